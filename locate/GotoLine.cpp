@@ -1,0 +1,7 @@
+#include "viewer/Routines.h"
+
+namespace selfshow {
+
+ReEntry GotoLine(Viewer&) { return ReEntry::Redraw; }
+
+}  // namespace selfshow

@@ -1,0 +1,124 @@
+#pragma once
+// The in-memory PC: screen cells, cursor, keyboard queue, tick clock, files,
+// environment and recorded program runs. Every test and `selfshow simulate`
+// run the viewer on it.
+#include <csetjmp>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace selfshow {
+
+struct Viewer;
+
+struct ScriptKey {
+    uint32_t Delay;  // ticks that pass, after the previous key was taken, before this one is due
+    Key Pressed;
+};
+
+enum class RunEnd : uint8_t { Exit, Idle, Budget };
+
+struct ModelFile {
+    std::string Name;
+    std::vector<uint8_t> Bytes;
+};
+
+struct ProgramRun {
+    std::string Program;        // bytes of the path
+    std::string Tail;           // the command tail without its length byte and CR
+    uint16_t Paragraphs;        // the memory block size requested before the run
+};
+
+class ModelPc final : public Platform {
+public:
+    ModelPc();
+    ModelPc(const ModelPc&) = delete;
+    ModelPc& operator=(const ModelPc&) = delete;
+
+    // Set up before the run.
+    uint8_t VideoMode = 3;
+    std::vector<ScriptKey> Keys;
+    std::vector<uint8_t> Environment;  // name=value NUL ... NUL
+    uint32_t MaxTicks = 10000;
+    uint32_t WorkLimit = 1000000;      // screen requests without keyboard or clock
+    std::vector<std::string> DeniedNames;
+    std::vector<ModelFile> Files;
+
+    void SetEnvironment(const std::vector<std::string>& entries);
+
+    // Runs the viewer until it ends, waits for a key the script does not
+    // hold, or exceeds the budget.
+    RunEnd Run(Viewer& viewer);
+
+    // Observed state.
+    uint8_t CharAt(int row, int column) const { return VideoMemory[(row * 80 + column) * 2]; }
+    uint8_t AttrAt(int row, int column) const { return VideoMemory[(row * 80 + column) * 2 + 1]; }
+    std::string RowText(int row) const;  // the 80 character bytes of a row
+    CursorPosition Cursor() const { return CursorPosition{uint8_t(CursorCell / 80), uint8_t(CursorCell % 80)}; }
+    uint32_t Ticks = 0;
+    std::vector<uint8_t> Stdout;
+    std::vector<ProgramRun> Runs;
+    uint16_t LastResize = 0;
+    RunEnd End = RunEnd::Idle;
+    int ExitCode = -1;
+    size_t KeysTaken() const { return NextKey; }
+    const ModelFile* FindFile(const std::string& name) const;
+
+    // Platform services.
+    uint8_t GetVideoMode() override;
+    void SetCursor(uint8_t row, uint8_t column) override;
+    CursorPosition ReadCursor() override;
+    void WriteCharAttr(uint8_t ch, uint8_t attr, uint16_t count) override;
+    void Teletype(uint8_t ch) override;
+    void ScrollUp(uint8_t lines, Window window, uint8_t fill) override;
+    void ScrollDown(uint8_t lines, Window window, uint8_t fill) override;
+    Key ReadKeyboard() override;
+    bool TestKeyboard(Key& waiting) override;
+    uint32_t ReadTickCount() override;
+    void DisplayString(const uint8_t* text) override;
+    bool CreateFile(const uint8_t* name, uint16_t& handle) override;
+    bool OpenFile(const uint8_t* name, uint16_t& handle) override;
+    bool WriteFile(uint16_t handle, const uint8_t* data, uint16_t count, uint16_t& written) override;
+    bool CloseFile(uint16_t handle) override;
+    void ResizeMemory(uint16_t paragraphs) override;
+    void LoadAndExecute(const uint8_t* path, const ExecParameterBlock& block) override;
+    [[noreturn]] void EndProgram(uint8_t exitCode) override;
+    uint8_t EnvironmentByte(uint16_t offset) override;
+    uint8_t ReadPort(uint16_t port) override;
+    void StoreVideoWord(uint16_t segment, uint16_t offset, uint16_t word) override;
+    void DisableInterrupts() override { InterruptsEnabled = false; }
+    void EnableInterrupts() override { InterruptsEnabled = true; }
+
+    bool InterruptsEnabled = true;
+
+private:
+    struct OpenHandle {
+        size_t File;
+        size_t Position;
+        bool Open;
+    };
+
+    [[noreturn]] void Finish(RunEnd end);
+    void CountWork();
+    void CheckTickBudget();
+    bool KeyDue() const;
+    void PutTeletype(uint8_t ch);
+    void ScrollWholeScreenUp();
+    void MoveRows(Window window, int lines, uint8_t fill);
+    long FindFileIndex(const std::string& name) const;
+    bool Denied(const std::string& name) const;
+    uint16_t NewHandle(size_t file);
+
+    uint8_t VideoMemory[4000];
+    uint32_t CursorCell = 0;  // row * 80 + column; column 80 counts as the next row
+    size_t NextKey = 0;
+    uint32_t LastTaken = 0;
+    uint32_t Work = 0;
+    uint8_t CrtPhase = 0;
+    std::vector<OpenHandle> Handles;
+    std::jmp_buf Escape;
+};
+
+}  // namespace selfshow

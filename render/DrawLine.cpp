@@ -1,0 +1,93 @@
+#include "platform/VideoCall.h"
+#include "render/Render.h"
+
+namespace selfshow {
+
+bool IsHexDigit(uint8_t b) {
+    return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'F') || (b >= 'a' && b <= 'f');
+}
+
+uint8_t HexValue(uint8_t b) {
+    if (b <= '9') return static_cast<uint8_t>(b - '0');
+    return static_cast<uint8_t>((b | 0x20) - 'a' + 10);
+}
+
+void ParseColour(Viewer& viewer, uint16_t& position) {
+    const uint8_t high = viewer.Doc.Byte(position);
+    const uint8_t low = viewer.Doc.Byte(static_cast<uint16_t>(position + 1));
+    if (!IsHexDigit(high) || !IsHexDigit(low)) return;
+    viewer.State.TextAttribute = static_cast<uint8_t>(HexValue(high) << 4 | HexValue(low));
+    position = static_cast<uint16_t>(position + 2);
+}
+
+namespace {
+
+enum class TildeCode : uint8_t { ShowTilde, Acted, CommandDone, Abandoned };
+
+// Acts on the code whose tilde has just been read; position is at the byte
+// after the tilde. ShowTilde: a tilde is to be shown in this column.
+TildeCode ActOnCode(Viewer& viewer, uint16_t& position, ReEntry& abandon) {
+    const uint8_t code = viewer.Doc.Byte(position);
+    switch (code) {
+    case Tilde:  // literal tilde
+        ++position;
+        return TildeCode::ShowTilde;
+    case '{':  // brace escape: the brace is read next as an ordinary character
+        return TildeCode::Acted;
+    case '/':
+        abandon = DispatchCommand(viewer, position);
+        return abandon == ReEntry::Proceed ? TildeCode::CommandDone : TildeCode::Abandoned;
+    case '#':  // label anchor: the label character goes with it, whatever it is
+        position = static_cast<uint16_t>(position + 2);
+        return TildeCode::Acted;
+    default:
+        if (!IsHexDigit(code)) return TildeCode::ShowTilde;  // a plain tilde
+        // A colour code, or a lone digit that is then shown as text.
+        ParseColour(viewer, position);
+        return TildeCode::Acted;
+    }
+}
+
+}  // namespace
+
+ReEntry DrawLine(Viewer& viewer, uint16_t position) {
+    ViewerState& s = viewer.State;
+    if (s.QuitRequest) return ReEntry::Proceed;
+    const uint8_t row = static_cast<uint8_t>(s.DrawRow);
+    for (uint8_t column = 0; column < ScreenColumns; ++column) {
+        VideoSetCursor(viewer, row, column);
+        uint8_t shown;
+        for (;;) {
+            const uint8_t b = viewer.Doc.Byte(position++);
+            if (b == CR || b == LF) return ReEntry::Proceed;
+            if (b != Tilde) {
+                shown = b;
+                break;
+            }
+            ReEntry abandon = ReEntry::Proceed;
+            const TildeCode code = ActOnCode(viewer, position, abandon);
+            if (code == TildeCode::Abandoned) return abandon;
+            if (code == TildeCode::ShowTilde) {
+                shown = Tilde;
+                break;
+            }
+            // A code takes no column. A command may have moved the cursor to
+            // draw a bar; the line goes on in its own cell.
+            if (code == TildeCode::CommandDone) VideoSetCursor(viewer, row, column);
+        }
+        if (!s.HideText) VideoWrite(viewer, shown, s.TextAttribute, 1);
+    }
+    return ReEntry::Proceed;
+}
+
+ReEntry DrawDocumentLine(Viewer& viewer, int16_t line) {
+    uint16_t position = viewer.Doc.LineStart(static_cast<uint16_t>(line));
+    // The skip counts raw bytes, codes included, and interprets none of them.
+    for (uint16_t skipped = 0; skipped < static_cast<uint16_t>(viewer.State.ColumnOffset); ++skipped) {
+        const uint8_t b = viewer.Doc.Byte(position++);
+        if (b == CR || b == LF) return ReEntry::Proceed;
+    }
+    return DrawLine(viewer, position);
+}
+
+}  // namespace selfshow

@@ -1,0 +1,27 @@
+#include "tests/ViewerHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace selfshow::testing {
+
+std::unique_ptr<Run> Simulate(const std::string& source, const std::string& keys, RunOptions options) {
+    auto run = std::make_unique<Run>();
+    std::string error;
+    EXPECT_TRUE(ImageFromSource(std::vector<uint8_t>(source.begin(), source.end()), options.Settings, run->Document,
+                                error))
+        << error;
+    EXPECT_TRUE(ParseKeyScript(keys, run->Pc.Keys, error)) << error;
+    run->Pc.VideoMode = options.Mode;
+    run->Pc.MaxTicks = options.MaxTicks;
+    InitViewer(run->View, run->Pc, run->Document.Doc, run->Document.Settings);
+    run->End = run->Pc.Run(run->View);
+    return run;
+}
+
+std::string NumberedLines(int lines) {
+    std::string text;
+    for (int i = 0; i < lines; ++i) text += "line " + std::to_string(i) + "\n";
+    return text;
+}
+
+}  // namespace selfshow::testing

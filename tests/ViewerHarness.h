@@ -1,0 +1,41 @@
+#pragma once
+// Runs the viewer on the model PC for a document and a key script.
+#include <memory>
+#include <string>
+
+#include "platform/model/KeyScript.h"
+#include "platform/model/ModelPc.h"
+#include "tool/DocumentFile.h"
+#include "viewer/Viewer.h"
+
+namespace selfshow::testing {
+
+struct Run {
+    LoadedDocument Document;
+    ModelPc Pc;
+    Viewer View{};
+    RunEnd End = RunEnd::Idle;
+
+    std::string Row(int r) const { return Pc.RowText(r); }
+    // The characters of a row with trailing blanks removed.
+    std::string Trimmed(int r) const {
+        std::string row = Pc.RowText(r);
+        while (!row.empty() && row.back() == ' ') row.pop_back();
+        return row;
+    }
+    const ViewerState& State() const { return View.State; }
+};
+
+struct RunOptions {
+    uint8_t Mode = 3;
+    BuildSettings Settings{};
+    uint32_t MaxTicks = 10000;
+};
+
+// Builds the document from source text, runs the keys and returns the end state.
+std::unique_ptr<Run> Simulate(const std::string& source, const std::string& keys, RunOptions options = {});
+
+// "line 0\nline 1\n..." with `lines` numbered lines.
+std::string NumberedLines(int lines);
+
+}  // namespace selfshow::testing

@@ -1,0 +1,56 @@
+#pragma once
+// Getting a document into memory: from a source text, as `selfshow build`
+// turns it into an image, or from an image file.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/DocumentImage.h"
+
+namespace selfshow {
+
+// Where the text starts in images built here.
+constexpr uint16_t DefaultTextStart = 0x1768;
+constexpr uint8_t DefaultTextAttribute = 0x1F;
+
+struct BuildSettings {
+    bool HasTitle = false;
+    std::vector<uint8_t> Title;   // code page 437
+    bool HasStatus = false;
+    std::vector<uint8_t> Status;  // code page 437, at most 63 bytes
+    uint8_t Colour = DefaultTextAttribute;
+};
+
+struct LoadedDocument {
+    std::unique_ptr<uint8_t[]> Segment;  // SegmentSize bytes; Doc.Segment points here
+    DocumentImage Doc{};
+    StoredSettings Settings{};
+};
+
+// Line ends to CR LF (a lone LF becomes CR LF), CR LF appended when the text
+// does not end in one; a lone CR is an error naming its line.
+bool NormaliseLineEnds(const std::vector<uint8_t>& raw, std::vector<uint8_t>& text, std::string& error);
+
+// Settings from option text as typed (UTF-8 or code page 437).
+bool ParseTitle(const std::string& text, BuildSettings& settings, std::string& error);
+bool ParseStatus(const std::string& text, BuildSettings& settings, std::string& error);
+bool ParseColour(const std::string& text, BuildSettings& settings, std::string& error);
+
+// An image in memory from a source text.
+bool ImageFromSource(const std::vector<uint8_t>& raw, const BuildSettings& settings, LoadedDocument& loaded,
+                     std::string& error);
+
+// Reads an image file (a DOS executable of the document-image layout).
+bool ImageFromFile(const std::vector<uint8_t>& file, LoadedDocument& loaded, std::string& error);
+
+// A document image file, or else a source text.
+bool LoadDocument(const std::string& path, const BuildSettings& settings, LoadedDocument& loaded,
+                  std::string& error);
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
+
+// A one-line description of an image fault with its position.
+std::string DescribeImageCheck(const ImageCheck& check);
+
+}  // namespace selfshow

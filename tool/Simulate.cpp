@@ -1,0 +1,258 @@
+#include "tool/Simulate.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "platform/model/KeyScript.h"
+#include "tool/DocumentFile.h"
+#include "tool/Encoding.h"
+#include "tool/Json.h"
+
+namespace selfshow {
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: selfshow simulate DOC [--keys SCRIPT] [--format json|text] [--mode N] [--env NAME=VALUE]...\n"
+    "                         [--max-ticks N] [--file NAME=PATH]... [--deny NAME]...\n"
+    "                         [--title TEXT] [--status TEXT] [--colour HH]\n";
+
+const char* EndName(RunEnd end) {
+    switch (end) {
+    case RunEnd::Exit: return "exit";
+    case RunEnd::Idle: return "idle";
+    case RunEnd::Budget: return "budget";
+    }
+    return "idle";
+}
+
+std::string Glyphs(const std::string& bytes) {
+    return Cp437ToUtf8(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+// What went through the display-string service: glyphs, but CR, LF and BEL as themselves.
+std::string StdoutText(const std::vector<uint8_t>& bytes) {
+    std::string out;
+    for (uint8_t b : bytes) {
+        if (b == '\r' || b == '\n' || b == '\a') out += static_cast<char>(b);
+        else out += Cp437ToUtf8(&b, 1);
+    }
+    return out;
+}
+
+std::string FieldText(const uint8_t* text, size_t capacity) {
+    size_t length = 0;
+    while (length < capacity && text[length] != 0) ++length;
+    return Cp437ToUtf8(text, length);
+}
+
+std::string Hex2(unsigned value) {
+    char out[4];
+    std::snprintf(out, sizeof out, "%02X", value & 0xFF);
+    return out;
+}
+
+struct Options {
+    std::string Document;
+    std::string Keys;
+    bool Text = false;
+    int Mode = 3;
+    bool EnvGiven = false;
+    std::vector<std::string> Env;
+    unsigned long MaxTicks = 10000;
+    std::vector<std::pair<std::string, std::string>> Files;
+    std::vector<std::string> Denied;
+    BuildSettings Settings;
+};
+
+bool ParseUnsigned(const std::string& text, unsigned long limit, unsigned long& value) {
+    if (text.empty() || text.size() > 10) return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + static_cast<unsigned long>(c - '0');
+    }
+    return value <= limit;
+}
+
+bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i], value;
+        const bool isOption = arg.size() > 2 && arg[0] == '-' && arg[1] == '-';
+        if (!isOption) {
+            if (!o.Document.empty()) {
+                error = "unexpected argument '" + arg + "'";
+                return false;
+            }
+            o.Document = arg;
+            continue;
+        }
+        const size_t equals = arg.find('=');
+        if (equals != std::string::npos && arg.rfind("--env", 0) != 0 && arg.rfind("--file", 0) != 0) {
+            value = arg.substr(equals + 1);
+            arg = arg.substr(0, equals);
+        } else if (equals != std::string::npos) {
+            // --env=NAME=VALUE and --file=NAME=PATH
+            const std::string name = arg.substr(0, equals);
+            if (name == "--env" || name == "--file") {
+                value = arg.substr(equals + 1);
+                arg = name;
+            }
+        }
+        static const char* const Known[] = {"--keys", "--format", "--mode",  "--env",    "--max-ticks",
+                                            "--file", "--deny",   "--title", "--status", "--colour"};
+        bool known = false;
+        for (const char* k : Known) known = known || arg == k;
+        if (!known) {
+            error = "unknown option '" + arg + "'";
+            return false;
+        }
+        if (value.empty() && equals == std::string::npos) {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            value = args[++i];
+        }
+        unsigned long number = 0;
+        if (arg == "--keys") {
+            o.Keys = value;
+        } else if (arg == "--format") {
+            if (value != "json" && value != "text") {
+                error = "--format must be json or text, not '" + value + "'";
+                return false;
+            }
+            o.Text = value == "text";
+        } else if (arg == "--mode") {
+            if (!ParseUnsigned(value, 255, number)) {
+                error = "--mode must be a number from 0 to 255, not '" + value + "'";
+                return false;
+            }
+            o.Mode = static_cast<int>(number);
+        } else if (arg == "--env") {
+            if (value.find('=') == std::string::npos) {
+                error = "--env needs NAME=VALUE, not '" + value + "'";
+                return false;
+            }
+            o.EnvGiven = true;
+            o.Env.push_back(value);
+        } else if (arg == "--max-ticks") {
+            if (!ParseUnsigned(value, 0xFFFFFFFFul, number)) {
+                error = "--max-ticks must be a number, not '" + value + "'";
+                return false;
+            }
+            o.MaxTicks = number;
+        } else if (arg == "--file") {
+            const size_t at = value.find('=');
+            if (at == std::string::npos || at == 0) {
+                error = "--file needs NAME=PATH, not '" + value + "'";
+                return false;
+            }
+            o.Files.emplace_back(value.substr(0, at), value.substr(at + 1));
+        } else if (arg == "--deny") {
+            o.Denied.push_back(value);
+        } else if (arg == "--title") {
+            if (!ParseTitle(value, o.Settings, error)) return false;
+        } else if (arg == "--status") {
+            if (!ParseStatus(value, o.Settings, error)) return false;
+        } else if (arg == "--colour") {
+            if (!ParseColour(value, o.Settings, error)) return false;
+        }
+    }
+    if (o.Document.empty()) {
+        error = "no document given";
+        return false;
+    }
+    return true;
+}
+
+int Fail(const std::string& message) {
+    std::cerr << "selfshow simulate: " << message << "\n";
+    return 2;
+}
+
+}  // namespace
+
+std::string SimulationJson(const ModelPc& pc, const Viewer& viewer) {
+    const ViewerState& s = viewer.State;
+    std::string out = "{\n";
+    out += "  \"end\": \"" + std::string(EndName(pc.End)) + "\",\n";
+    out += "  \"exit_code\": " + (pc.End == RunEnd::Exit ? std::to_string(pc.ExitCode) : std::string("null")) + ",\n";
+    out += "  \"rows\": [\n";
+    for (int r = 0; r < ScreenRows; ++r)
+        out += "    " + JsonString(Glyphs(pc.RowText(r))) + (r + 1 < ScreenRows ? ",\n" : "\n");
+    out += "  ],\n  \"attrs\": [\n";
+    for (int r = 0; r < ScreenRows; ++r) {
+        std::string hex;
+        for (int c = 0; c < ScreenColumns; ++c) hex += Hex2(pc.AttrAt(r, c));
+        out += "    \"" + hex + (r + 1 < ScreenRows ? "\",\n" : "\"\n");
+    }
+    const CursorPosition cursor = pc.Cursor();
+    out += "  ],\n  \"cursor\": [" + std::to_string(cursor.Row) + ", " + std::to_string(cursor.Column) + "],\n";
+    out += "  \"stdout\": " + JsonString(StdoutText(pc.Stdout)) + ",\n";
+    out += "  \"state\": {";
+    const std::pair<const char*, long> fields[] = {
+        {"TopLine", s.TopLine},           {"ColumnOffset", s.ColumnOffset},     {"TextAttribute", s.TextAttribute},
+        {"DirectVideo", s.DirectVideo},   {"InsertMode", s.InsertMode},         {"KeysRestricted", s.KeysRestricted},
+        {"HideText", s.HideText},         {"ScrollRequest", s.ScrollRequest},   {"QuitRequest", s.QuitRequest},
+        {"PendingLabel", s.PendingLabel}, {"SearchLength", s.SearchLength},
+    };
+    for (size_t i = 0; i < sizeof fields / sizeof fields[0]; ++i)
+        out += std::string(i ? ", " : "") + "\"" + fields[i].first + "\": " + std::to_string(fields[i].second);
+    out += "},\n  \"fields\": {";
+    out += "\"SearchField\": " + JsonString(FieldText(s.SearchField.Text, s.SearchField.Capacity));
+    out += ", \"LineNumberField\": " + JsonString(FieldText(s.LineNumberField.Text, s.LineNumberField.Capacity));
+    out += ", \"FileNameField\": " + JsonString(FieldText(s.FileNameField.Text, s.FileNameField.Capacity));
+    out += "},\n  \"files\": {";
+    for (size_t i = 0; i < pc.Files.size(); ++i)
+        out += std::string(i ? ", " : "") + JsonString(Glyphs(pc.Files[i].Name)) + ": \"" +
+               Base64(pc.Files[i].Bytes.data(), pc.Files[i].Bytes.size()) + "\"";
+    out += "},\n  \"runs\": [";
+    for (size_t i = 0; i < pc.Runs.size(); ++i)
+        out += std::string(i ? ", " : "") + "{\"program\": " + JsonString(Glyphs(pc.Runs[i].Program)) +
+               ", \"tail\": " + JsonString(Glyphs(pc.Runs[i].Tail)) + "}";
+    out += "],\n  \"ticks\": " + std::to_string(pc.Ticks) + "\n}\n";
+    return out;
+}
+
+std::string SimulationText(const ModelPc& pc) {
+    std::string out;
+    for (int r = 0; r < ScreenRows; ++r) out += Glyphs(pc.RowText(r)) + "\n";
+    return out;
+}
+
+int SimulateCommand(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            std::cout << Usage;
+            return 0;
+        }
+    }
+    Options o;
+    std::string error;
+    if (!ParseOptions(args, o, error)) return Fail(error + "\n" + Usage);
+    ModelPc pc;
+    if (!ParseKeyScript(o.Keys, pc.Keys, error)) return Fail(error);
+    for (const auto& [name, path] : o.Files) {
+        std::vector<uint8_t> bytes;
+        if (!ReadWholeFile(path, bytes, error)) return Fail("--file " + name + ": " + error);
+        pc.Files.push_back(ModelFile{name, bytes});
+    }
+    pc.DeniedNames = o.Denied;
+    pc.VideoMode = static_cast<uint8_t>(o.Mode);
+    pc.MaxTicks = static_cast<uint32_t>(o.MaxTicks);
+    if (o.EnvGiven) pc.SetEnvironment(o.Env);
+
+    LoadedDocument loaded;
+    if (!LoadDocument(o.Document, o.Settings, loaded, error)) return Fail(error);
+    const ImageCheck check = ValidateImage(loaded.Doc);
+    if (check.Fault != ImageFault::None) return Fail(o.Document + ": " + DescribeImageCheck(check));
+
+    static Viewer viewer;  // large; one per process
+    InitViewer(viewer, pc, loaded.Doc, loaded.Settings);
+    pc.Run(viewer);
+    std::cout << (o.Text ? SimulationText(pc) : SimulationJson(pc, viewer));
+    return 0;
+}
+
+}  // namespace selfshow

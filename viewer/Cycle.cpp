@@ -1,0 +1,210 @@
+// Start-up, the redraw cycle, key reading and dispatch, and the orderly end.
+#include "platform/VideoCall.h"
+#include "render/Render.h"
+#include "viewer/Routines.h"
+
+namespace selfshow {
+
+namespace {
+
+constexpr Window TextArea{1, 0, 23, 79};
+constexpr Window StatusRowWindow{24, 0, 24, 79};
+constexpr uint8_t ExitStatusAttribute = 0x17;
+constexpr uint16_t MonochromeSegment = 0xB000, ColourSegment = 0xB800;
+constexpr uint16_t MonochromeStatusPort = 0x3BA, ColourStatusPort = 0x3DA;
+
+constexpr uint8_t WrongModeMessage[] = "\aWrong video mode, cannot display text\r\n$";
+
+// Scan codes of the keys the main loop handles; entry k is dispatch index k + 1.
+constexpr uint8_t ScanCodeTable[15] = {
+    0x4B,  // Left
+    0x4D,  // Right
+    0x47,  // Home
+    0x4F,  // End
+    0x01,  // Esc
+    0x49,  // PgUp
+    0x51,  // PgDn
+    0x50,  // Down
+    0x48,  // Up
+    0x14,  // T
+    0x21,  // F
+    0x2E,  // C
+    0x31,  // N
+    0x1F,  // S (Ctrl-S, Alt-S: the letter itself toggles the output route)
+    0x16,  // U
+};
+constexpr uint8_t FirstFunctionKey = 0x3B, NinthFunctionKey = 0x43, TenthFunctionKey = 0x44;
+constexpr uint8_t LabelKeysIndex = 0, EscIndex = 5, UpIndex = 9;
+
+ReEntry EndViewer(Viewer&) { return ReEntry::Quit; }
+ReEntry HomeKey(Viewer&) { return ReEntry::GotoTop; }
+ReEntry AutoScrollForwardKey(Viewer& viewer) { return AutoScroll(viewer, false); }
+ReEntry AutoScrollBackwardKey(Viewer& viewer) { return AutoScroll(viewer, true); }
+
+using Handler = ReEntry (*)(Viewer&);
+// Handlers by dispatch index; index 0, the label keys, takes its label character.
+constexpr Handler DispatchTable[16] = {
+    nullptr,    ScrollLeft, ScrollRight,    HomeKey,        GotoEnd,
+    EndViewer,  PageUp,     PageDown,       LineDown,       LineUp,
+    WriteDocument, FindString, ContinueSearch, GotoLine,
+    AutoScrollForwardKey, AutoScrollBackwardKey,
+};
+
+struct DispatchKey {
+    uint8_t Index;
+    uint8_t Label;  // for index 0: "1" to "9", "0"
+};
+
+bool IsLetterS(uint8_t ch) { return ch == 'S' || ch == 's'; }
+
+DispatchKey ReadKey(Viewer& viewer) {
+    for (;;) {
+        const Key key = viewer.Pc->ReadKeyboard();
+        if (IsLetterS(key.Char)) {
+            viewer.State.DirectVideo ^= 1;
+            continue;
+        }
+        for (uint8_t k = 0; k < sizeof ScanCodeTable; ++k)
+            if (ScanCodeTable[k] == key.Scan) return DispatchKey{static_cast<uint8_t>(k + 1), 0};
+        if (key.Scan >= FirstFunctionKey && key.Scan <= NinthFunctionKey)
+            return DispatchKey{LabelKeysIndex, static_cast<uint8_t>(key.Scan - 0x0A)};
+        if (key.Scan == TenthFunctionKey) return DispatchKey{LabelKeysIndex, '0'};
+    }
+}
+
+ReEntry StartUp(Viewer& viewer) {
+    ViewerState& s = viewer.State;
+    const uint8_t mode = viewer.Pc->GetVideoMode();
+    if (mode != 7) {
+        s.VideoSegment = ColourSegment;
+        s.CrtStatusPort = ColourStatusPort;
+        if (mode != 2 && mode != 3) {
+            viewer.Pc->DisplayString(WrongModeMessage);
+            viewer.Pc->EndProgram(0);
+        }
+    }
+    s.TopLine = 0;
+    return ReEntry::Restart;
+}
+
+void Restart(Viewer& viewer) {
+    if (viewer.Doc.DocumentLength == 0 || viewer.Doc.Byte(viewer.Doc.TextStart) != Tilde) return;
+    uint16_t position = static_cast<uint16_t>(viewer.Doc.TextStart + 1);
+    ParseColour(viewer, position);
+}
+
+ReEntry MainLoop(Viewer& viewer) {
+    ViewerState& s = viewer.State;
+    if (s.QuitRequest) return ReEntry::Quit;
+    if (s.PendingLabel) {
+        const uint8_t label = s.PendingLabel;
+        s.PendingLabel = 0;
+        s.ScrollRequest = ScrollNone;
+        return GotoLabel(viewer, label);
+    }
+    if (s.ScrollRequest == ScrollForward) return AutoScroll(viewer, false);
+    if (s.ScrollRequest == ScrollBackward) return AutoScroll(viewer, true);
+    if (s.ScrollRequest == ScrollToTop) {
+        s.ScrollRequest = ScrollNone;
+        return ReEntry::GotoTop;
+    }
+    for (;;) {
+        const DispatchKey key = ReadKey(viewer);
+        s.PassesSinceKey = 0;
+        s.CommandRunSinceKey = 0;
+        if (key.Index != UpIndex) s.HideText = 0;
+        if (s.KeysRestricted && key.Index != LabelKeysIndex && key.Index != EscIndex) continue;
+        if (key.Index == LabelKeysIndex) return GotoLabel(viewer, key.Label);
+        return DispatchTable[key.Index](viewer);
+    }
+}
+
+void Quit(Viewer& viewer) {
+    viewer.Pc->ScrollDown(0, StatusRowWindow, ExitStatusAttribute);
+    VideoSetCursor(viewer, 23, 0);
+    viewer.Pc->EndProgram(0);
+}
+
+// Where a drawing pass leads: on when it finished, else where a command sent it.
+ReEntry After(ReEntry drawn, ReEntry next) { return drawn == ReEntry::Proceed ? next : drawn; }
+
+}  // namespace
+
+void InitViewer(Viewer& viewer, Platform& pc, const DocumentImage& doc, const StoredSettings& settings) {
+    viewer.Pc = &pc;
+    viewer.Doc = doc;
+    viewer.State = ViewerState{};
+    ViewerState& s = viewer.State;
+    s.TextAttribute = settings.TextAttribute;
+    s.VideoSegment = MonochromeSegment;
+    s.CrtStatusPort = MonochromeStatusPort;
+    for (size_t i = 0; i < HeaderLineSize; ++i) s.HeaderLine[i] = settings.HeaderLine[i];
+    for (size_t i = 0; i < StatusLineSize; ++i) s.StatusLine[i] = settings.StatusLine[i];
+}
+
+void ClearTextArea(Viewer& viewer) {
+    viewer.Pc->ScrollDown(0, TextArea, viewer.State.TextAttribute);
+    DrawHeader(viewer);
+}
+
+ReEntry DrawPage(Viewer& viewer) {
+    ViewerState& s = viewer.State;
+    s.DrawRow = 1;
+    int16_t line = s.TopLine;
+    for (uint8_t row = 0; row < 23; ++row) {
+        if (!viewer.Doc.IsRealLine(line)) break;
+        const ReEntry drawn = DrawDocumentLine(viewer, line);
+        if (drawn != ReEntry::Proceed) return drawn;
+        ++line;
+        ++s.DrawRow;
+    }
+    return ReEntry::Proceed;
+}
+
+ReEntry GotoTop(Viewer& viewer) {
+    viewer.State.ColumnOffset = 0;
+    viewer.State.TopLine = 0;
+    return ReEntry::Restart;
+}
+
+void RunViewer(Viewer& viewer) {
+    ReEntry next = StartUp(viewer);
+    for (;;) {
+        switch (next) {
+        case ReEntry::Restart:
+            Restart(viewer);
+            next = ReEntry::Redraw;
+            break;
+        case ReEntry::Redraw:
+            ClearTextArea(viewer);
+            next = After(DrawPage(viewer), ReEntry::UpdateStatus);
+            break;
+        case ReEntry::UpdateStatus:
+            UpdateStatusLine(viewer);
+            next = ReEntry::MainLoop;
+            break;
+        case ReEntry::MainLoop:
+            next = MainLoop(viewer);
+            break;
+        case ReEntry::GotoTop:
+            next = GotoTop(viewer);
+            break;
+        case ReEntry::ScrollBackThenRedraw:
+            next = After(ScrollBackOne(viewer), ReEntry::Redraw);
+            break;
+        case ReEntry::ScrollForwardThenRedraw:
+            next = After(ScrollForwardOne(viewer), ReEntry::Redraw);
+            break;
+        case ReEntry::DoSearch:
+            next = DoSearch(viewer);
+            break;
+        case ReEntry::Proceed:  // a handler that finished without naming a point
+            next = ReEntry::MainLoop;
+            break;
+        case ReEntry::Quit:
+            Quit(viewer);
+        }
+    }
+}
+
+}  // namespace selfshow

@@ -1,0 +1,98 @@
+#include "render/Render.h"
+#include "viewer/Routines.h"
+
+namespace selfshow {
+
+namespace {
+
+constexpr int16_t PageHeight = 23;
+constexpr int16_t HorizontalStep = 20;
+constexpr int16_t MaxColumnOffset = 1020;
+constexpr Window TextArea{1, 0, 23, 79};
+
+// The top line of the last full page, LineCount - 24; meaningful only when
+// the document has more than 23 real lines.
+int32_t LastTopLine(const Viewer& viewer) { return int32_t{viewer.Doc.LineCount} - 24; }
+
+bool FitsOnOnePage(const Viewer& viewer) { return viewer.Doc.LineCount <= 23; }
+
+}  // namespace
+
+void ClampTopLine(Viewer& viewer) {
+    ViewerState& s = viewer.State;
+    if (s.TopLine < 0 || FitsOnOnePage(viewer)) {
+        s.TopLine = 0;
+        return;
+    }
+    if (s.TopLine > LastTopLine(viewer)) s.TopLine = static_cast<int16_t>(LastTopLine(viewer));
+}
+
+ReEntry ScrollForwardOne(Viewer& viewer) {
+    ViewerState& s = viewer.State;
+    if (FitsOnOnePage(viewer) || s.TopLine >= LastTopLine(viewer)) return ReEntry::Proceed;
+    ++s.TopLine;
+    viewer.Pc->ScrollUp(1, TextArea, s.TextAttribute);
+    s.DrawRow = 23;
+    return DrawDocumentLine(viewer, static_cast<int16_t>(s.TopLine + 22));
+}
+
+ReEntry ScrollBackOne(Viewer& viewer) {
+    ViewerState& s = viewer.State;
+    if (s.TopLine == 0) return ReEntry::Proceed;
+    --s.TopLine;
+    viewer.Pc->ScrollDown(1, TextArea, s.TextAttribute);
+    s.DrawRow = 1;
+    return DrawDocumentLine(viewer, s.TopLine);
+}
+
+ReEntry ScrollLeft(Viewer& viewer) {
+    ViewerState& s = viewer.State;
+    s.ColumnOffset = static_cast<int16_t>(s.ColumnOffset - HorizontalStep);
+    if (s.ColumnOffset < 0) s.ColumnOffset = 0;
+    return ReEntry::Redraw;
+}
+
+ReEntry ScrollRight(Viewer& viewer) {
+    ViewerState& s = viewer.State;
+    // Widened so that an offset a label jump set near the 16-bit limit cannot wrap.
+    const int32_t offset = int32_t{s.ColumnOffset} + HorizontalStep;
+    s.ColumnOffset = static_cast<int16_t>(offset >= MaxColumnOffset ? MaxColumnOffset : offset);
+    return ReEntry::Redraw;
+}
+
+ReEntry GotoEnd(Viewer& viewer) {
+    ViewerState& s = viewer.State;
+    s.ColumnOffset = 0;
+    s.TopLine = static_cast<int16_t>(LastTopLine(viewer));
+    ClampTopLine(viewer);
+    return ReEntry::Redraw;
+}
+
+ReEntry PageUp(Viewer& viewer) {
+    ViewerState& s = viewer.State;
+    if (s.TopLine == 0) return ReEntry::MainLoop;
+    s.TopLine = static_cast<int16_t>(s.TopLine - PageHeight);
+    ClampTopLine(viewer);
+    return ReEntry::Redraw;
+}
+
+ReEntry PageDown(Viewer& viewer) {
+    ViewerState& s = viewer.State;
+    const int32_t top = int32_t{s.TopLine} + PageHeight;
+    s.TopLine = static_cast<int16_t>(top > 0x7FFF ? 0x7FFF : top);
+    ClampTopLine(viewer);
+    return ReEntry::Redraw;
+}
+
+ReEntry LineUp(Viewer& viewer) {
+    if (viewer.State.TopLine == 0) return ReEntry::MainLoop;
+    const ReEntry drawn = ScrollBackOne(viewer);
+    return drawn == ReEntry::Proceed ? ReEntry::UpdateStatus : drawn;
+}
+
+ReEntry LineDown(Viewer& viewer) {
+    const ReEntry drawn = ScrollForwardOne(viewer);
+    return drawn == ReEntry::Proceed ? ReEntry::UpdateStatus : drawn;
+}
+
+}  // namespace selfshow
