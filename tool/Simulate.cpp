@@ -221,7 +221,7 @@ std::string SimulationText(const ModelPc& pc) {
     return out;
 }
 
-int SimulateCommand(const std::vector<std::string>& args) {
+int SimulateCommand(const Arguments& args) {
     for (const std::string& arg : args) {
         if (arg == "--help" || arg == "-h") {
             std::cout << Usage;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/model/ModelPc.h"
+#include "tool/Commands.h"
 #include "viewer/Viewer.h"
 
 namespace selfshow {
@@ -11,7 +12,5 @@ namespace selfshow {
 std::string SimulationJson(const ModelPc& pc, const Viewer& viewer);
 std::string SimulationText(const ModelPc& pc);
 
-// The whole command: arguments after "simulate"; returns the exit status.
-int SimulateCommand(const std::vector<std::string>& args);
 
 }  // namespace selfshow

@@ -3,26 +3,46 @@
 #include <string>
 #include <vector>
 
-#include "tool/Simulate.h"
+#include "tool/Commands.h"
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: selfshow COMMAND [ARGS]\n"
+    "usage: selfshow [COMMAND [ARGS]]\n"
+    "With no command, shows the sample document in this terminal.\n"
     "commands:\n"
-    "  simulate DOC [options]   run the viewer on the in-memory PC and report its screen\n";
+    "  view DOC                 show a document in this terminal\n"
+    "  build TEXT -o OUT        make a self-displaying executable\n"
+    "  check DOC                validate a document and lint its codes\n"
+    "  extract DOC              print a document's text\n"
+    "  screenshot DOC -o FILE   the screen after some keys, as PNG, HTML or ANSI\n"
+    "  simulate DOC [options]   run the viewer on the in-memory PC and report its screen\n"
+    "Run 'selfshow COMMAND --help' for a command's options.\n";
+
+struct Command {
+    const char* Name;
+    int (*Run)(const selfshow::Arguments&);
+};
+
+constexpr Command Commands[] = {
+    {"simulate", selfshow::SimulateCommand}, {"view", selfshow::ViewCommand},
+    {"build", selfshow::BuildCommand},       {"check", selfshow::CheckCommand},
+    {"extract", selfshow::ExtractCommand},   {"screenshot", selfshow::ScreenshotCommand},
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    selfshow::Arguments args(argv + 1, argv + argc);
+    if (args.empty()) return selfshow::ShowSampleCommand();
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         std::cout << Usage;
-        return args.empty() ? 2 : 0;
+        return 0;
     }
-    const std::string command = args[0];
+    const std::string name = args[0];
     args.erase(args.begin());
-    if (command == "simulate") return selfshow::SimulateCommand(args);
-    std::cerr << "selfshow: unknown command '" << command << "'\n" << Usage;
+    for (const Command& command : Commands)
+        if (name == command.Name) return command.Run(args);
+    std::cerr << "selfshow: unknown command '" << name << "'\n" << Usage;
     return 2;
 }

@@ -1,0 +1,20 @@
+#pragma once
+// The tool's commands; each takes the arguments after its name and returns the exit status.
+#include <string>
+#include <vector>
+
+namespace selfshow {
+
+using Arguments = std::vector<std::string>;
+
+int SimulateCommand(const Arguments& args);    // tool/Simulate.cpp
+int ViewCommand(const Arguments& args);        // tool/ViewCommand.cpp: the document in this terminal
+int BuildCommand(const Arguments& args);       // tool/BuildCommand.cpp: a document into an executable
+int CheckCommand(const Arguments& args);       // tool/CheckCommand.cpp: validate and lint a document
+int ExtractCommand(const Arguments& args);     // tool/ExtractCommand.cpp: the text back out of an image
+int ScreenshotCommand(const Arguments& args);  // tool/ScreenshotCommand.cpp: the model's screen as a picture
+
+// With no command: show the embedded sample document.
+int ShowSampleCommand();
+
+}  // namespace selfshow
