@@ -1,7 +1,59 @@
+// Go to line: N asks for a line number, counted from 1, and shows that line
+// in row 1.
+#include "locate/Locate.h"
+#include "locate/Prompt.h"
 #include "viewer/Routines.h"
 
 namespace selfshow {
 
-ReEntry GotoLine(Viewer&) { return ReEntry::Redraw; }
+namespace {
+
+constexpr PromptText LineNumberPrompt = MakePrompt("Enter line number:");
+static_assert(LineNumberPrompt.Bytes[18] == ':' && LineNumberPrompt.Bytes[79] == ' ' &&
+              LineNumberPrompt.Bytes[80] == 0);
+constexpr uint8_t LineNumberColumn = 19;
+constexpr uint8_t LineNumberCells = 4;
+
+constexpr bool IsDigit(uint8_t b) { return b >= '0' && b <= '9'; }
+
+// Spaces: no digit read yet; Digits: one or more read.
+enum class NumberScan : uint8_t { Spaces, Digits };
+
+}  // namespace
+
+LineNumber ParseLineNumber(const uint8_t* text) {
+    constexpr LineNumber Invalid{false, 0};
+    NumberScan state = NumberScan::Spaces;
+    uint16_t value = 0;
+    for (uint8_t cell = 0; cell < LineNumberCells; ++cell) {
+        const uint8_t b = text[cell];
+        if (IsDigit(b)) {
+            state = NumberScan::Digits;
+            value = static_cast<uint16_t>(value * 10 + (b - '0'));
+            continue;
+        }
+        if (state == NumberScan::Digits) {
+            // Whatever follows the ending space is not read.
+            if (b == ' ' || b == 0) return LineNumber{true, value};
+            return Invalid;
+        }
+        // Up to three leading spaces; a fourth leaves no cell for a digit.
+        if (b != ' ' || cell == LineNumberCells - 1) return Invalid;
+    }
+    return LineNumber{true, value};  // the fourth cell held a digit
+}
+
+ReEntry GotoLine(Viewer& viewer) {
+    WritePrompt(viewer, LineNumberPrompt);
+    viewer.Pc->SetCursor(PromptRow, LineNumberColumn);
+    ViewerState& s = viewer.State;
+    if (EditField(viewer, FieldView(s.LineNumberField)) == EscChar || s.LineNumberField.Text[0] == 0)
+        return ReEntry::Redraw;
+    const LineNumber number = ParseLineNumber(s.LineNumberField.Text);
+    if (!number.Valid || number.Value > viewer.Doc.RealLines()) return ReEntry::Redraw;
+    // Neither clamped nor moved sideways: the next paging key clamps.
+    s.TopLine = static_cast<int16_t>(number.Value == 0 ? 0 : number.Value - 1);
+    return ReEntry::Redraw;
+}
 
 }  // namespace selfshow

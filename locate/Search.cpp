@@ -1,9 +1,86 @@
+// Text search: F asks for a string, C goes on to the next line holding it;
+// the ~/{text} command enters DoSearch with the text already in the field.
+#include "locate/Locate.h"
+#include "locate/Passes.h"
+#include "locate/Prompt.h"
 #include "viewer/Routines.h"
 
 namespace selfshow {
 
-ReEntry FindString(Viewer&) { return ReEntry::Redraw; }
-ReEntry DoSearch(Viewer&) { return ReEntry::Redraw; }
-ReEntry ContinueSearch(Viewer&) { return ReEntry::Redraw; }
+namespace {
+
+constexpr PromptText SearchPrompt = MakePrompt("Enter string:");
+static_assert(SearchPrompt.Bytes[13] == ':' && SearchPrompt.Bytes[79] == ' ' && SearchPrompt.Bytes[80] == 0);
+constexpr uint8_t SearchFieldColumn = 15;
+
+constexpr bool IsSmallLetter(uint8_t b) { return b >= 'a' && b <= 'z'; }
+constexpr uint8_t Capital(uint8_t b) { return IsSmallLetter(b) ? static_cast<uint8_t>(b - 0x20) : b; }
+
+uint16_t MeasureText(const uint8_t* text, uint8_t capacity) {
+    uint16_t length = 0;
+    while (length < capacity && text[length]) ++length;
+    return length;
+}
+
+// Shows the line found from its first byte; no match leaves the view.
+ReEntry ShowMatch(Viewer& viewer, int32_t line) {
+    if (line >= 0) {
+        viewer.State.ColumnOffset = 0;
+        viewer.State.TopLine = static_cast<int16_t>(line);
+    }
+    return ReEntry::Redraw;
+}
+
+int32_t SearchFrom(Viewer& viewer, int32_t topLine, uint32_t firstOffset) {
+    return ScanPasses(viewer.Doc, topLine, firstOffset,
+                      [&](uint16_t, uint16_t position) { return SearchLine(viewer, position); });
+}
+
+}  // namespace
+
+bool SearchLine(const Viewer& viewer, uint16_t position) {
+    const DocumentImage& doc = viewer.Doc;
+    const uint8_t* text = viewer.State.SearchField.Text;
+    const uint16_t length = viewer.State.SearchLength;
+    for (;;) {
+        const uint8_t first = doc.Byte(position++);
+        if (first == CR) return false;
+        if (Capital(first) != text[0]) continue;
+        uint16_t at = position;
+        uint16_t matched = 1;
+        for (; matched < length; ++matched) {
+            const uint8_t b = doc.Byte(at++);
+            // No later candidate could fit before the line end either.
+            if (b == CR) return false;
+            if (Capital(b) != text[matched]) break;
+        }
+        if (matched >= length) return true;
+        // Restart one byte behind the candidate's first byte.
+    }
+}
+
+ReEntry DoSearch(Viewer& viewer) {
+    ViewerState& s = viewer.State;
+    uint8_t* text = s.SearchField.Text;
+    s.SearchLength = MeasureText(text, s.SearchField.Capacity);
+    if (s.SearchLength == 0) return ReEntry::Redraw;
+    for (uint16_t i = 0; i < s.SearchLength; ++i) text[i] = Capital(text[i]);
+    const uint32_t firstOffset = uint32_t{static_cast<uint16_t>(s.ColumnOffset)} + 1;
+    return ShowMatch(viewer, SearchFrom(viewer, s.TopLine, firstOffset));
+}
+
+ReEntry FindString(Viewer& viewer) {
+    WritePrompt(viewer, SearchPrompt);
+    viewer.Pc->SetCursor(PromptRow, SearchFieldColumn);
+    ViewerState& s = viewer.State;
+    if (EditField(viewer, FieldView(s.SearchField)) == EscChar || s.SearchField.Text[0] == 0)
+        return ReEntry::Redraw;
+    return DoSearch(viewer);
+}
+
+ReEntry ContinueSearch(Viewer& viewer) {
+    // The stored text and length as they stand: no measuring, no capitals.
+    return ShowMatch(viewer, SearchFrom(viewer, int32_t{viewer.State.TopLine} + 1, 0));
+}
 
 }  // namespace selfshow

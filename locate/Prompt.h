@@ -1,0 +1,31 @@
+#pragma once
+// The status-row prompts: a CR and exactly 79 characters, written by
+// teletype, so the cursor stops in column 79 and the screen never scrolls.
+#include "viewer/Viewer.h"
+
+namespace selfshow {
+
+constexpr uint8_t PromptRow = 24;
+
+struct PromptText {
+    uint8_t Bytes[ScreenColumns + 1];  // CR, words, spaces to column 78, NUL
+};
+
+template <size_t N>
+constexpr PromptText MakePrompt(const char (&words)[N]) {
+    static_assert(N - 1 <= ScreenColumns - 1, "a prompt fits before column 79");
+    PromptText prompt{};
+    prompt.Bytes[0] = CR;
+    for (size_t i = 1; i < ScreenColumns; ++i) prompt.Bytes[i] = i < N ? static_cast<uint8_t>(words[i - 1]) : ' ';
+    prompt.Bytes[ScreenColumns] = 0;
+    return prompt;
+}
+
+// Teletype keeps each cell's attribute: the prompt takes the status line's
+// colours, and column 79 keeps its last cell.
+inline void WritePrompt(Viewer& viewer, const PromptText& prompt) {
+    viewer.Pc->SetCursor(PromptRow, 0);
+    for (const uint8_t* b = prompt.Bytes; *b; ++b) viewer.Pc->Teletype(*b);
+}
+
+}  // namespace selfshow
