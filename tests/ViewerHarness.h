@@ -6,6 +6,7 @@
 #include "platform/model/KeyScript.h"
 #include "platform/model/ModelPc.h"
 #include "tool/DocumentFile.h"
+#include "viewer/Routines.h"
 #include "viewer/Viewer.h"
 
 namespace selfshow::testing {
