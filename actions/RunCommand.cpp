@@ -1,7 +1,105 @@
+// The ~/X{command} code: runs a command line through the command interpreter
+// named by COMSPEC, then waits for a key.
+#include "platform/VideoCall.h"
 #include "viewer/Routines.h"
 
 namespace selfshow {
 
-void RunCommand(Viewer&, uint16_t&) {}
+namespace {
+
+constexpr uint8_t OpenBrace = '{';
+constexpr uint8_t CloseBrace = '}';
+constexpr uint16_t LongestCommand = 124;  // "/C ", the command and CR stay within DOS's 127
+constexpr uint8_t TailPrefix[] = {'/', 'C', ' '};
+constexpr uint8_t TailPrefixLength = sizeof TailPrefix;
+
+constexpr Window WholeScreen{0, 0, 24, 79};
+constexpr uint8_t ClearAttribute = 0x1F;
+
+constexpr uint8_t ContinueMessage[] = "\r\nPress any key to continue.......$";
+
+constexpr uint8_t InterpreterName[] = {'C', 'O', 'M', 'S', 'P', 'E', 'C'};
+constexpr uint16_t InterpreterNameLength = sizeof InterpreterName;
+constexpr uint16_t EnvironmentScanLength = 255;
+constexpr uint16_t LongestPath = 255;
+
+constexpr uint16_t FirstFcbOffset = 0x5C, SecondFcbOffset = 0x6C;
+
+// A DOS command tail: length byte, text, CR.
+struct CommandTail {
+    uint8_t Bytes[1 + TailPrefixLength + LongestCommand + 1];
+};
+
+// Paragraphs from the program segment prefix to the end of the LineTable:
+// everything behind it is given back so that the interpreter can load there.
+uint16_t ImageParagraphs(const DocumentImage& doc) {
+    const uint32_t end = uint32_t{doc.TextStart} + doc.DocumentLength + 2u * doc.LineCount;
+    return static_cast<uint16_t>((end + 15) / 16);
+}
+
+// Copies the command from position up to `}` or CR, raw; an LF does not end it.
+void TakeCommand(const DocumentImage& doc, uint16_t& position, CommandTail& tail) {
+    uint8_t* bytes = tail.Bytes;
+    for (uint8_t i = 0; i < TailPrefixLength; ++i) bytes[1 + i] = TailPrefix[i];
+    uint16_t copied = 0;
+    while (copied < LongestCommand) {
+        const uint8_t b = doc.Byte(position++);
+        if (b == CloseBrace || b == CR) break;
+        bytes[1 + TailPrefixLength + copied++] = b;
+    }
+    bytes[1 + TailPrefixLength + copied] = CR;
+    bytes[0] = static_cast<uint8_t>(TailPrefixLength + copied);
+}
+
+bool NameEndsBefore(Platform& pc, uint16_t equals) {
+    if (equals < InterpreterNameLength) return false;
+    const uint16_t first = static_cast<uint16_t>(equals - InterpreterNameLength);
+    for (uint16_t i = 0; i < InterpreterNameLength; ++i)
+        if (pc.EnvironmentByte(static_cast<uint16_t>(first + i)) != InterpreterName[i]) return false;
+    return true;
+}
+
+// The interpreter's path from the environment: the value behind the first
+// "=" within the block's first 255 bytes whose seven bytes before it read
+// COMSPEC. The start of the name is not tested, so XCOMSPEC= matches too.
+// The scan stops at the block's end; a path too long for the buffer counts
+// as none. False when there is no interpreter to run.
+bool FindInterpreter(Platform& pc, uint8_t (&path)[LongestPath + 1]) {
+    uint8_t previous = 0;  // a NUL at the very start is an empty block
+    for (uint16_t at = 0; at < EnvironmentScanLength; ++at) {
+        const uint8_t b = pc.EnvironmentByte(at);
+        if (b == 0 && previous == 0) return false;  // an empty entry ends the block
+        previous = b;
+        if (b != '=' || !NameEndsBefore(pc, at)) continue;
+        for (uint16_t i = 0; i <= LongestPath; ++i) {
+            path[i] = pc.EnvironmentByte(static_cast<uint16_t>(at + 1 + i));
+            if (path[i] == 0) return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+void RunCommand(Viewer& viewer, uint16_t& position) {
+    Platform& pc = *viewer.Pc;
+    pc.ResizeMemory(ImageParagraphs(viewer.Doc));
+    if (viewer.Doc.Byte(position++) != OpenBrace) return;
+    CommandTail tail{};
+    TakeCommand(viewer.Doc, position, tail);
+
+    pc.ScrollDown(0, WholeScreen, ClearAttribute);
+    VideoSetCursor(viewer, 0, 0);
+    uint8_t path[LongestPath + 1];
+    // Without an interpreter the reader still gets the message and the wait,
+    // as after a start that failed.
+    if (FindInterpreter(pc, path)) {
+        const ExecParameterBlock block{0, tail.Bytes, FirstFcbOffset, SecondFcbOffset};
+        pc.LoadAndExecute(path, block);
+    }
+    pc.DisplayString(ContinueMessage);
+    (void)pc.ReadKeyboard();
+}
 
 }  // namespace selfshow

@@ -1,7 +1,68 @@
+// The T key: writes the document text, exactly as stored, to a named file or
+// printer device.
 #include "viewer/Routines.h"
 
 namespace selfshow {
 
-ReEntry WriteDocument(Viewer&) { return ReEntry::Redraw; }
+namespace {
+
+constexpr uint8_t WritePrompt[] =
+    "  If you want to write to a file enter the file name.\r\n"
+    "  If you want to print the file enter LPT1 or LPT2\r\n"
+    "\n"
+    "  ENTER: $";
+constexpr uint8_t PromptRow = 2;
+
+// A reader must not take an unsaved file for saved: failures are told on the
+// row below the field, and the redraw waits for a key.
+constexpr uint8_t CannotOpenMessage[] = "  The file could not be created or opened. Press any key.$";
+constexpr uint8_t NotWrittenMessage[] = "  The file was not written completely. Press any key.$";
+constexpr uint8_t MessageRow = 7;
+
+enum class WriteOutcome : uint8_t { Written, CannotOpen, NotWritten };
+
+// Create empties an existing file; when only open works, the old contents
+// are overwritten from the start and cut behind the text, so no stale tail
+// of a longer file survives.
+WriteOutcome WriteText(Viewer& viewer, const uint8_t* name) {
+    Platform& pc = *viewer.Pc;
+    const DocumentImage& doc = viewer.Doc;
+    uint16_t handle = 0;
+    bool opened = false;
+    if (!pc.CreateFile(name, handle)) {
+        if (!pc.OpenFile(name, handle)) return WriteOutcome::CannotOpen;
+        opened = true;
+    }
+    uint16_t written = 0;
+    bool complete = pc.WriteFile(handle, &doc.Segment[doc.TextStart], doc.DocumentLength, written) &&
+                    written == doc.DocumentLength;
+    if (complete && opened) complete = pc.WriteFile(handle, &doc.Segment[doc.TextStart], 0, written);
+    const bool closed = pc.CloseFile(handle);
+    return complete && closed ? WriteOutcome::Written : WriteOutcome::NotWritten;
+}
+
+void Report(Viewer& viewer, const uint8_t* message) {
+    viewer.Pc->SetCursor(MessageRow, 0);
+    viewer.Pc->DisplayString(message);
+    (void)viewer.Pc->ReadKeyboard();
+}
+
+}  // namespace
+
+ReEntry WriteDocument(Viewer& viewer) {
+    ViewerState& s = viewer.State;
+    ClearTextArea(viewer);
+    // The prompt goes through DOS output, which follows the video service's
+    // cursor whatever DirectVideo says.
+    viewer.Pc->SetCursor(PromptRow, 0);
+    viewer.Pc->DisplayString(WritePrompt);
+    if (EditField(viewer, FieldView(s.FileNameField)) != EnterChar) return ReEntry::Redraw;
+    switch (WriteText(viewer, s.FileNameField.Text)) {
+    case WriteOutcome::Written: break;
+    case WriteOutcome::CannotOpen: Report(viewer, CannotOpenMessage); break;
+    case WriteOutcome::NotWritten: Report(viewer, NotWrittenMessage); break;
+    }
+    return ReEntry::Redraw;
+}
 
 }  // namespace selfshow

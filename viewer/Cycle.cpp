@@ -128,6 +128,52 @@ void Quit(Viewer& viewer) {
 // Where a drawing pass leads: on when it finished, else where a command sent it.
 ReEntry After(ReEntry drawn, ReEntry next) { return drawn == ReEntry::Proceed ? next : drawn; }
 
+// Commands can send the cycle round for ever without a key: a ~/D on the last
+// page, a ~/T on the first, lines that push each other back and forth. A run
+// of passes without a key read by MainLoop therefore ends after a bound taken
+// from the document: room for the view to move over every line twice (a ~/U
+// or ~/D line pushing itself off the page, a search stepping through its
+// matches), for a jump to every anchor, and a page more. Then the page is
+// drawn once more with the moving commands held, and MainLoop reads a key.
+constexpr uint16_t PassesHeld = 0xFFFF;
+constexpr uint16_t LongestRun = PassesHeld - 1;
+constexpr uint32_t PassSlack = 24;
+
+bool StartsPass(ReEntry next) {
+    return next == ReEntry::Redraw || next == ReEntry::ScrollBackThenRedraw ||
+           next == ReEntry::ScrollForwardThenRedraw;
+}
+
+// Every ~# in the text, whatever follows: at least as many as the anchors.
+uint32_t AnchorsAtMost(const DocumentImage& doc) {
+    uint32_t anchors = 0;
+    const uint32_t end = uint32_t{doc.TextStart} + doc.DocumentLength;
+    for (uint32_t at = doc.TextStart; at + 1 < end; ++at)
+        if (doc.Byte(static_cast<uint16_t>(at)) == Tilde && doc.Byte(static_cast<uint16_t>(at + 1)) == '#') ++anchors;
+    return anchors;
+}
+
+uint32_t AtMostLongestRun(uint32_t passes) { return passes < LongestRun ? passes : LongestRun; }
+
+bool RunIsTooLong(const Viewer& viewer, uint16_t passes) {
+    const uint32_t lineRoom = 2u * viewer.Doc.LineCount + PassSlack;
+    // The anchors are counted only once a run has outlasted the lines' share.
+    if (passes < AtMostLongestRun(lineRoom)) return false;
+    return passes >= AtMostLongestRun(lineRoom + AnchorsAtMost(viewer.Doc));
+}
+
+ReEntry CountPass(Viewer& viewer, ReEntry pass) {
+    ViewerState& s = viewer.State;
+    if (s.PassesSinceKey == PassesHeld) return pass;
+    s.PassesSinceKey = static_cast<uint16_t>(s.PassesSinceKey + 1);
+    if (!RunIsTooLong(viewer, s.PassesSinceKey)) return pass;
+    // The requests the cycle raised go with it, so that MainLoop reads a key.
+    s.PassesSinceKey = PassesHeld;
+    s.ScrollRequest = ScrollNone;
+    s.PendingLabel = 0;
+    return ReEntry::Redraw;
+}
+
 }  // namespace
 
 void InitViewer(Viewer& viewer, Platform& pc, const DocumentImage& doc, const StoredSettings& settings) {
@@ -161,6 +207,8 @@ ReEntry DrawPage(Viewer& viewer) {
     return ReEntry::Proceed;
 }
 
+bool MovingCommandsHeld(const Viewer& viewer) { return viewer.State.PassesSinceKey == PassesHeld; }
+
 ReEntry GotoTop(Viewer& viewer) {
     viewer.State.ColumnOffset = 0;
     viewer.State.TopLine = 0;
@@ -170,6 +218,7 @@ ReEntry GotoTop(Viewer& viewer) {
 void RunViewer(Viewer& viewer) {
     ReEntry next = StartUp(viewer);
     for (;;) {
+        if (StartsPass(next)) next = CountPass(viewer, next);
         switch (next) {
         case ReEntry::Restart:
             Restart(viewer);

@@ -9,6 +9,9 @@ namespace selfshow {
 void ClearTextArea(Viewer& viewer);
 ReEntry DrawPage(Viewer& viewer);
 ReEntry GotoTop(Viewer& viewer);
+// While set, the commands that move the view or jump do nothing: the redraw
+// cycle holds them to end a run of passes that never comes back to a key.
+bool MovingCommandsHeld(const Viewer& viewer);
 
 // viewer/Bars.cpp: title bar and status line.
 void DrawHeader(Viewer& viewer);
