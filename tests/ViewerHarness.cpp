@@ -13,6 +13,7 @@ std::unique_ptr<Run> Simulate(const std::string& source, const std::string& keys
     EXPECT_TRUE(ParseKeyScript(keys, run->Pc.Keys, error)) << error;
     run->Pc.VideoMode = options.Mode;
     run->Pc.MaxTicks = options.MaxTicks;
+    if (options.Setup) options.Setup(run->Pc);
     InitViewer(run->View, run->Pc, run->Document.Doc, run->Document.Settings);
     run->End = run->Pc.Run(run->View);
     return run;

@@ -1,5 +1,6 @@
 #pragma once
 // Runs the viewer on the model PC for a document and a key script.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,8 @@ struct RunOptions {
     uint8_t Mode = 3;
     BuildSettings Settings{};
     uint32_t MaxTicks = 10000;
+    // Prepares the model before the run: files, denied names, environment.
+    std::function<void(ModelPc&)> Setup;
 };
 
 // Builds the document from source text, runs the keys and returns the end state.
