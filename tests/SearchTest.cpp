@@ -1,0 +1,202 @@
+// Text search: F and C on the running viewer, DoSearch as the string jump
+// enters it, the byte rules of a match, and the status-row prompts.
+#include <gtest/gtest.h>
+
+#include "tests/ViewerHarness.h"
+
+namespace selfshow::testing {
+namespace {
+
+// "hello" in lines 2 (offset 4), 4 (offset 0) and 7, the last real line.
+constexpr const char* Document =
+    "Top of the text\n"
+    "nothing here\n"
+    "say Hello there\n"
+    "xAAAB\n"
+    "HELLO again\n"
+    "split ab\n"
+    "cd end\n"
+    "last hello\n";
+
+std::unique_ptr<Run> Load(const std::string& source) {
+    auto run = std::make_unique<Run>();
+    std::string error;
+    EXPECT_TRUE(ImageFromSource(std::vector<uint8_t>(source.begin(), source.end()), BuildSettings{}, run->Document,
+                                error))
+        << error;
+    InitViewer(run->View, run->Pc, run->Document.Doc, run->Document.Settings);
+    return run;
+}
+
+void SetSearchText(ViewerState& s, const std::string& text) {
+    for (size_t i = 0; i < sizeof s.SearchField.Text; ++i)
+        s.SearchField.Text[i] = i < text.size() ? static_cast<uint8_t>(text[i]) : 0;
+}
+
+std::string SearchText(const ViewerState& s) {
+    std::string text;
+    for (int i = 0; i < 63 && s.SearchField.Text[i]; ++i) text.push_back(static_cast<char>(s.SearchField.Text[i]));
+    return text;
+}
+
+struct KeyCase {
+    const char* Keys;
+    int TopLine, ColumnOffset;
+};
+
+TEST(Search, FindAndContinueMoveTheView) {
+    const KeyCase cases[] = {
+        {"\"f\" \"hello\" Enter", 2, 0},
+        {"\"f\" \"hello\" Enter \"c\"", 4, 0},
+        {"\"f\" \"hello\" Enter \"c\" \"c\"", 7, 0},
+        {"\"f\" \"hello\" Enter \"c\" \"c\" \"c\"", 2, 0},    // C from the last line wraps
+        {"\"f\" \"hello\" Enter \"f\" Enter", 2, 0},          // found again at offset 4 of the top line
+        {"\"f\" \"hello\" Enter \"c\" \"f\" Enter", 7, 0},    // offset 0 of the top line waits for the wrap
+        {"Right \"f\" \"hello\" Enter", 2, 0},                // a match shows the line from its start
+        {"Right \"f\" \"top\" Enter", 0, 0},                  // only in the top line: the wrap pass
+        {"\"f\" \"aab\" Enter", 3, 0},                        // AAB in AAAB
+        {"Right \"f\" \"zzz\" Enter", 0, 20},                 // no match: the view stays
+        {"Right \"f\" \"abcd\" Enter", 0, 20},                // no match over a line end
+        {"Right \"f\" \"hello\" Esc", 0, 20},
+        {"Right \"f\" Enter", 0, 20},                          // empty text
+        {"Right \"c\"", 0, 20},                                // C before any search
+        {"\"f\" \"hello\" Enter \"f\" Esc \"c\"", 2, 0},      // C after Esc: the text is empty
+        {"\"f\" \"hello\" Enter \"c\" \"f\" Right Right Right Right Right Right Enter", 2, 0},  // "HELLO "
+    };
+    for (const KeyCase& c : cases) {
+        auto run = Simulate(Document, c.Keys);
+        EXPECT_EQ(run->State().TopLine, c.TopLine) << c.Keys;
+        EXPECT_EQ(run->State().ColumnOffset, c.ColumnOffset) << c.Keys;
+    }
+}
+
+TEST(Search, TextIsKeptInCapitalsForTheNextPrompt) {
+    auto run = Simulate(Document, "\"f\" \"hello\" Enter \"f\"");
+    EXPECT_EQ(run->Row(24).substr(15, 6), "HELLO ");
+    EXPECT_EQ(SearchText(run->State()), "HELLO");
+    EXPECT_EQ(run->State().SearchLength, 5);
+    EXPECT_EQ(run->Trimmed(1), "say Hello there");
+}
+
+TEST(Search, EscEmptiesTheTextButKeepsItsLength) {
+    auto run = Simulate(Document, "\"f\" \"hello\" Enter \"f\" Esc");
+    EXPECT_EQ(SearchText(run->State()), "");
+    EXPECT_EQ(run->State().SearchLength, 5);
+}
+
+TEST(Search, MatchInTheLastLineShowsItAlone) {
+    auto run = Simulate(Document, "\"f\" \"last\" Enter");
+    EXPECT_EQ(run->State().TopLine, 7);
+    EXPECT_EQ(run->Trimmed(1), "last hello");
+    for (int row = 2; row <= 23; ++row) EXPECT_EQ(run->Trimmed(row), "") << "row " << row;
+}
+
+TEST(Search, FullFieldOf63CharactersIsSearched) {
+    const std::string text(63, 'q');
+    auto run = Simulate("start\n" + text + "\n", "\"f\" \"" + text + "q\" Enter");
+    EXPECT_EQ(run->State().SearchLength, 63);
+    EXPECT_EQ(run->State().TopLine, 1);
+}
+
+struct MatchCase {
+    const char* Line;
+    const char* Text;
+    bool Found;
+};
+
+TEST(Search, OnlyLettersAToZIgnoreCase) {
+    const MatchCase cases[] = {
+        {"xAAAB", "aab", true},    // the scan restarts one byte after a failed candidate
+        {"abab", "bab", true},
+        {"aaa", "aab", false},
+        {"HeLLo", "hello", true},
+        {"Aa Zz", "aA zZ", true},  // the ends of the range
+        {"@", "`", false},         // 60h and 7Bh are no letters
+        {"[", "{", false},
+        {"`{", "`{", true},
+        {"\x90", "\x82", false},   // a code-page letter with an accent keeps its case
+        {"12-3", "2-3", true},
+        {"He~4Ello", "hello", false},  // the raw bytes: a colour code breaks the word
+        {"a~#1b", "~#1", true},
+        {"abc", "abcd", false},
+    };
+    for (const MatchCase& c : cases) {
+        // Line 2 holds the search text itself: a scan that fails to stop at
+        // line 1's end reports line 1 for it.
+        auto run = Load(std::string("start\n") + c.Line + "\n" + c.Text + "\n");
+        SetSearchText(run->View.State, c.Text);
+        EXPECT_EQ(DoSearch(run->View), ReEntry::Redraw);
+        EXPECT_EQ(run->View.State.TopLine, c.Found ? 1 : 2) << c.Line << " / " << c.Text;
+    }
+}
+
+TEST(Search, StringJumpSearchesTheFieldAsItStands) {
+    struct JumpCase {
+        std::string Field;
+        int TopLine;
+        uint16_t Length;
+        std::string Text;  // the field afterwards, up to its first NUL
+    };
+    const JumpCase cases[] = {
+        {"hello", 4, 5, "HELLO"},
+        {std::string("he\0zz", 5), 4, 2, "HE"},  // measured up to the first NUL
+        {"", 3, 0, ""},                          // nothing to search: the view stays
+    };
+    for (const JumpCase& c : cases) {
+        auto run = Load(Document);
+        ViewerState& s = run->View.State;
+        s.TopLine = 3;
+        s.ColumnOffset = 0;
+        s.SearchLength = 9;
+        SetSearchText(s, c.Field);
+        EXPECT_EQ(DoSearch(run->View), ReEntry::Redraw);
+        EXPECT_EQ(s.TopLine, c.TopLine) << c.Text;
+        EXPECT_EQ(s.SearchLength, c.Length) << c.Text;
+        EXPECT_EQ(SearchText(s), c.Text);
+    }
+}
+
+TEST(Search, CapitalsOnlyBeforeTheFirstNul) {
+    auto run = Load(Document);
+    SetSearchText(run->View.State, std::string("he\0zz", 5));
+    EXPECT_EQ(DoSearch(run->View), ReEntry::Redraw);
+    EXPECT_EQ(run->View.State.SearchField.Text[3], 'z');
+    EXPECT_EQ(run->View.State.SearchField.Text[4], 'z');
+}
+
+struct PromptCase {
+    const char* Key;
+    const char* Words;
+    int FieldColumn, Cells;
+};
+
+TEST(Prompt, StatusRowPromptCoversColumns0To78WithoutScrolling) {
+    const PromptCase cases[] = {
+        {"\"f\"", "Enter string:", 15, 63},
+        {"\"n\"", "Enter line number:", 19, 4},
+    };
+    const std::string document = NumberedLines(40);
+    auto before = Simulate(document, "");
+    for (const PromptCase& c : cases) {
+        auto run = Simulate(document, c.Key);
+        ASSERT_EQ(run->End, RunEnd::Idle) << c.Key;
+        for (int row = 0; row < 24; ++row) EXPECT_EQ(run->Row(row), before->Row(row)) << c.Key << " row " << row;
+        const std::string words = c.Words;
+        const std::string status = run->Row(24);
+        EXPECT_EQ(status.substr(0, words.size()), words) << c.Key;
+        for (int column = 0; column < 80; ++column) {
+            const bool field = column >= c.FieldColumn && column < c.FieldColumn + c.Cells;
+            if (column >= static_cast<int>(words.size()) && column < 79) {
+                EXPECT_EQ(status[column], ' ') << c.Key << " column " << column;
+            }
+            // Teletype keeps the status line's colours outside the field.
+            EXPECT_EQ(run->Pc.AttrAt(24, column), field ? 0x71 : before->Pc.AttrAt(24, column))
+                << c.Key << " column " << column;
+        }
+        EXPECT_EQ(status[79], before->Row(24)[79]) << c.Key;
+        EXPECT_EQ(run->Pc.Cursor().Column, c.FieldColumn) << c.Key;
+    }
+}
+
+}  // namespace
+}  // namespace selfshow::testing
