@@ -33,7 +33,7 @@ struct RunOptions {
     BuildSettings Settings{};
     uint32_t MaxTicks = 10000;
     // Prepares the model before the run: files, denied names, environment.
-    std::function<void(ModelPc&)> Setup;
+    std::function<void(ModelPc&)> Setup{};
 };
 
 // Builds the document from source text, runs the keys and returns the end state.
