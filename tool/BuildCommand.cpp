@@ -1,12 +1,170 @@
+// selfshow build TEXT [-o OUT] [--target dos|native|both] [--title T] [--status S] [--colour HH]
+#include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <unistd.h>
 
 #include "tool/Commands.h"
+#include "tool/DocumentFile.h"
+#include "tool/DosExecutable.h"
+#include "tool/NativeExecutable.h"
 
 namespace selfshow {
 
-int BuildCommand(const Arguments&) {
-    std::cerr << "selfshow build: not available yet\n";
+namespace {
+
+constexpr const char* Usage =
+    "usage: selfshow build TEXT [-o OUT] [--target dos|native|both]\n"
+    "                      [--title TEXT] [--status TEXT] [--colour HH]\n"
+    "  --target dos     a DOS executable (the default); OUT defaults to TEXT's name with .EXE\n"
+    "  --target native  an executable for this system; OUT defaults to TEXT's name without extension\n"
+    "  --target both    both: the DOS file is OUT with its extension made .EXE, the native\n"
+    "                   one OUT without extension\n";
+
+enum class Target : uint8_t { Dos, Native, Both };
+
+struct BuildOptions {
+    std::string Text;
+    std::string Output;
+    Target Kind = Target::Dos;
+    BuildSettings Settings;
+};
+
+int Fail(const std::string& message) {
+    std::cerr << "selfshow build: " << message << "\n";
     return 2;
+}
+
+bool ParseTarget(const std::string& value, Target& target, std::string& error) {
+    if (value == "dos") target = Target::Dos;
+    else if (value == "native") target = Target::Native;
+    else if (value == "both") target = Target::Both;
+    else {
+        error = "--target must be dos, native or both, not '" + value + "'";
+        return false;
+    }
+    return true;
+}
+
+// One option with a value: its names and what it does with the value.
+struct ValueOption {
+    const char* Long;
+    const char* Short;
+    bool (*Apply)(const std::string& value, BuildOptions& o, std::string& error);
+};
+
+constexpr ValueOption ValueOptions[] = {
+    {"--output", "-o", [](const std::string& v, BuildOptions& o, std::string&) { o.Output = v; return true; }},
+    {"--target", nullptr, [](const std::string& v, BuildOptions& o, std::string& e) { return ParseTarget(v, o.Kind, e); }},
+    {"--title", nullptr, [](const std::string& v, BuildOptions& o, std::string& e) { return ParseTitle(v, o.Settings, e); }},
+    {"--status", nullptr,
+     [](const std::string& v, BuildOptions& o, std::string& e) { return ParseStatus(v, o.Settings, e); }},
+    {"--colour", nullptr,
+     [](const std::string& v, BuildOptions& o, std::string& e) { return ParseColour(v, o.Settings, e); }},
+};
+
+const ValueOption* FindOption(const std::string& name) {
+    for (const ValueOption& option : ValueOptions)
+        if (name == option.Long || (option.Short && name == option.Short)) return &option;
+    return nullptr;
+}
+
+bool ParseBuildOptions(const Arguments& args, BuildOptions& o, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i], value;
+        const bool isOption = name.size() > 1 && name[0] == '-';
+        if (!isOption) {
+            if (!o.Text.empty()) {
+                error = "unexpected argument '" + name + "'";
+                return false;
+            }
+            o.Text = name;
+            continue;
+        }
+        const size_t equals = name.find('=');
+        const bool inlineValue = name.rfind("--", 0) == 0 && equals != std::string::npos;
+        if (inlineValue) {
+            value = name.substr(equals + 1);
+            name = name.substr(0, equals);
+        }
+        const ValueOption* option = FindOption(name);
+        if (!option) {
+            error = "unknown option '" + name + "'";
+            return false;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) {
+                error = name + " needs a value";
+                return false;
+            }
+            value = args[++i];
+        }
+        if (!option->Apply(value, o, error)) return false;
+    }
+    if (o.Text.empty()) {
+        error = "no text given";
+        return false;
+    }
+    return true;
+}
+
+// The path without the extension of its last component.
+std::string WithoutExtension(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == slash + 1) return path;
+    return path.substr(0, dot);
+}
+
+// Writes under a temporary name beside the target and renames it into place,
+// so that the output is there whole or not at all.
+bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::remove(temporary.c_str());
+            error = path + ": cannot write";
+            return false;
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        error = path + ": cannot write";
+        return false;
+    }
+    return true;
+}
+
+bool WriteDos(const LoadedDocument& document, const std::string& path, std::string& error) {
+    std::vector<uint8_t> file;
+    // The document's own notice lines: none yet.
+    return BuildDosExecutable(document, {}, file, error) && WriteWholeFile(path, file, error);
+}
+
+}  // namespace
+
+int BuildCommand(const Arguments& args) {
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            std::cout << Usage;
+            return 0;
+        }
+    }
+    BuildOptions o;
+    std::string error;
+    if (!ParseBuildOptions(args, o, error)) return Fail(error + "\n" + Usage);
+    LoadedDocument document;
+    if (!LoadDocument(o.Text, o.Settings, document, error)) return Fail(error);
+
+    const std::string base = WithoutExtension(o.Output.empty() ? o.Text : o.Output);
+    const std::string dosPath = o.Kind == Target::Dos && !o.Output.empty() ? o.Output : base + ".EXE";
+    const std::string nativePath = o.Kind == Target::Native && !o.Output.empty() ? o.Output : base;
+    if (o.Kind != Target::Native && !WriteDos(document, dosPath, error)) return Fail(error);
+    if (o.Kind != Target::Dos && !WriteNativeExecutable(document, nativePath, error)) return Fail(error);
+    return 0;
 }
 
 }  // namespace selfshow

@@ -1,10 +1,109 @@
+// Reading a document image file: a DOS executable whose load module is the
+// image of one segment from 100h, as `selfshow build --target dos` writes it
+// or in the fixed layout that files without our layout record follow.
+#include <cstdio>
+#include <cstring>
+
 #include "tool/DocumentFile.h"
+#include "tool/DosExecutable.h"
 
 namespace selfshow {
 
-bool ImageFromFile(const std::vector<uint8_t>&, LoadedDocument&, std::string& error) {
-    error = "reading executable images is not supported yet";
-    return false;
+namespace {
+
+uint16_t HeaderWord(const std::vector<uint8_t>& file, size_t offset) {
+    return static_cast<uint16_t>(file[offset] | file[offset + 1] << 8);
+}
+
+std::string Hex(unsigned value) {
+    char out[8];
+    std::snprintf(out, sizeof out, "%04Xh", value & 0xFFFF);
+    return out;
+}
+
+// The header rules of an image file; an empty string when they hold.
+std::string HeaderFault(const std::vector<uint8_t>& file) {
+    if (file.size() < MzHeaderSize) return "shorter than its 64-byte header";
+    const size_t pages = HeaderWord(file, 0x04), lastPage = HeaderWord(file, 0x02);
+    const size_t declared = lastPage == 0 ? pages * 512 : (pages - 1) * 512 + lastPage;
+    if (pages == 0 || lastPage >= 512 || declared != file.size())
+        return "the header's page counts (" + std::to_string(pages) + " pages, " + std::to_string(lastPage) +
+               " bytes in the last) do not give the file size " + std::to_string(file.size());
+    if (HeaderWord(file, 0x08) != MzHeaderSize / 16)
+        return "the header is " + std::to_string(HeaderWord(file, 0x08)) + " paragraphs, not 4";
+    if (HeaderWord(file, 0x06) != 0)
+        return "the header lists " + std::to_string(HeaderWord(file, 0x06)) + " relocations; an image has none";
+    if (HeaderWord(file, 0x16) != 0xFFF0 || HeaderWord(file, 0x0E) != 0xFFF0)
+        return "code segment " + Hex(HeaderWord(file, 0x16)) + " and stack segment " + Hex(HeaderWord(file, 0x0E)) +
+               " are not FFF0h, the program segment prefix";
+    if (HeaderWord(file, 0x14) != ImageOrigin)
+        return "the entry is at " + Hex(HeaderWord(file, 0x14)) + ", not 0100h";
+    const size_t image = file.size() - MzHeaderSize;
+    if (image > SegmentSize - ImageOrigin)
+        return "the load module of " + std::to_string(image) + " bytes does not fit in one segment from 100h";
+    const size_t total = (image + 15) / 16 + HeaderWord(file, 0x0A);
+    if (total != 0x1000)
+        return "load module and minimum extra memory make " + Hex(static_cast<unsigned>(total)) +
+               " paragraphs, not 1000h";
+    return "";
+}
+
+// A layout's positions must leave its fields in front of the text.
+bool LayoutFits(const DosLayout& layout, size_t imageEnd) {
+    const auto inside = [&](size_t position, size_t size) {
+        return position >= ImageOrigin && position + size <= layout.TextStart;
+    };
+    return layout.TextStart >= ImageOrigin && layout.TextStart <= imageEnd && inside(layout.TextAttributePosition, 1) &&
+           inside(layout.StatusLinePosition, StatusLineSize) && inside(layout.HeaderLinePosition, HeaderLineSize) &&
+           inside(layout.FieldsPosition, 6);
+}
+
+}  // namespace
+
+bool ImageFromFile(const std::vector<uint8_t>& file, LoadedDocument& loaded, std::string& error) {
+    const std::string headerFault = HeaderFault(file);
+    if (!headerFault.empty()) {
+        error = "not a document image: " + headerFault;
+        return false;
+    }
+    loaded.Segment = std::make_unique<uint8_t[]>(SegmentSize);
+    uint8_t* segment = loaded.Segment.get();
+    std::memcpy(segment + ImageOrigin, file.data() + MzHeaderSize, file.size() - MzHeaderSize);
+    const size_t imageEnd = ImageOrigin + file.size() - MzHeaderSize;
+
+    dos::LayoutRecord record{};
+    DosLayout layout = FixedDosLayout;
+    const bool recorded = RecordedLayout(segment, record, layout);
+    if (!LayoutFits(layout, imageEnd)) {
+        error = recorded ? "invalid document image: its layout record names positions outside the image"
+                         : "invalid document image: " + std::to_string(imageEnd - ImageOrigin) +
+                               " bytes end before the text position 1768h";
+        return false;
+    }
+
+    DocumentImage& doc = loaded.Doc;
+    doc.Segment = segment;
+    doc.TextStart = layout.TextStart;
+    doc.DocumentLength = doc.Word(layout.FieldsPosition);
+    doc.LineCount = doc.Word(static_cast<uint16_t>(layout.FieldsPosition + 2));
+    doc.LineTablePosition = doc.Word(static_cast<uint16_t>(layout.FieldsPosition + 4));
+    const ImageCheck check = ValidateImage(doc);
+    if (check.Fault != ImageFault::None) {
+        error = DescribeImageCheck(check);
+        return false;
+    }
+    const size_t tableEnd = size_t{doc.LineTablePosition} + 2 * size_t{doc.LineCount};
+    if (tableEnd != imageEnd) {
+        error = "invalid document image: the line table ends at " + Hex(static_cast<unsigned>(tableEnd)) +
+                ", the file at " + Hex(static_cast<unsigned>(imageEnd)) + "; it must be the last thing in the file";
+        return false;
+    }
+
+    StoredSettings& settings = loaded.Settings;
+    settings.TextAttribute = segment[layout.TextAttributePosition];
+    std::memcpy(settings.StatusLine, segment + layout.StatusLinePosition, StatusLineSize);
+    std::memcpy(settings.HeaderLine, segment + layout.HeaderLinePosition, HeaderLineSize);
+    return true;
 }
 
 }  // namespace selfshow

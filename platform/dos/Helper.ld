@@ -1,0 +1,13 @@
+/* The test helpers: plain memory-image programs at 100h. */
+OUTPUT_FORMAT(binary)
+ENTRY(HelperEntry)
+
+SECTIONS
+{
+    . = 0x100;
+    .entry : { KEEP(*(.entry)) }
+    .text : { *(.text .text.*) }
+    .rodata : { *(.rodata .rodata.*) }
+    .data : { *(.data .data.*) *(.bss .bss.*) *(COMMON) }
+    /DISCARD/ : { *(.eh_frame*) *(.comment) *(.note*) *(.init_array*) *(.ctors*) *(.settings) *(.fields) *(.state) *(.rundata) }
+}

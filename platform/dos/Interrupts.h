@@ -1,0 +1,141 @@
+#pragma once
+// Real-mode services of the PC BIOS and DOS, one typed function per
+// interrupt function, over one register-passing dispatcher per interrupt.
+// Everything runs in the one segment that begins with our program segment
+// prefix: CS = DS = ES = SS, so a near pointer is an offset in it.
+#include "platform/Platform.h"
+
+namespace selfshow::dos {
+
+// The registers an interrupt takes and gives back, and the flags it returns.
+struct Registers {
+    uint16_t Ax, Bx, Cx, Dx;
+    bool Carry;  // CF: DOS reports failure this way
+    bool Zero;   // ZF: int 16h AH=01h reports "no key" this way
+};
+
+// The dispatchers: load the registers, raise the interrupt, store them back.
+void Int10(Registers& r);  // video BIOS
+void Int16(Registers& r);  // keyboard BIOS
+void Int1A(Registers& r);  // BIOS time of day
+void Int21(Registers& r);  // DOS
+
+constexpr uint16_t Pair(uint8_t high, uint8_t low) { return static_cast<uint16_t>(high << 8 | low); }
+constexpr uint8_t High(uint16_t word) { return static_cast<uint8_t>(word >> 8); }
+constexpr uint8_t Low(uint16_t word) { return static_cast<uint8_t>(word); }
+inline uint16_t Offset(const void* pointer) {
+    return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(pointer));
+}
+
+constexpr uint8_t Page0 = 0;
+
+// --- int 10h, video BIOS (page 0 only) ---
+inline uint8_t GetVideoMode() {  // AH=0Fh: AL = mode
+    Registers r{Pair(0x0F, 0), 0, 0, 0, false, false};
+    Int10(r);
+    return Low(r.Ax);
+}
+inline void SetCursorPosition(uint8_t row, uint8_t column) {  // AH=02h, BH page, DH row, DL column
+    Registers r{Pair(0x02, 0), Pair(Page0, 0), 0, Pair(row, column), false, false};
+    Int10(r);
+}
+inline CursorPosition ReadCursorPosition() {  // AH=03h: DH row, DL column
+    Registers r{Pair(0x03, 0), Pair(Page0, 0), 0, 0, false, false};
+    Int10(r);
+    return CursorPosition{High(r.Dx), Low(r.Dx)};
+}
+inline void WriteCharAndAttribute(uint8_t ch, uint8_t attr, uint16_t count) {  // AH=09h, BL attr, CX count
+    Registers r{Pair(0x09, ch), Pair(Page0, attr), count, 0, false, false};
+    Int10(r);
+}
+inline void TeletypeOutput(uint8_t ch) {  // AH=0Eh, BH page
+    Registers r{Pair(0x0E, ch), Pair(Page0, 0), 0, 0, false, false};
+    Int10(r);
+}
+// AH=06h up / 07h down, AL lines (0 clears), BH fill, CH:CL top left, DH:DL bottom right.
+inline void ScrollWindow(uint8_t function, uint8_t lines, Window w, uint8_t fill) {
+    Registers r{Pair(function, lines), Pair(fill, 0), Pair(w.Top, w.Left), Pair(w.Bottom, w.Right), false, false};
+    Int10(r);
+}
+constexpr uint8_t ScrollUpFunction = 0x06, ScrollDownFunction = 0x07;
+
+// --- int 16h, keyboard BIOS ---
+inline Key ReadKey() {  // AH=00h: waits; AH scan code, AL character
+    Registers r{Pair(0x00, 0), 0, 0, 0, false, false};
+    Int16(r);
+    return Key{High(r.Ax), Low(r.Ax)};
+}
+inline bool TestKey(Key& waiting) {  // AH=01h: ZF set when no key waits; the key stays
+    Registers r{Pair(0x01, 0), 0, 0, 0, false, false};
+    Int16(r);
+    waiting = Key{High(r.Ax), Low(r.Ax)};
+    return !r.Zero;
+}
+inline bool StoreKey(Key key) {  // AH=05h, CH scan, CL character: AL = 0 stored, 1 buffer full
+    Registers r{Pair(0x05, 0), 0, Pair(key.Scan, key.Char), 0, false, false};
+    Int16(r);
+    return Low(r.Ax) == 0;
+}
+
+// --- int 1Ah, time of day ---
+inline uint32_t ReadTickCount() {  // AH=00h: CX:DX ticks since midnight
+    Registers r{Pair(0x00, 0), 0, 0, 0, false, false};
+    Int1A(r);
+    return uint32_t{r.Cx} << 16 | r.Dx;
+}
+
+// --- int 21h, DOS ---
+inline void DisplayString(const uint8_t* text) {  // AH=09h, DS:DX text ending in '$'
+    Registers r{Pair(0x09, 0), 0, 0, Offset(text), false, false};
+    Int21(r);
+}
+inline bool CreateFile(const uint8_t* name, uint16_t& handle) {  // AH=3Ch, CX attributes 0: AX handle
+    Registers r{Pair(0x3C, 0), 0, 0, Offset(name), false, false};
+    Int21(r);
+    handle = r.Ax;
+    return !r.Carry;
+}
+inline bool OpenFile(const uint8_t* name, uint8_t access, uint16_t& handle) {  // AH=3Dh, AL access
+    Registers r{Pair(0x3D, access), 0, 0, Offset(name), false, false};
+    Int21(r);
+    handle = r.Ax;
+    return !r.Carry;
+}
+constexpr uint8_t ReadWriteAccess = 2;
+inline bool WriteFile(uint16_t handle, const uint8_t* data, uint16_t count, uint16_t& written) {  // AH=40h
+    Registers r{Pair(0x40, 0), handle, count, Offset(data), false, false};
+    Int21(r);
+    written = r.Carry ? 0 : r.Ax;
+    return !r.Carry;
+}
+inline bool CloseFile(uint16_t handle) {  // AH=3Eh, BX handle
+    Registers r{Pair(0x3E, 0), handle, 0, 0, false, false};
+    Int21(r);
+    return !r.Carry;
+}
+void ResizeBlock(uint16_t paragraphs);  // AH=4Ah, ES our block, BX paragraphs
+// AX=4B00h: runs the program at path with the parameter block at ES:BX; keeps
+// our stack across the call itself, since DOS preserves no register.
+void LoadAndExecute(const uint8_t* path, const void* parameterBlock);
+[[noreturn]] void EndProgram(uint8_t exitCode);  // AH=4Ch, AL exit code
+[[noreturn]] void TerminateProgram();           // int 20h: exit code 0; needs CS = our PSP
+
+// --- memory outside our segment, I/O ports, the interrupt flag ---
+uint16_t OwnSegment();  // the segment of our program segment prefix
+uint8_t FarByte(uint16_t segment, uint16_t offset);
+uint16_t FarWord(uint16_t segment, uint16_t offset);
+void StoreFarWord(uint16_t segment, uint16_t offset, uint16_t word);
+inline uint8_t InPort(uint16_t port) {
+    uint8_t value;
+    asm volatile("inb %w1, %b0" : "=a"(value) : "Nd"(port));
+    return value;
+}
+inline void DisableInterrupts() { asm volatile("cli" ::: "memory"); }
+inline void EnableInterrupts() { asm volatile("sti" ::: "memory"); }
+
+// The program segment prefix, at offset 0 of our segment.
+constexpr uint16_t EnvironmentSegmentWord = 0x2C;  // PSP word 2Ch: environment segment
+constexpr uint16_t FirstFcb = 0x5C, SecondFcb = 0x6C;  // PSP default FCBs
+constexpr uint16_t CommandTail = 0x80;  // PSP 80h: length byte, text, CR
+
+}  // namespace selfshow::dos

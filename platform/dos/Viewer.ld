@@ -1,0 +1,33 @@
+/* The DOS viewer's image: one segment, positions from 100h as DOS loads a
+   program whose relative CS and SS name its program segment prefix. The
+   order is the file's order; the text follows at TextStart, which the build
+   reads back from the layout record and the symbol table. */
+OUTPUT_FORMAT(binary)
+ENTRY(EntryPoint)
+
+NoticeSize = 320;   /* tool, rights and document notice lines, ending in 1Ah */
+StackSize = 1022;   /* the viewer's own stack, inside the image */
+
+SECTIONS
+{
+    . = 0x100;
+    .entry : { KEEP(*(.entry)) }
+    .notice : { NoticeStart = .; . += NoticeSize; }
+    /* The two messages for the DOS display-string service (int 21h AH=09h). */
+    .messages : { *(.rodata.*ContinueMessage*) *(.rodata.*WrongModeMessage*) }
+    .state : { *(.state) }
+    .text : { *(.text .text.*) }
+    .rodata : { *(.rodata .rodata.*) }
+    .data : { *(.data .data.*) *(.bss .bss.*) *(COMMON) }
+    .settings : { KEEP(*(.settings)) }
+    /* DocumentLength, LineCount, LineTablePosition, right in front of the stack. */
+    .fields : { KEEP(*(.fields)) }
+    .stack : { StackBottom = .; . += StackSize; StackTop = .; }
+    /* Saved stack position and EXEC parameter block. */
+    .rundata : { *(.rundata) }
+    TextStart = .;
+    /DISCARD/ : { *(.eh_frame*) *(.comment) *(.note*) *(.init_array*) *(.ctors*) }
+}
+
+ASSERT(SIZEOF(.fields) == 6, "the document fields must be three words")
+ASSERT(TextStart < 0xFF00, "the viewer leaves no room for a text")
