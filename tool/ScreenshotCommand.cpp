@@ -1,12 +1,146 @@
+// `selfshow screenshot`: the model PC's screen after a key script, as a file.
+#include <cstdio>
 #include <iostream>
 
+#include "platform/model/KeyScript.h"
 #include "tool/Commands.h"
+#include "tool/DocumentFile.h"
+#include "tool/Screenshot.h"
+#include "viewer/Viewer.h"
 
 namespace selfshow {
 
-int ScreenshotCommand(const Arguments&) {
-    std::cerr << "selfshow screenshot: not available yet\n";
+namespace {
+
+constexpr const char* Usage =
+    "usage: selfshow screenshot DOC [--keys SCRIPT] -o FILE.png|FILE.html|FILE.ans\n"
+    "                           [--title TEXT] [--status TEXT] [--colour HH]\n"
+    "Runs the viewer on the in-memory PC as 'selfshow simulate' does, then writes\n"
+    "its 80 x 25 screen: FILE.png drawn with the 8x16 PC font in the 16 PC\n"
+    "colours (640 x 400 pixels), FILE.html a page with the text in colour, or\n"
+    "FILE.ans text with ANSI colour sequences. The key script and the settings\n"
+    "for a source text are those of 'selfshow simulate'.\n";
+
+enum class Format : uint8_t { Png, Html, Ansi };
+
+struct Options {
+    std::string Document;
+    std::string Keys;
+    std::string Output;
+    Format Kind = Format::Png;
+    BuildSettings Settings;
+};
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+bool FormatOf(const std::string& path, Format& format) {
+    if (EndsWith(path, ".png")) format = Format::Png;
+    else if (EndsWith(path, ".html") || EndsWith(path, ".htm")) format = Format::Html;
+    else if (EndsWith(path, ".ans")) format = Format::Ansi;
+    else return false;
+    return true;
+}
+
+bool TakeOption(const std::string& name, const std::string& value, Options& o, std::string& error) {
+    if (name == "--keys") return o.Keys = value, true;
+    if (name == "-o" || name == "--output") {
+        o.Output = value;
+        if (FormatOf(value, o.Kind)) return true;
+        error = "the output '" + value + "' must end in .png, .html or .ans";
+        return false;
+    }
+    if (name == "--title") return ParseTitle(value, o.Settings, error);
+    if (name == "--status") return ParseStatus(value, o.Settings, error);
+    if (name == "--colour") return ParseColour(value, o.Settings, error);
+    error = "unknown option '" + name + "'";
+    return false;
+}
+
+bool ParseOptions(const Arguments& args, Options& o, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.empty() || arg[0] != '-' || arg == "-") {
+            if (!o.Document.empty()) {
+                error = "unexpected argument '" + arg + "'";
+                return false;
+            }
+            o.Document = arg;
+            continue;
+        }
+        const size_t equals = arg.find('=');
+        if (equals != std::string::npos) {
+            if (!TakeOption(arg.substr(0, equals), arg.substr(equals + 1), o, error)) return false;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            error = arg + " needs a value";
+            return false;
+        }
+        if (!TakeOption(arg, args[++i], o, error)) return false;
+    }
+    if (o.Document.empty()) error = "no document given";
+    else if (o.Output.empty()) error = "no output file given (-o FILE)";
+    return error.empty();
+}
+
+// Written whole or not at all: a temporary name first, then renamed.
+bool WriteFileWhole(const std::string& path, const std::string& bytes, std::string& error) {
+    const std::string temporary = path + ".part";
+    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    bool ok = out != nullptr;
+    if (ok) ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (out) ok = std::fclose(out) == 0 && ok;
+    if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        std::remove(temporary.c_str());
+        error = path + ": cannot be written";
+    }
+    return ok;
+}
+
+bool Encode(const ScreenCells& screen, Format format, std::string& bytes, std::string& error) {
+    if (format == Format::Html) bytes = ScreenHtml(screen);
+    if (format == Format::Ansi) bytes = ScreenAnsi(screen);
+    if (format != Format::Png) return true;
+    std::vector<uint8_t> png;
+    if (!ScreenPng(screen, png, error)) return false;
+    bytes.assign(png.begin(), png.end());
+    return true;
+}
+
+int Fail(const std::string& message) {
+    std::cerr << "selfshow screenshot: " << message << "\n";
     return 2;
+}
+
+}  // namespace
+
+int ScreenshotCommand(const Arguments& args) {
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            std::cout << Usage;
+            return 0;
+        }
+    }
+    Options o;
+    std::string error;
+    if (!ParseOptions(args, o, error)) return Fail(error + "\n" + Usage);
+    ModelPc pc;
+    if (!ParseKeyScript(o.Keys, pc.Keys, error)) return Fail(error);
+    LoadedDocument loaded;
+    if (!LoadDocument(o.Document, o.Settings, loaded, error)) return Fail(error);
+    const ImageCheck check = ValidateImage(loaded.Doc);
+    if (check.Fault != ImageFault::None) return Fail(o.Document + ": " + DescribeImageCheck(check));
+
+    static Viewer viewer;  // large; one per process
+    InitViewer(viewer, pc, loaded.Doc, loaded.Settings);
+    pc.Run(viewer);
+    std::string bytes;
+    if (!Encode(CaptureScreen(pc), o.Kind, bytes, error) || !WriteFileWhole(o.Output, bytes, error))
+        return Fail(error);
+    return 0;
 }
 
 }  // namespace selfshow

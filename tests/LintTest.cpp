@@ -1,0 +1,169 @@
+// The lint of the document language: findings with their positions, the
+// endless cycles near the ends of a document, and the plain text that
+// extract shows, checked against what the viewer draws.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "tests/ViewerHarness.h"
+#include "tool/Lint.h"
+
+namespace selfshow::testing {
+namespace {
+
+std::vector<uint8_t> Stored(const std::string& text) {
+    std::vector<uint8_t> out;
+    for (char c : text) {
+        if (c == '\n') out.push_back(CR);
+        out.push_back(static_cast<uint8_t>(c));
+    }
+    return out;
+}
+
+// A document of `count` lines "line N", with some lines replaced.
+std::string Document(int count, const std::map<int, std::string>& replaced) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        const auto found = replaced.find(i);
+        text += (found != replaced.end() ? found->second : "line " + std::to_string(i)) + "\n";
+    }
+    return text;
+}
+
+struct Expected {
+    uint32_t Line, Column;
+    Severity Level;
+};
+
+bool operator==(const Expected& a, const Expected& b) {
+    return a.Line == b.Line && a.Column == b.Column && a.Level == b.Level;
+}
+
+std::ostream& operator<<(std::ostream& out, const Expected& e) {
+    return out << e.Line << ":" << e.Column << ":" << SeverityName(e.Level);
+}
+
+// The findings but the note on F keys, which every document gets.
+std::vector<Expected> Positions(const std::string& text) {
+    std::vector<Expected> out;
+    for (const Finding& f : LintText(Stored(text)))
+        if (!(f.Level == Severity::Info && f.Message.find("F1") != std::string::npos))
+            out.push_back(Expected{f.Line, f.Column, f.Level});
+    return out;
+}
+
+struct LintCase {
+    const char* Name;
+    std::string Text;
+    std::vector<Expected> Findings;
+};
+
+constexpr Severity E = Severity::Error;
+constexpr Severity W = Severity::Warning;
+constexpr Severity I = Severity::Info;
+
+TEST(Lint, FindingsAndTheirPositions) {
+    const std::string longLine(81, 'x');
+    const std::string title81(81, 't'), status63(63, 's'), command124(124, 'c');
+    const LintCase cases[] = {
+        {"clean codes", "~1FWhite ~~ tilde ~{brace} ~#1 anchor\n~/H{Title}~/F{Keys}~/S~/N~/O~/P~/R~/W~/Q\n", {}},
+        {"lower-case command", "ab~/u\n", {{1, 3, E}}},
+        {"unknown command", "~/?x\n", {{1, 1, E}}},
+        {"command byte missing", "text ~/\n", {{1, 6, E}}},
+        {"title without brace", "x~/Hx\n", {{1, 2, E}}},
+        {"status without brace", "~/F(keys)\n", {{1, 1, E}}},
+        {"title without closing brace", "~/H{Title\n", {{1, 1, E}}},
+        {"search without closing brace", "~/{needle\n" + Document(30, {{28, "needle"}}), {{1, 1, E}}},
+        {"title at its limit", "~/H{" + title81 + "}\n", {}},
+        {"title over its limit", "~/H{" + title81 + "t}\n", {{1, 1, W}}},
+        {"status at and over its limit", "~/F{" + status63 + "}\n~/F{" + status63 + "s}\n", {{2, 1, W}}},
+        {"command over its limit", Document(30, {{25, "~/X{" + command124 + "}"}, {26, "~/X{" + command124 + "c}"}}),
+         {{27, 1, W}}},
+        {"empty search", Document(30, {{0, "~/{}"}}), {{1, 1, W}}},
+        {"invisible colour", "~1F seen ~77 unseen ~7f seen\n", {{1, 10, W}}},
+        {"single hex digit", "about ~5 minutes\n", {{1, 7, W}}},
+        {"tilde before a letter", "a ~x b ~ c~\n", {{1, 3, I}}},
+        {"anchor label not a digit", "~#a here\n", {{1, 1, W}}},
+        {"anchor at the line end", "here ~#\n", {{1, 6, W}}},
+        {"80 columns with codes", "~1F" + std::string(80, 'x') + "~07\n", {}},
+        {"81 columns", longLine + "\n", {{1, 81, W}}},
+        {"81 columns counting a tilde pair", "~~" + std::string(80, 'x') + "\n", {{1, 82, W}}},
+        {"label without anchor", Document(40, {{30, "~/3"}}), {{31, 1, E}}},
+        {"tilde pair is no anchor", Document(40, {{5, "~~#3"}, {30, "~/3"}}), {{31, 1, E}}},
+        {"label with a far anchor", Document(60, {{5, "~#3 here"}, {50, "~/3"}}), {}},
+        {"label whose anchor keeps the line on the page", Document(60, {{40, "~#3 here"}, {50, "~/3"}}), {{51, 1, E}}},
+        {"label whose jump scrolls the command out of view",
+         Document(60, {{40, "~#3 here"}, {50, "~/3" + std::string(40, ' ') + "~#3"}}), {}},
+        {"search finding only its own line", Document(60, {{40, "~/{needle}"}}), {{41, 1, E}}},
+        {"search finding a far line", Document(60, {{40, "~/{needle}"}, {5, "the NEEDLE"}}), {}},
+        {"D on the last page", Document(50, {{27, "~/D"}}), {{28, 1, E}}},
+        {"D before the last page", Document(50, {{26, "~/D"}}), {}},
+        {"D in a short document", Document(10, {{0, "~/D"}}), {{1, 1, E}}},
+        {"U on the first page", Document(50, {{22, "~/U"}}), {{23, 1, E}}},
+        {"U below the first page", Document(50, {{23, "~/U"}}), {}},
+        {"T, Z and X on the first page", Document(50, {{0, "~/T"}, {10, "~/Z"}, {22, "~/X{dir}"}}),
+         {{1, 1, E}, {11, 1, E}, {23, 1, E}}},
+        {"X without brace on the first page", Document(50, {{3, "~/Xdir"}}), {{4, 1, E}, {4, 1, E}}},
+        {"T below the first page", Document(50, {{23, "~/T"}}), {}},
+        {"a command inside an argument is text", "~/H{~/u}\n", {}},
+    };
+    for (const LintCase& c : cases) EXPECT_EQ(Positions(c.Text), c.Findings) << c.Name;
+}
+
+TEST(Lint, FunctionKeyNoteNamesTheLabelsWithAnchors) {
+    const auto note = [](const std::string& text) { return LintText(Stored(text)).front(); };
+    const Finding some = note("~#1 one\n~#0 ten\n");
+    EXPECT_EQ(some.Level, Severity::Info);
+    EXPECT_EQ(some.Message, "F1, F10 lead to anchors; F2, F3, F4, F5, F6, F7, F8, F9 do nothing.");
+    EXPECT_EQ(note("plain\n").Message, "no label anchors, so F1 to F10 do nothing in this document.");
+}
+
+TEST(Lint, LineEndsOfASourceText) {
+    const struct {
+        std::string Source;
+        std::vector<Expected> Findings;
+    } cases[] = {
+        {"unix\nlines\n", {}},
+        {"dos\r\nlines\r\n", {}},
+        {"ab\rcd\r\n", {{1, 3, E}}},
+        {"one\r\ntwo\nthree\r\n", {{2, 4, W}}},
+        {"ends in a CR\r", {{1, 13, E}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<Expected> got;
+        for (const Finding& f : LintLineEnds(std::vector<uint8_t>(c.Source.begin(), c.Source.end())))
+            got.push_back(Expected{f.Line, f.Column, f.Level});
+        EXPECT_EQ(got, c.Findings) << c.Source;
+    }
+}
+
+TEST(Lint, ErrorsDecideTheOutcome) {
+    EXPECT_FALSE(HasErrors(LintText(Stored("~#a only a warning\n"))));
+    EXPECT_TRUE(HasErrors(LintText(Stored("~/u\n"))));
+}
+
+// The plain text of a line is what the viewer draws of it.
+TEST(PlainText, MatchesTheViewersRow) {
+    const char* lines[] = {
+        "plain text",     "a~~b",         "~~~1Fx",         "~{brace}",     "a~}",
+        "~4x",            "~4e!",         "ab~",            "~#1abc",       "~~/Qz",
+        "~/u after",      "~70~07",       "~ space",        "~/H{Title}x",  "~/F{Keys}y",
+        "~/S~/N~/R text", "~/Hx dropped", "~/H{no close",  "~#",
+    };
+    for (const char* line : lines) {
+        auto run = Simulate(std::string(line) + "\nnext\n", "Space");
+        std::vector<uint8_t> plain = PlainText(Stored(std::string(line) + "\n"));
+        ASSERT_GE(plain.size(), 2u) << line;
+        std::string text(plain.begin(), plain.end() - 2);
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        EXPECT_EQ(text, run->Trimmed(1)) << line;
+    }
+}
+
+TEST(PlainText, KeepsLineEnds) {
+    const std::vector<uint8_t> plain = PlainText(Stored("~1Fone\n~#2two~~\n\n"));
+    EXPECT_EQ(std::string(plain.begin(), plain.end()), "one\r\ntwo~\r\n\r\n");
+}
+
+}  // namespace
+}  // namespace selfshow::testing

@@ -1,0 +1,139 @@
+#include "tool/Screenshot.h"
+
+#include <png.h>
+
+#include <cstdio>
+
+#include "tool/Encoding.h"
+#include "tool/PcFont.h"
+
+namespace selfshow {
+
+namespace {
+
+constexpr int PixelWidth = ScreenshotColumns * PcFontWidth;
+constexpr int PixelHeight = ScreenshotRows * PcFontHeight;
+
+// ANSI colour numbers of the PC's colours 0 to 7 (the PC swaps red and blue).
+constexpr int AnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+int Foreground(uint8_t attr) { return attr & 0x0F; }
+int Background(uint8_t attr) { return attr >> 4; }
+
+std::string AnsiAttribute(uint8_t attr) {
+    const int fg = Foreground(attr), bg = Background(attr);
+    return "\x1b[0;" + std::to_string((fg & 8 ? 90 : 30) + AnsiColour[fg & 7]) + ";" +
+           std::to_string((bg & 8 ? 100 : 40) + AnsiColour[bg & 7]) + "m";
+}
+
+std::string HexColour(int index) {
+    const Rgb c = PcPalette[static_cast<size_t>(index)];
+    char out[8];
+    std::snprintf(out, sizeof out, "#%02X%02X%02X", c.R, c.G, c.B);
+    return out;
+}
+
+std::string HtmlGlyph(uint8_t b) {
+    if (b == '<') return "&lt;";
+    if (b == '>') return "&gt;";
+    if (b == '&') return "&amp;";
+    return Cp437ToUtf8(&b, 1);
+}
+
+size_t Cell(int row, int column) { return static_cast<size_t>(row * ScreenshotColumns + column); }
+
+}  // namespace
+
+ScreenCells CaptureScreen(const ModelPc& pc) {
+    ScreenCells screen;
+    for (int r = 0; r < ScreenshotRows; ++r) {
+        for (int c = 0; c < ScreenshotColumns; ++c) {
+            screen.Chars[Cell(r, c)] = pc.CharAt(r, c);
+            screen.Attrs[Cell(r, c)] = pc.AttrAt(r, c);
+        }
+    }
+    return screen;
+}
+
+std::string ScreenAnsi(const ScreenCells& screen) {
+    std::string out;
+    for (int r = 0; r < ScreenshotRows; ++r) {
+        int last = -1;
+        for (int c = 0; c < ScreenshotColumns; ++c) {
+            const uint8_t attr = screen.Attrs[Cell(r, c)];
+            if (attr != last) out += AnsiAttribute(attr);
+            last = attr;
+            out += Cp437ToUtf8(&screen.Chars[Cell(r, c)], 1);
+        }
+        out += "\x1b[0m\n";
+    }
+    return out;
+}
+
+std::string ScreenHtml(const ScreenCells& screen) {
+    std::string out =
+        "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>selfshow screenshot</title>\n"
+        "<style>\npre.screen { display: inline-block; margin: 0; padding: 0; background: #000000;\n"
+        "  font-family: \"DejaVu Sans Mono\", monospace; font-size: 16px; line-height: 1; }\n"
+        "</style>\n</head>\n<body>\n<pre class=\"screen\">";
+    for (int r = 0; r < ScreenshotRows; ++r) {
+        int c = 0;
+        while (c < ScreenshotColumns) {
+            const uint8_t attr = screen.Attrs[Cell(r, c)];
+            out += "<span style=\"color:" + HexColour(Foreground(attr)) +
+                   ";background-color:" + HexColour(Background(attr)) + "\">";
+            for (; c < ScreenshotColumns && screen.Attrs[Cell(r, c)] == attr; ++c)
+                out += HtmlGlyph(screen.Chars[Cell(r, c)]);
+            out += "</span>";
+        }
+        out += "\n";
+    }
+    out += "</pre>\n</body>\n</html>\n";
+    return out;
+}
+
+std::vector<uint8_t> ScreenPixels(const ScreenCells& screen) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(PixelWidth * PixelHeight));
+    for (int r = 0; r < ScreenshotRows; ++r) {
+        for (int c = 0; c < ScreenshotColumns; ++c) {
+            const uint8_t attr = screen.Attrs[Cell(r, c)];
+            const uint8_t* glyph = PcFontGlyphs[screen.Chars[Cell(r, c)]];
+            for (int y = 0; y < PcFontHeight; ++y) {
+                uint8_t* line = &pixels[static_cast<size_t>((r * PcFontHeight + y) * PixelWidth + c * PcFontWidth)];
+                for (int x = 0; x < PcFontWidth; ++x)
+                    line[x] = static_cast<uint8_t>(glyph[y] & (0x80 >> x) ? Foreground(attr) : Background(attr));
+            }
+        }
+    }
+    return pixels;
+}
+
+bool ScreenPng(const ScreenCells& screen, std::vector<uint8_t>& png, std::string& error) {
+    const std::vector<uint8_t> pixels = ScreenPixels(screen);
+    uint8_t colourMap[16 * 3];
+    for (size_t i = 0; i < PcPalette.size(); ++i) {
+        colourMap[i * 3] = PcPalette[i].R;
+        colourMap[i * 3 + 1] = PcPalette[i].G;
+        colourMap[i * 3 + 2] = PcPalette[i].B;
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = PixelWidth;
+    image.height = PixelHeight;
+    image.format = PNG_FORMAT_RGB_COLORMAP;
+    image.colormap_entries = PcPalette.size();
+    png_alloc_size_t size = 0;
+    // The first call measures, the second writes.
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), PixelWidth, colourMap)) {
+        png.resize(size);
+        if (png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), PixelWidth, colourMap)) {
+            png.resize(size);
+            return true;
+        }
+    }
+    error = std::string("PNG: ") + image.message;
+    png_image_free(&image);
+    return false;
+}
+
+}  // namespace selfshow
