@@ -1,0 +1,43 @@
+#pragma once
+// The document as the native executable carries it: appended behind the
+// viewer stub, with its length, a CRC-32 and a magic trailer at the very end
+// of the file, so that the stub finds it from there and a damaged file is
+// told from a good one. No runtime needed.
+#include <stddef.h>
+#include <stdint.h>
+
+#include "document/DocumentImage.h"
+
+namespace selfshow::terminal {
+
+constexpr uint8_t PayloadMagic[8] = {'S', 'S', 'H', 'O', 'W', 'D', 'O', 'C'};
+constexpr size_t TrailerSize = 16;  // length (32 bits), CRC-32 of the payload, magic
+// Header fields, then the stored settings, then the image bytes from TextStart.
+constexpr size_t PayloadHeaderSize = 8 + 1 + HeaderLineSize + StatusLineSize;
+constexpr size_t LargestPayload = PayloadHeaderSize + SegmentSize;
+
+enum class PayloadFault : uint8_t {
+    None,
+    NoTrailer,    // the file carries no document at all
+    CutShort,     // the recorded length runs past the start of the file
+    BadChecksum,  // the bytes are not those that were written
+    BadLayout,    // the header fields do not describe the bytes
+};
+
+const char* DescribePayloadFault(PayloadFault fault);
+
+uint32_t Crc32(const uint8_t* bytes, size_t length);
+
+// Bytes of payload and trailer for an image.
+size_t PayloadSize(const DocumentImage& doc);
+// Writes PayloadSize(doc) bytes: payload, then trailer.
+void WritePayload(const DocumentImage& doc, const StoredSettings& settings, uint8_t* out);
+
+// The payload length and checksum from the last TrailerSize bytes of a file.
+PayloadFault ReadTrailer(const uint8_t* trailer, uint32_t& length, uint32_t& checksum);
+
+// Rebuilds the image in segment (SegmentSize bytes) from a payload.
+PayloadFault UnpackPayload(const uint8_t* payload, uint32_t length, uint32_t checksum, uint8_t* segment,
+                           DocumentImage& doc, StoredSettings& settings);
+
+}  // namespace selfshow::terminal

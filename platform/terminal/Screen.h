@@ -1,0 +1,101 @@
+#pragma once
+// The PC's text screen held in memory, and the painter that brings a
+// terminal up to date with it by sending only the cells that changed.
+// Plain C++ with no runtime, so the native stub links it too.
+#include <stddef.h>
+#include <stdint.h>
+
+#include "platform/Platform.h"
+
+namespace selfshow::terminal {
+
+constexpr uint16_t ScreenCells = ScreenRows * ScreenColumns;
+
+struct Cell {
+    uint8_t Char;
+    uint8_t Attr;
+};
+
+// Video memory of page 0 and the cursor, with the video service's own
+// semantics for writes, teletype output and window scrolls.
+struct TextScreen {
+    Cell Cells[ScreenCells];
+    uint16_t CursorCell;  // row * 80 + column; column 80 counts as the next row
+
+    void Reset();
+    CursorPosition Cursor() const;
+    void SetCursor(uint8_t row, uint8_t column);
+    void WriteCharAttr(uint8_t ch, uint8_t attr, uint16_t count);
+    // Returns true when the whole screen scrolled up a row.
+    bool Teletype(uint8_t ch);
+    // Moves the window's rows: lines > 0 up, < 0 down; 0 (or the window's
+    // height or more) clears it.
+    void MoveRows(Window window, int lines, uint8_t fill);
+    void StoreWord(uint16_t offset, uint16_t word);
+};
+
+enum class ColourMode : uint8_t { TrueColour, Palette256, Ansi16, Monochrome };
+
+// Where painted bytes go once the buffer is full or a paint is done.
+struct ByteSink {
+    void* Context;
+    void (*Write)(void* context, const uint8_t* bytes, size_t length);
+};
+
+class Painter {
+public:
+    void Start(ColourMode colours, bool utf8, ByteSink sink);
+    // Forget what the terminal shows: the next paint sends every cell.
+    void Invalidate();
+    // A full-width window scroll, sent to the terminal at once (with the
+    // scrolling region) so that the next paint only sends the rows that
+    // came free. Other windows are left to the paint.
+    void Scroll(Window window, int lines);
+    // Sends the cells that differ from what the terminal shows, then puts
+    // the terminal cursor where the PC's is.
+    void Paint(const TextScreen& screen);
+    // Raw bytes into the same stream, in order.
+    void Put(const char* text);
+    void Put(const uint8_t* bytes, size_t length);
+    void Flush();
+    // The pen and the cursor are no longer known (someone else wrote).
+    void ForgetPen();
+
+private:
+    static constexpr size_t Capacity = 32768;
+
+    void PutByte(uint8_t b);
+    void PutNumber(unsigned value);
+    void PutGlyph(uint8_t ch);
+    void MoveTo(uint8_t row, uint8_t column);
+    void SetPen(uint8_t attr);
+    void PaintRow(const TextScreen& screen, uint8_t row);
+    bool Changed(const Cell* cells, uint16_t index) const;
+
+    ColourMode Colours = ColourMode::Palette256;
+    bool Utf8 = true;
+    ByteSink Sink{};
+    Cell Shown[ScreenCells];
+    bool Known[ScreenCells];
+    bool PenKnown = false;
+    uint8_t Pen = 0;
+    bool CursorKnown = false;
+    uint8_t CursorRow = 0, CursorColumn = 0;
+    size_t Length = 0;
+    uint8_t Buffer[Capacity];
+};
+
+// Colour tables, by PC colour number 0-15.
+constexpr uint32_t PcColourRgb[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,  // 6 is brown, not dark yellow
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+// The nearest entry of the xterm 256-colour palette (6x6x6 cube from 16, grey ramp from 232).
+uint8_t Nearest256(uint32_t rgb);
+// ANSI colour order (red before blue) for PC colours 0-7.
+constexpr uint8_t AnsiFromPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// What a byte looks like without Unicode.
+uint8_t AsciiStandIn(uint8_t ch);
+
+}  // namespace selfshow::terminal
