@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# check, extract and screenshot from the command line: the samples pass
+# check, exit statuses, extract both ways, and errors for bad arguments.
+set -u
+selfshow=$1
+source_dir=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+expect_status() {  # expected-status description command...
+    local expected=$1 what=$2
+    shift 2
+    "$@" >"$work/out" 2>"$work/err"
+    local got=$?
+    [ "$got" -eq "$expected" ] || fail "$what: exit $got, expected $expected; $(cat "$work/err")"
+}
+
+for sample in guide plain language; do
+    expect_status 0 "check samples/$sample.txt" "$selfshow" check "$source_dir/samples/$sample.txt"
+    grep -q ' 0 errors' "$work/out" || fail "samples/$sample.txt reports errors: $(cat "$work/out")"
+done
+[ "$(wc -l <"$source_dir/samples/plain.txt")" -eq 153 ] || fail "samples/plain.txt is not 153 lines"
+
+printf 'fine\n~/u\n' >"$work/bad.txt"
+expect_status 1 "check with an error" "$selfshow" check "$work/bad.txt"
+grep -q "^$work/bad.txt:2:1: error: " "$work/out" || fail "check names the error's place: $(cat "$work/out")"
+printf 'a\rb\n' >"$work/lonecr.txt"
+expect_status 1 "check with a lone CR" "$selfshow" check "$work/lonecr.txt"
+grep -q ':1:2: error: ' "$work/out" || fail "check names the lone CR's place: $(cat "$work/out")"
+expect_status 2 "check without a document" "$selfshow" check
+expect_status 2 "check of a missing file" "$selfshow" check "$work/missing.txt"
+expect_status 2 "check with an unknown option" "$selfshow" check --strict "$work/bad.txt"
+
+printf '~1E\xe2\x96\x91 caf\xc3\xa9 ~~ ~#1~/H{T}x\n' >"$work/doc.txt"
+expect_status 0 "extract" "$selfshow" extract "$work/doc.txt"
+printf '~1E\xb0 caf\x82 ~~ ~#1~/H{T}x\r\n' >"$work/stored"
+cmp -s "$work/out" "$work/stored" || fail "extract gives the stored bytes: $(od -c "$work/out" | head -3)"
+expect_status 0 "extract --plain" "$selfshow" extract "$work/doc.txt" --plain
+printf '\xe2\x96\x91 caf\xc3\xa9 ~ x\n' >"$work/plain"
+cmp -s "$work/out" "$work/plain" || fail "extract --plain gives the text without codes: $(cat "$work/out")"
+expect_status 2 "extract with two documents" "$selfshow" extract "$work/doc.txt" "$work/doc.txt"
+expect_status 2 "extract with an unknown option" "$selfshow" extract --raw "$work/doc.txt"
+
+expect_status 2 "screenshot without -o" "$selfshow" screenshot "$work/doc.txt"
+expect_status 2 "screenshot to an unknown format" "$selfshow" screenshot "$work/doc.txt" -o "$work/shot.gif"
+expect_status 2 "screenshot with a bad key script" "$selfshow" screenshot "$work/doc.txt" --keys Nonsense -o "$work/s.ans"
+expect_status 2 "screenshot into a missing folder" "$selfshow" screenshot "$work/doc.txt" -o "$work/no/s.ans"
+expect_status 0 "screenshot as PNG" "$selfshow" screenshot "$work/doc.txt" -o "$work/shot.png"
+[ "$(head -c 8 "$work/shot.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] || fail "the PNG has no PNG signature"
+[ ! -e "$work/shot.png.part" ] || fail "screenshot left its temporary file"
+
+for command in check extract screenshot; do
+    expect_status 0 "$command --help" "$selfshow" "$command" --help
+    grep -q "usage: selfshow $command" "$work/out" || fail "$command --help shows no usage"
+done
+
+[ "$failures" -eq 0 ] && echo "authoring: all checks passed"
+[ "$failures" -eq 0 ]
