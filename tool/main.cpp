@@ -13,8 +13,8 @@ constexpr const char* Usage =
     "commands:\n"
     "  view DOC                 show a document in this terminal\n"
     "  build TEXT -o OUT        make a self-displaying executable\n"
-    "  check DOC                validate a document and lint its codes\n"
-    "  extract DOC              print a document's text\n"
+    "  check DOC...             validate documents and lint their codes\n"
+    "  extract DOC [--plain]    print a document's text, as stored or without codes\n"
     "  screenshot DOC -o FILE   the screen after some keys, as PNG, HTML or ANSI\n"
     "  simulate DOC [options]   run the viewer on the in-memory PC and report its screen\n"
     "Run 'selfshow COMMAND --help' for a command's options.\n";
