@@ -27,18 +27,20 @@ LineNumber ParseLineNumber(const uint8_t* text) {
     uint16_t value = 0;
     for (uint8_t cell = 0; cell < LineNumberCells; ++cell) {
         const uint8_t b = text[cell];
-        if (IsDigit(b)) {
+        switch (state) {
+        case NumberScan::Spaces:
+            // Up to three leading spaces; a fourth leaves no cell for a digit.
+            if (b == ' ' && cell < LineNumberCells - 1) continue;
+            if (!IsDigit(b)) return Invalid;
             state = NumberScan::Digits;
-            value = static_cast<uint16_t>(value * 10 + (b - '0'));
-            continue;
-        }
-        if (state == NumberScan::Digits) {
+            break;
+        case NumberScan::Digits:
             // Whatever follows the ending space is not read.
             if (b == ' ' || b == 0) return LineNumber{true, value};
-            return Invalid;
+            if (!IsDigit(b)) return Invalid;
+            break;
         }
-        // Up to three leading spaces; a fourth leaves no cell for a digit.
-        if (b != ' ' || cell == LineNumberCells - 1) return Invalid;
+        value = static_cast<uint16_t>(value * 10 + (b - '0'));
     }
     return LineNumber{true, value};  // the fourth cell held a digit
 }

@@ -146,5 +146,19 @@ TEST(LabelJump, ViewIsNotClampedAfterAJump) {
     EXPECT_EQ(run->Row(24).substr(63, 16), "Row=0060,Col=501");  // the last three digits of 1501
 }
 
+// A label request left by a drawing pass is taken before any key, and the
+// scroll request raised with it is dropped.
+TEST(LabelJump, PendingLabelJumpsBeforeTheNextKey) {
+    auto run = Load(AnchoredDocument());
+    run->View.State.PendingLabel = '9';
+    run->View.State.ScrollRequest = ScrollForward;
+    run->End = run->Pc.Run(run->View);
+    EXPECT_EQ(run->End, RunEnd::Idle);
+    EXPECT_EQ(run->State().TopLine, 20);
+    EXPECT_EQ(run->State().PendingLabel, 0);
+    EXPECT_EQ(run->State().ScrollRequest, ScrollNone);
+    EXPECT_EQ(run->Trimmed(1), " nine");
+}
+
 }  // namespace
 }  // namespace selfshow::testing
