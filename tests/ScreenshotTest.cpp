@@ -1,0 +1,90 @@
+// Screenshots of the model's screen against golden files: ANSI text and HTML
+// byte for byte, the PNG by its decoded pixels.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "tests/ViewerHarness.h"
+#include "tool/PcFont.h"
+#include "tool/Screenshot.h"
+
+namespace selfshow::testing {
+namespace {
+
+// Colours, the title and status commands, shades, a box and HTML's special characters.
+const char* const GoldenSource =
+    "~/H{Golden screen}~/F{F1=Help}~1EYellow on blue ~4FWhite on red~1F\n"
+    "\xe2\x96\x91\xe2\x96\x92\xe2\x96\x93\xe2\x96\x88\xe2\x96\xa0 \xe2\x94\x8c\xe2\x94\x80\xe2\x94\x90 <a & b> "
+    "caf\xc3\xa9 ~F0bright~1F\n";
+
+std::string Golden(const std::string& name) {
+    std::ifstream in(std::string(SELFSHOW_SOURCE_DIR) + "/tests/golden/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+ScreenCells GoldenScreen() {
+    auto run = Simulate(GoldenSource, "");
+    return CaptureScreen(run->Pc);
+}
+
+// RGB pixels of a PNG file's bytes.
+std::vector<uint8_t> DecodePng(const std::string& png) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+    return pixels;
+}
+
+std::vector<uint8_t> Rgb(const std::vector<uint8_t>& indices) {
+    std::vector<uint8_t> out;
+    for (uint8_t i : indices) {
+        const selfshow::Rgb c = PcPalette[i];
+        out.insert(out.end(), {c.R, c.G, c.B});
+    }
+    return out;
+}
+
+TEST(Screenshot, AnsiMatchesGolden) { EXPECT_EQ(ScreenAnsi(GoldenScreen()), Golden("screen.ans")); }
+
+TEST(Screenshot, HtmlMatchesGolden) { EXPECT_EQ(ScreenHtml(GoldenScreen()), Golden("screen.html")); }
+
+TEST(Screenshot, PngMatchesGoldenPixels) {
+    const ScreenCells screen = GoldenScreen();
+    std::vector<uint8_t> png;
+    std::string error;
+    ASSERT_TRUE(ScreenPng(screen, png, error)) << error;
+    const std::vector<uint8_t> written = DecodePng(std::string(png.begin(), png.end()));
+    ASSERT_EQ(written.size(), 640u * 400u * 3u);
+    EXPECT_EQ(written, Rgb(ScreenPixels(screen)));
+    EXPECT_EQ(written, DecodePng(Golden("screen.png")));
+}
+
+// A cell is its glyph in the foreground over the background, eight by sixteen pixels.
+TEST(Screenshot, CellsAreDrawnWithTheFontInTheirColours) {
+    ScreenCells screen;
+    screen.Chars.fill(' ');
+    screen.Attrs.fill(0x1F);
+    screen.Chars[0] = 0xDB;  // full block
+    screen.Attrs[0] = 0x4E;
+    screen.Chars[1] = 'A';
+    const std::vector<uint8_t> pixels = ScreenPixels(screen);
+    for (int y = 0; y < PcFontHeight; ++y) {
+        for (int x = 0; x < PcFontWidth; ++x) {
+            const size_t at = static_cast<size_t>(y * 640 + x);
+            EXPECT_EQ(pixels[at], PcFontGlyphs[0xDB][y] & (0x80 >> x) ? 0x0E : 0x04);
+            EXPECT_EQ(pixels[at + 8], PcFontGlyphs['A'][y] & (0x80 >> x) ? 0x0F : 0x01);
+        }
+    }
+    int lit = 0;
+    for (int y = 0; y < PcFontHeight; ++y) lit += PcFontGlyphs['A'][y] != 0;
+    EXPECT_GT(lit, 4);  // a real glyph, not an empty table
+    for (int y = 0; y < PcFontHeight; ++y) EXPECT_EQ(PcFontGlyphs[' '][y], 0);
+}
+
+}  // namespace
+}  // namespace selfshow::testing
