@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -203,6 +204,49 @@ INSTANTIATE_TEST_SUITE_P(Screens, DosScreenTest,
                              return std::string(std::get<0>(info.param).Name) +
                                     (std::get<1>(info.param) ? "Mode7" : "Mode3");
                          });
+
+// The file the viewer wrote for the T key, as DOSBox left it on the host.
+std::vector<uint8_t> HostFile(const DosFolder& folder, const std::string& name) {
+    for (const auto& entry : fs::directory_iterator(folder.Dir)) {
+        std::string found = entry.path().filename().string();
+        for (char& c : found) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (found == name) return ReadBytes(entry.path());
+    }
+    ADD_FAILURE() << name << " was not written";
+    return {};
+}
+
+TEST(DosViewer, WritesTheDocumentTextToAFile) {
+    const std::string source = "~1EFirst line with a ~~ and codes\n" + Numbered(30) + "last line";
+    const ScreenCase c{"Write", source.c_str(), "\"t\" \"OUT.TXT\" Enter Esc", "Writing"};
+    DosFolder folder(c.Name);
+    const fs::path view = BuildView(folder, c);
+    const std::vector<ScriptKey> keys = Keys(c.Keys);
+    const DosScreen dos = RunInDosBox(folder, keys, false);
+    const auto model = RunOnModel(view, keys, 3);
+    ExpectSameScreen(dos, model->Pc);
+
+    const DocumentImage& doc = model->Document.Doc;
+    const std::vector<uint8_t> text(doc.Segment + doc.TextStart, doc.Segment + doc.TextStart + doc.DocumentLength);
+    EXPECT_EQ(HostFile(folder, "OUT.TXT"), text);
+}
+
+TEST(DosViewer, RunsACommandThroughComspecAndRedraws) {
+    // The command stands on the second page, so the redraw from the top that
+    // follows it does not run it again.
+    const std::string source = Numbered(30) + "~/X{echo made by the viewer>MADE.TXT}\n" + Numbered(10);
+    const ScreenCase c{"Command", source.c_str(), "PgDn Space Esc", "Command"};
+    DosFolder folder(c.Name);
+    const fs::path view = BuildView(folder, c);
+    const std::vector<ScriptKey> keys = Keys(c.Keys);
+    const DosScreen dos = RunInDosBox(folder, keys, false);
+    const auto model = RunOnModel(view, keys, 3);
+    ExpectSameScreen(dos, model->Pc);
+    ASSERT_EQ(model->Pc.Runs.size(), 1u);
+
+    const std::vector<uint8_t> made = HostFile(folder, "MADE.TXT");
+    EXPECT_EQ(std::string(made.begin(), made.end()).substr(0, 18), "made by the viewer");
+}
 
 }  // namespace
 }  // namespace selfshow
