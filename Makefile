@@ -10,7 +10,7 @@ build-asan:
 	cmake --build --preset asan
 
 run: build
-	./build/selfshow simulate samples/guide.txt --format text
+	./build/selfshow
 
 test: build build-asan
 	ctest --preset default

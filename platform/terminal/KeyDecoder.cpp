@@ -200,7 +200,7 @@ Decoded DecodeCsi(const uint8_t* bytes, size_t length, bool complete, KeyFlavour
         return Drop(4);
     }
     Parameters p{};
-    bool inNumber = false;
+    bool inNumber = false, reply = false;
     for (size_t i = 2; i < length && i < LongestSequence; ++i) {
         const uint8_t b = bytes[i];
         const uint8_t used = static_cast<uint8_t>(i + 1);
@@ -219,7 +219,12 @@ Decoded DecodeCsi(const uint8_t* bytes, size_t length, bool complete, KeyFlavour
             inNumber = false;
             continue;
         }
-        if (b >= 0x3C && b <= 0x3F) continue;  // private parameter markers
+        if (b >= 0x3C && b <= 0x3F) {  // private markers: a terminal's reply, not a key
+            reply = true;
+            continue;
+        }
+        if (b >= 0x40 && b <= 0x7E && reply) return Drop(used);
+        if (b >= 'a' && b <= 'd' && p.Count) return Drop(used);  // rxvt Shift-arrows carry no parameters
         if (b == '~' || b == '^' || b == '@' || b == '$') return TildeKey(p, b, used, flavour);
         if (b == 'Z') return Give(used, Key{0x0F, 0});  // Shift-Tab (xterm ctlseqs CBT)
         if (b >= 0x40 && b <= 0x7E)

@@ -1,0 +1,183 @@
+#include "tests/TerminalPty.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+
+#include "platform/Cp437.h"
+#include "platform/terminal/Screen.h"
+
+namespace selfshow::testing {
+
+PtyTerminal::PtyTerminal(const std::vector<std::string>& argv, const TerminalLook& look, int rows, int columns) {
+    struct winsize size {};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    if (openpty(&Master, &Slave, nullptr, nullptr, &size) != 0) return;
+    Vt = vterm_new(rows, columns);
+    vterm_set_utf8(Vt, 1);
+    Screen = vterm_obtain_screen(Vt);
+    vterm_screen_reset(Screen, 1);
+    Child = fork();
+    if (Child == 0) {
+        setsid();
+        ioctl(Slave, TIOCSCTTY, 0);
+        dup2(Slave, 0);
+        dup2(Slave, 1);
+        dup2(Slave, 2);
+        close(Master);
+        close(Slave);
+        std::vector<std::string> env = {"PATH=/usr/bin:/bin", "TERM=" + look.Term, "LANG=" + look.Lang};
+        if (!look.ColourTerm.empty()) env.push_back("COLORTERM=" + look.ColourTerm);
+        std::vector<char*> args, envp;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+        args.push_back(nullptr);
+        envp.push_back(nullptr);
+        execve(args[0], args.data(), envp.data());
+        _exit(127);
+    }
+}
+
+PtyTerminal::~PtyTerminal() {
+    if (Child > 0 && !Ended) {
+        kill(Child, SIGKILL);
+        waitpid(Child, &Status, 0);
+    }
+    if (Vt) vterm_free(Vt);
+    if (Master >= 0) close(Master);
+    if (Slave >= 0) close(Slave);
+}
+
+bool PtyTerminal::ReadSome(int timeoutMs) {
+    struct pollfd fd {Master, POLLIN, 0};
+    if (poll(&fd, 1, timeoutMs) <= 0) return false;
+    char buffer[65536];
+    const ssize_t n = read(Master, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    Bytes.append(buffer, static_cast<size_t>(n));
+    vterm_input_write(Vt, buffer, static_cast<size_t>(n));
+    return true;
+}
+
+void PtyTerminal::Settle(int quietMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline && ReadSome(quietMs)) {
+    }
+}
+
+void PtyTerminal::Send(const std::string& bytes) {
+    if (write(Master, bytes.data(), bytes.size()) < 0) return;
+}
+
+bool PtyTerminal::Running() {
+    if (Ended) return false;
+    if (waitpid(Child, &Status, WNOHANG) == Child) Ended = true;
+    return !Ended;
+}
+
+int PtyTerminal::Wait() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Running() && std::chrono::steady_clock::now() < deadline) ReadSome(20);
+    if (Running()) {
+        kill(Child, SIGKILL);
+        waitpid(Child, &Status, 0);
+        Ended = true;
+    }
+    Settle(50);
+    return Status;
+}
+
+void PtyTerminal::Resize(int rows, int columns) {
+    struct winsize size {};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    vterm_set_size(Vt, rows, columns);
+    ioctl(Master, TIOCSWINSZ, &size);  // the kernel signals SIGWINCH to the program
+}
+
+struct termios PtyTerminal::SlaveTermios() const {
+    struct termios t {};
+    tcgetattr(Slave, &t);
+    return t;
+}
+
+VTermScreenCell PtyTerminal::CellAt(int row, int column) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(Screen, VTermPos{row, column}, &cell);
+    return cell;
+}
+
+std::string PtyTerminal::Glyph(int row, int column) const {
+    const uint32_t ch = CellAt(row, column).chars[0];
+    char out[4];
+    const int n = EncodeUtf8(static_cast<char16_t>(ch ? ch : ' '), out);
+    return std::string(out, static_cast<size_t>(n));
+}
+
+std::string PtyTerminal::RowText(int row) const {
+    std::string text;
+    for (int c = 0; c < 80; ++c) text += Glyph(row, c);
+    return text;
+}
+
+VTermPos PtyTerminal::Cursor() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(Vt), &pos);
+    return pos;
+}
+
+namespace {
+
+bool SameColour(const VTermColor& shown, uint8_t pc, Palette palette) {
+    switch (palette) {
+    case Palette::Indexed256:
+        return VTERM_COLOR_IS_INDEXED(&shown) &&
+               shown.indexed.idx == terminal::Nearest256(terminal::PcColourRgb[pc]);
+    case Palette::TrueColour: {
+        const uint32_t rgb = terminal::PcColourRgb[pc];
+        return VTERM_COLOR_IS_RGB(&shown) && shown.rgb.red == (rgb >> 16 & 0xFF) &&
+               shown.rgb.green == (rgb >> 8 & 0xFF) && shown.rgb.blue == (rgb & 0xFF);
+    }
+    case Palette::Ansi16:
+        return VTERM_COLOR_IS_INDEXED(&shown) &&
+               shown.indexed.idx == terminal::AnsiFromPc[pc & 7] + (pc & 8);
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string CompareWithModel(const PtyTerminal& terminal, const ModelPc& pc, Palette palette, int rows) {
+    std::string differences;
+    int count = 0;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < 80; ++c) {
+            const uint8_t ch = pc.CharAt(r, c), attr = pc.AttrAt(r, c);
+            char expected[4];
+            const int n = EncodeUtf8(Cp437Glyphs[ch], expected);
+            const VTermScreenCell cell = terminal.CellAt(r, c);
+            const bool same = terminal.Glyph(r, c) == std::string(expected, static_cast<size_t>(n)) &&
+                              SameColour(cell.fg, attr & 0x0F, palette) &&
+                              SameColour(cell.bg, attr >> 4 & 0x07, palette) && bool(cell.attrs.blink) == bool(attr & 0x80);
+            if (same) continue;
+            if (++count <= 5) {
+                char where[96];
+                std::snprintf(where, sizeof where, "cell %d,%d: model %02X/%02X, terminal '%s' blink %d\n", r, c, ch,
+                              attr, terminal.Glyph(r, c).c_str(), int(cell.attrs.blink));
+                differences += where;
+            }
+        }
+    }
+    if (count > 5) differences += std::to_string(count) + " cells differ\n";
+    return differences;
+}
+
+}  // namespace selfshow::testing

@@ -1,0 +1,67 @@
+#pragma once
+// Runs a program on a pseudo-terminal of 80 x 25 and keeps what it shows in
+// libvterm, an in-process terminal emulator, so tests can compare the
+// terminal's cells with the model PC's.
+#include <sys/types.h>
+#include <termios.h>
+#include <vterm.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/model/ModelPc.h"
+
+namespace selfshow::testing {
+
+struct TerminalLook {
+    std::string Term = "xterm-256color";
+    std::string ColourTerm;
+    std::string Lang = "C.UTF-8";
+};
+
+class PtyTerminal {
+public:
+    PtyTerminal(const std::vector<std::string>& argv, const TerminalLook& look = {}, int rows = 25, int columns = 80);
+    ~PtyTerminal();
+    PtyTerminal(const PtyTerminal&) = delete;
+    PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+    void Send(const std::string& bytes);
+    // Reads output until none has come for quietMs (or the program ended).
+    void Settle(int quietMs = 150);
+    // Waits for the program to end; its wait status.
+    int Wait();
+    void Resize(int rows, int columns);
+    bool Running();
+
+    pid_t Pid() const { return Child; }
+    struct termios SlaveTermios() const;
+    const std::string& Output() const { return Bytes; }
+    size_t BytesSince(size_t mark) const { return Bytes.size() - mark; }
+
+    // The character shown in a cell, as UTF-8 (a space for an empty cell).
+    std::string Glyph(int row, int column) const;
+    std::string RowText(int row) const;
+    VTermScreenCell CellAt(int row, int column) const;
+    VTermPos Cursor() const;
+
+private:
+    bool ReadSome(int timeoutMs);
+
+    int Master = -1;
+    int Slave = -1;
+    pid_t Child = -1;
+    int Status = 0;
+    bool Ended = false;
+    VTerm* Vt = nullptr;
+    VTermScreen* Screen = nullptr;
+    std::string Bytes;
+};
+
+enum class Palette { Indexed256, TrueColour, Ansi16 };
+
+// Every cell's character and colours on the terminal against the model's
+// screen; the first few differences as text, empty when they agree.
+std::string CompareWithModel(const PtyTerminal& terminal, const ModelPc& pc, Palette palette, int rows = 25);
+
+}  // namespace selfshow::testing

@@ -1,0 +1,191 @@
+// `selfshow view` on a pseudo-terminal read back through libvterm: the
+// terminal must show the cells and colours the model computes for the same keys.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "tests/TerminalPty.h"
+#include "tests/ViewerHarness.h"
+
+namespace selfshow::testing {
+namespace {
+
+// Colour codes (one blinking), a label, CP437 glyphs, control-code glyphs, and enough lines to page and scroll.
+std::string ColourDocument() {
+    return "~1FColour codes: ~4Ered on yellow~1F, ~70grey bar~1F, ~8Cblinking red~1F, ~2Agreen.\n"
+           "Glyphs: \u2591\u2592\u2593\u2588\u25a0 \u263a\u266b\u2191\u2192 caf\u00e9 \u00bd\n"
+           "~#1Label one is on this line\n" +
+           NumberedLines(80) + "~#1Label one again\n" + NumberedLines(20);
+}
+
+std::string WriteTemporary(const std::string& name, const std::string& text) {
+    const std::string path = ::testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+struct Step {
+    const char* Bytes;   // what the terminal sends
+    const char* Script;  // the same key for the model
+};
+
+std::string ModelScript(const Step* steps, size_t count) {
+    std::string script;
+    for (size_t i = 0; i < count; ++i) script += std::string(steps[i].Script) + " ";
+    return script;
+}
+
+void ExpectEveryStepMatches(const std::vector<Step>& steps, const TerminalLook& look, Palette palette) {
+    const std::string source = ColourDocument();
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", WriteTemporary("colours.txt", source)}, look);
+    terminal.Settle();
+    EXPECT_EQ(CompareWithModel(terminal, Simulate(source, "")->Pc, palette), "") << "at start";
+    for (size_t i = 0; i < steps.size(); ++i) {
+        terminal.Send(steps[i].Bytes);
+        terminal.Settle();
+        const std::string script = ModelScript(steps.data(), i + 1);
+        auto model = Simulate(source, script);
+        EXPECT_EQ(CompareWithModel(terminal, model->Pc, palette), "") << "after " << script;
+        if (model->End != RunEnd::Exit) {
+            const CursorPosition cursor = model->Pc.Cursor();
+            EXPECT_EQ(terminal.Cursor().row, cursor.Row) << "after " << script;
+            EXPECT_EQ(terminal.Cursor().col, cursor.Column) << "after " << script;
+        }
+    }
+}
+
+const std::vector<Step> ReadingSteps = {
+    {"\x1b[6~", "PgDn"}, {"\x1b[B", "Down"}, {"\x1b[B", "Down"}, {"\x1b[A", "Up"},  // one-line scrolls
+    {"s", "\"s\""},      {"\x1b[6~", "PgDn"}, {"\x1b[A", "Up"},                     // the direct video route
+    {"s", "\"s\""},      {"\x1bOP", "F1"},    {"\x1bOP", "F1"},                     // label jumps
+    {"\x1b[F", "End"},   {"\x1b[H", "Home"},  {"\x1b[C", "Right"}, {"\x1b[D", "Left"},
+    {"f", "\"f\""},      {"label", "\"label\""}, {"\x7f", "Backspace"},             // the search prompt
+    {"\r", "Enter"},     {"c", "\"c\""},
+    {"\x1b", "Esc"},                                                                 // the exit screen
+};
+
+TEST(TerminalView, ShowsTheModelsScreenAfterEveryKey) {
+    ExpectEveryStepMatches(ReadingSteps, TerminalLook{}, Palette::Indexed256);
+}
+
+TEST(TerminalView, TrueColourTerminalsGetThePcColoursExactly) {
+    ExpectEveryStepMatches({{"\x1b[6~", "PgDn"}, {"\x1b", "Esc"}}, TerminalLook{"xterm-256color", "truecolor"},
+                           Palette::TrueColour);
+}
+
+TEST(TerminalView, SixteenColourTerminalsGetTheAnsiColoursInTheirOrder) {
+    ExpectEveryStepMatches({{"\x1b[B", "Down"}, {"\x1b", "Esc"}}, TerminalLook{"xterm", ""}, Palette::Ansi16);
+}
+
+TEST(TerminalView, PromptForALineNumberAndGoThere) {
+    ExpectEveryStepMatches({{"n", "\"n\""}, {"42", "\"42\""}, {"\r", "Enter"}}, TerminalLook{}, Palette::Indexed256);
+}
+
+// The status line waits for the scrolling to stop; row 1 shows how far it went
+// (document line 3 on are "line 0", "line 1", ...).
+int TopLineShown(const PtyTerminal& terminal) {
+    const std::string row = terminal.RowText(1);
+    return row.rfind("line ", 0) == 0 ? std::stoi(row.substr(5)) + 3 : 0;
+}
+
+TEST(TerminalView, AutoScrollStepsMatchTheModel) {
+    const std::string source = ColourDocument();
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", WriteTemporary("scroll.txt", source)});
+    terminal.Settle();
+    terminal.Send("\x13");  // Ctrl-S: scroll forward, a line every 8 ticks
+    for (int waited = 0; waited < 60 && TopLineShown(terminal) < 4; ++waited) terminal.Settle(50);
+    terminal.Send(" ");  // pause
+    terminal.Settle(300);
+    const int top = TopLineShown(terminal);
+    ASSERT_GE(top, 4);
+    // The model scrolls as far when the space comes after the same number of periods.
+    for (int ticks = 0; ticks < 8 * (top + 2); ++ticks) {
+        auto model = Simulate(source, "Ctrl-S +" + std::to_string(ticks) + " Space");
+        if (model->State().TopLine != top) continue;
+        EXPECT_EQ(CompareWithModel(terminal, model->Pc, Palette::Indexed256), "");
+        return;
+    }
+    FAIL() << "no model run scrolled to line " << top;
+}
+
+// --- the terminal is given back ---
+
+struct Ending {
+    const char* Name;
+    int Signal;  // 0: the Esc key
+};
+
+class TerminalRestore : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(TerminalRestore, TerminalModesComeBack) {
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", WriteTemporary("restore.txt", NumberedLines(40))});
+    const struct termios before = terminal.SlaveTermios();
+    terminal.Settle();
+    EXPECT_EQ(terminal.SlaveTermios().c_lflag & ICANON, 0u) << "raw while running";
+    const size_t mark = terminal.Output().size();
+    if (GetParam().Signal) kill(terminal.Pid(), GetParam().Signal);
+    else terminal.Send("\x1b");
+    const int status = terminal.Wait();
+    if (GetParam().Signal) {
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), GetParam().Signal);
+    } else {
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    const struct termios after = terminal.SlaveTermios();
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    EXPECT_NE(terminal.Output().find("\x1b[0m", mark), std::string::npos) << "colours reset";
+    EXPECT_EQ(terminal.Cursor().row, 24) << "the shell continues on the last row";
+    EXPECT_EQ(terminal.RowText(1).substr(0, 6), "line 0") << "the text stays visible";
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, TerminalRestore,
+                         ::testing::Values(Ending{"Esc", 0}, Ending{"SIGTERM", SIGTERM}, Ending{"SIGHUP", SIGHUP},
+                                           Ending{"SIGINT", SIGINT}, Ending{"SIGSEGV", SIGSEGV}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(TerminalSize, TooSmallAtStartIsAWrongVideoMode) {
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", WriteTemporary("small.txt", NumberedLines(5))}, TerminalLook{}, 24,
+                         80);
+    const struct termios before = terminal.SlaveTermios();
+    const int status = terminal.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(terminal.Output().substr(0, 1), "\a");
+    EXPECT_EQ(terminal.RowText(0).substr(0, 37), "Wrong video mode, cannot display text");
+    EXPECT_EQ(terminal.SlaveTermios().c_lflag, before.c_lflag);
+}
+
+TEST(TerminalSize, ShrinkingShowsANoticeUntilLargeEnoughAgain) {
+    const std::string source = ColourDocument();
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", WriteTemporary("resize.txt", source)});
+    terminal.Settle();
+    terminal.Resize(20, 60);
+    terminal.Settle();
+    EXPECT_NE(terminal.RowText(0).find("at least 80 x 25"), std::string::npos) << terminal.RowText(0);
+    terminal.Send("\x1b[6~");  // keys wait until the screen is back
+    terminal.Settle();
+    terminal.Resize(25, 80);
+    terminal.Settle();
+    EXPECT_EQ(CompareWithModel(terminal, Simulate(source, "PgDn")->Pc, Palette::Indexed256), "");
+}
+
+TEST(TerminalSize, ALargerTerminalShowsTheScreenTopLeft) {
+    const std::string source = ColourDocument();
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", WriteTemporary("large.txt", source)}, TerminalLook{}, 40, 120);
+    terminal.Settle();
+    terminal.Send("\x1b[B");
+    terminal.Settle();
+    EXPECT_EQ(CompareWithModel(terminal, Simulate(source, "Down")->Pc, Palette::Indexed256), "");
+    EXPECT_EQ(terminal.RowText(30).find_first_not_of(' '), std::string::npos);
+}
+
+}  // namespace
+}  // namespace selfshow::testing
