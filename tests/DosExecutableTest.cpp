@@ -1,0 +1,226 @@
+// The DOS executable as a file: its header by the rules, the image's fields
+// and line table, and reading such files back, ours and the fixed layout.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/dos/ViewerLayout.h"
+#include "tool/DocumentFile.h"
+#include "tool/DosExecutable.h"
+
+namespace selfshow {
+namespace {
+
+uint16_t WordAt(const std::vector<uint8_t>& file, size_t offset) {
+    return static_cast<uint16_t>(file[offset] | file[offset + 1] << 8);
+}
+void PutWordAt(std::vector<uint8_t>& file, size_t offset, uint16_t value) {
+    file[offset] = static_cast<uint8_t>(value);
+    file[offset + 1] = static_cast<uint8_t>(value >> 8);
+}
+// The file offset of a segment position.
+size_t At(uint16_t position) { return position - ImageOrigin + MzHeaderSize; }
+
+LoadedDocument FromSource(const std::string& source, BuildSettings settings = {}) {
+    LoadedDocument document;
+    std::string error;
+    EXPECT_TRUE(ImageFromSource(std::vector<uint8_t>(source.begin(), source.end()), settings, document, error))
+        << error;
+    return document;
+}
+
+std::vector<uint8_t> Build(const std::string& source, BuildSettings settings = {}) {
+    std::vector<uint8_t> file;
+    std::string error;
+    EXPECT_TRUE(BuildDosExecutable(FromSource(source, settings), {}, file, error)) << error;
+    return file;
+}
+
+std::string Lines(size_t count, size_t width) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) text += std::string(width, static_cast<char>('a' + i % 26)) + "\r\n";
+    return text;
+}
+
+// The largest text that fits: LineCount 1 + lines, one line of filler.
+std::string LargestText() {
+    const size_t room = SegmentSize - DosViewerTextStart;
+    return std::string(room - 2 - 4, 'x') + "\r\n";  // text + two table entries fill the room exactly
+}
+
+struct HeaderCase {
+    const char* Name;
+    std::string Source;
+};
+
+class DosHeaderTest : public ::testing::TestWithParam<HeaderCase> {};
+
+TEST_P(DosHeaderTest, FollowsTheRules) {
+    const std::string& source = GetParam().Source;
+    const std::vector<uint8_t> file = Build(source);
+    const LoadedDocument document = FromSource(source);
+    const size_t size = file.size();
+    ASSERT_GT(size, size_t{MzHeaderSize});
+    EXPECT_EQ(file[0], 'M');
+    EXPECT_EQ(file[1], 'Z');
+    EXPECT_EQ(WordAt(file, 0x02), size % 512);
+    EXPECT_EQ(WordAt(file, 0x04), (size + 511) / 512);
+    EXPECT_EQ(WordAt(file, 0x06), 0);
+    EXPECT_EQ(WordAt(file, 0x08), 4);
+    EXPECT_EQ((size - MzHeaderSize + 15) / 16 + WordAt(file, 0x0A), 0x1000u);
+    EXPECT_EQ(WordAt(file, 0x0C), 0xFFFF);
+    EXPECT_EQ(WordAt(file, 0x0E), 0xFFF0);
+    EXPECT_EQ(WordAt(file, 0x10), 0xFFFE);
+    EXPECT_EQ(WordAt(file, 0x12), 0);
+    EXPECT_EQ(WordAt(file, 0x14), 0x100);
+    EXPECT_EQ(WordAt(file, 0x16), 0xFFF0);
+    EXPECT_EQ(WordAt(file, 0x18), 0x40);
+    for (size_t i = 0x1A; i < MzHeaderSize; ++i) EXPECT_EQ(file[i], 0) << "header byte " << i;
+
+    // The fields, the text at TextStart and the table derived from it, last in the file.
+    dos::LayoutRecord record{};
+    DosLayout layout{};
+    std::vector<uint8_t> segment(SegmentSize, 0);
+    std::memcpy(segment.data() + ImageOrigin, file.data() + MzHeaderSize, size - MzHeaderSize);
+    ASSERT_TRUE(RecordedLayout(segment.data(), record, layout));
+    EXPECT_EQ(record.TextStart, DosViewerTextStart);
+    const uint16_t length = WordAt(file, At(layout.FieldsPosition));
+    const uint16_t count = WordAt(file, At(layout.FieldsPosition) + 2);
+    const uint16_t tablePosition = WordAt(file, At(layout.FieldsPosition) + 4);
+    EXPECT_EQ(length, document.Doc.DocumentLength);
+    EXPECT_EQ(tablePosition, record.TextStart + length);
+    EXPECT_EQ(At(tablePosition) + 2u * count, size);
+    EXPECT_EQ(0, std::memcmp(file.data() + At(record.TextStart), document.Doc.Segment + document.Doc.TextStart, length));
+    std::vector<uint16_t> expected{record.TextStart};
+    for (uint16_t i = 0; i < length; ++i)
+        if (file[At(record.TextStart) + i] == LF) expected.push_back(static_cast<uint16_t>(record.TextStart + i + 1));
+    ASSERT_EQ(count, expected.size());
+    for (uint16_t i = 0; i < count; ++i) EXPECT_EQ(WordAt(file, At(tablePosition) + 2u * i), expected[i]) << "entry " << i;
+
+    // The notice ends in 1Ah inside its area; the text listing stops there.
+    const auto notice = file.begin() + static_cast<long>(At(record.NoticePosition));
+    const auto eof = std::find(notice, notice + record.NoticeSize, 0x1A);
+    EXPECT_NE(eof, notice + record.NoticeSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DosHeaderTest,
+                         ::testing::Values(HeaderCase{"Empty", ""}, HeaderCase{"OneLine", "one line\r\n"},
+                                           HeaderCase{"Delivered", Lines(153, 41)},
+                                           HeaderCase{"ExactPageMultiple", Lines(1, 510)},
+                                           HeaderCase{"Largest", LargestText()}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(DosExecutable, StoresTheSettings) {
+    BuildSettings settings;
+    std::string error;
+    ASSERT_TRUE(ParseTitle("A title", settings, error));
+    ASSERT_TRUE(ParseStatus("Keys here", settings, error));
+    ASSERT_TRUE(ParseColour("4E", settings, error));
+    const std::vector<uint8_t> file = Build("text\r\n", settings);
+    LoadedDocument read;
+    ASSERT_TRUE(ImageFromFile(file, read, error)) << error;
+    const LoadedDocument built = FromSource("text\r\n", settings);
+    EXPECT_EQ(read.Settings.TextAttribute, 0x4E);
+    EXPECT_EQ(0, std::memcmp(read.Settings.HeaderLine, built.Settings.HeaderLine, HeaderLineSize));
+    EXPECT_EQ(0, std::memcmp(read.Settings.StatusLine, built.Settings.StatusLine, StatusLineSize));
+}
+
+TEST(DosExecutable, IsReproducible) { EXPECT_EQ(Build(Lines(40, 30)), Build(Lines(40, 30))); }
+
+TEST(DosExecutable, RefusesATextTooLargeWithTheFigures) {
+    // One byte more than the largest: fits nowhere, the in-memory image refuses it too.
+    const std::string text = std::string(SegmentSize - DosViewerTextStart - 5, 'x') + "\r\n";
+    LoadedDocument document;
+    std::string error;
+    EXPECT_FALSE(ImageFromSource(std::vector<uint8_t>(text.begin(), text.end()), {}, document, error));
+    EXPECT_NE(error.find(std::to_string(SegmentSize - DosViewerTextStart)), std::string::npos) << error;
+}
+
+// A file of the fixed layout: fields at 100Dh, 100Eh, 1095h, 11D7h, text at 1768h.
+std::vector<uint8_t> FixedLayoutFile(const std::string& text, uint8_t attribute) {
+    const uint16_t textStart = FixedDosLayout.TextStart;
+    std::vector<uint16_t> table{textStart};
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n') table.push_back(static_cast<uint16_t>(textStart + i + 1));
+    const size_t imageSize = textStart - ImageOrigin + text.size() + 2 * table.size();
+    std::vector<uint8_t> file(MzHeaderSize + imageSize, 0);
+    uint8_t header[MzHeaderSize];
+    WriteMzHeader(imageSize, header);
+    std::memcpy(file.data(), header, MzHeaderSize);
+    file[At(FixedDosLayout.TextAttributePosition)] = attribute;
+    std::memset(file.data() + At(FixedDosLayout.StatusLinePosition), 'S', StatusLineSize);
+    std::memcpy(file.data() + At(FixedDosLayout.HeaderLinePosition) + 16, "Fixed title", 11);
+    PutWordAt(file, At(FixedDosLayout.FieldsPosition), static_cast<uint16_t>(text.size()));
+    PutWordAt(file, At(FixedDosLayout.FieldsPosition) + 2, static_cast<uint16_t>(table.size()));
+    PutWordAt(file, At(FixedDosLayout.FieldsPosition) + 4, static_cast<uint16_t>(textStart + text.size()));
+    std::memcpy(file.data() + At(textStart), text.data(), text.size());
+    for (size_t i = 0; i < table.size(); ++i) PutWordAt(file, At(textStart) + text.size() + 2 * i, table[i]);
+    return file;
+}
+
+TEST(ImageFile, ReadsTheFixedLayout) {
+    const std::vector<uint8_t> file = FixedLayoutFile("first\r\nsecond\r\n", 0x1E);
+    LoadedDocument read;
+    std::string error;
+    ASSERT_TRUE(ImageFromFile(file, read, error)) << error;
+    EXPECT_EQ(read.Doc.TextStart, 0x1768);
+    EXPECT_EQ(read.Doc.DocumentLength, 15);
+    EXPECT_EQ(read.Doc.LineCount, 3);
+    EXPECT_EQ(read.Doc.LineStart(1), 0x1768 + 7);
+    EXPECT_EQ(read.Settings.TextAttribute, 0x1E);
+    EXPECT_EQ(read.Settings.StatusLine[0], 'S');
+    EXPECT_EQ(0, std::memcmp(read.Settings.HeaderLine + 16, "Fixed title", 11));
+
+    // Rebuilt in our layout, the text and settings carry over.
+    std::vector<uint8_t> rebuilt;
+    ASSERT_TRUE(BuildDosExecutable(read, {}, rebuilt, error)) << error;
+    LoadedDocument again;
+    ASSERT_TRUE(ImageFromFile(rebuilt, again, error)) << error;
+    EXPECT_EQ(again.Doc.DocumentLength, 15);
+    EXPECT_EQ(again.Settings.TextAttribute, 0x1E);
+}
+
+struct Corruption {
+    const char* Name;
+    void (*Apply)(std::vector<uint8_t>& file);
+    const char* Expected;  // part of the message
+};
+
+const Corruption Corruptions[] = {
+    {"Truncated", [](std::vector<uint8_t>& f) { f.resize(40); }, "64-byte header"},
+    {"PageCount", [](std::vector<uint8_t>& f) { PutWordAt(f, 4, static_cast<uint16_t>(WordAt(f, 4) + 1)); },
+     "page counts"},
+    {"Relocations", [](std::vector<uint8_t>& f) { PutWordAt(f, 6, 1); }, "relocations"},
+    {"CodeSegment", [](std::vector<uint8_t>& f) { PutWordAt(f, 0x16, 0); }, "FFF0h"},
+    {"Entry", [](std::vector<uint8_t>& f) { PutWordAt(f, 0x14, 0); }, "entry"},
+    {"MinimumExtra", [](std::vector<uint8_t>& f) { PutWordAt(f, 0x0A, 0); }, "1000h"},
+    {"LoneCr", [](std::vector<uint8_t>& f) { f[At(0x1768) + 6] = 'x'; }, "CR without its LF"},
+    {"TablePosition", [](std::vector<uint8_t>& f) { PutWordAt(f, At(0x11D7) + 4, 0x1770); }, "does not follow"},
+    {"TableEntry", [](std::vector<uint8_t>& f) { PutWordAt(f, f.size() - 4, 0x1770); }, "does not match"},
+    {"TrailingBytes",
+     [](std::vector<uint8_t>& f) {
+         f.insert(f.end(), 16, 0);
+         uint8_t header[MzHeaderSize];
+         WriteMzHeader(f.size() - MzHeaderSize, header);
+         std::memcpy(f.data(), header, MzHeaderSize);
+     },
+     "last thing in the file"},
+};
+
+class ImageFileFaultTest : public ::testing::TestWithParam<Corruption> {};
+
+TEST_P(ImageFileFaultTest, IsRefusedWithAClearMessage) {
+    std::vector<uint8_t> file = FixedLayoutFile("first\r\nsecond\r\n", 0x1F);
+    GetParam().Apply(file);
+    LoadedDocument read;
+    std::string error;
+    EXPECT_FALSE(ImageFromFile(file, read, error));
+    EXPECT_NE(error.find(GetParam().Expected), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ImageFileFaultTest, ::testing::ValuesIn(Corruptions),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+}  // namespace selfshow
