@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# `selfshow build` from the outside: the DOS file, what simulate makes of it,
+# the output names of --target both, and refusals that leave nothing behind.
+set -euo pipefail
+selfshow=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+for i in $(seq 0 152); do printf 'Line %03d of the document, %*s|\n' "$i" $((i % 50)) ""; done > "$work/doc.txt"
+printf '~4Ecoloured\n~#1label\n' >> "$work/doc.txt"
+
+"$selfshow" build "$work/doc.txt" -o "$work/DOC.EXE" --title "Title" --status "Status" --colour 1E ||
+  fail "build"
+[ "$(head -c 2 "$work/DOC.EXE")" = MZ ] || fail "no MZ signature"
+
+# The file shows what the text shows, with the same settings.
+keys='PgDn Down F1 End Right'
+"$selfshow" simulate "$work/DOC.EXE" --keys "$keys" > "$work/exe.json" || fail "simulate the file"
+"$selfshow" simulate "$work/doc.txt" --keys "$keys" --title "Title" --status "Status" --colour 1E \
+  > "$work/txt.json" || fail "simulate the text"
+cmp -s "$work/exe.json" "$work/txt.json" || { diff "$work/exe.json" "$work/txt.json" | head; fail "simulate differs"; }
+
+# The same text and settings give the same bytes; the default name is TEXT's with .EXE.
+cp "$work/doc.txt" "$work/again.txt"
+(cd "$work" && "$selfshow" build again.txt --title "Title" --status "Status" --colour 1E) || fail "build again"
+cmp -s "$work/DOC.EXE" "$work/again.EXE" || fail "not reproducible"
+
+# --target both: OUT with .EXE for DOS, without extension for this system.
+"$selfshow" build "$work/doc.txt" -o "$work/both.exe" --target both || fail "build both"
+[ -s "$work/both.EXE" ] && [ -x "$work/both" ] || fail "both: expected both.EXE and both, got $(ls "$work")"
+
+# Refusals: a usage error, a lone CR, a text too large; no output and no temporary file remain.
+expect_refusal() {
+  local what=$1 pattern=$2; shift 2
+  if "$selfshow" build "$@" 2> "$work/err"; then fail "$what: accepted"; fi
+  grep -q -- "$pattern" "$work/err" || fail "$what: message '$(cat "$work/err")' lacks '$pattern'"
+}
+printf 'one\r\ntwo\rthree\r\n' > "$work/lonecr.txt"
+head -c 60000 /dev/zero | tr '\0' 'x' > "$work/large.txt"
+expect_refusal "unknown option" "unknown option" "$work/doc.txt" --bogus 1
+expect_refusal "bad target" "dos, native or both" "$work/doc.txt" --target vax
+expect_refusal "lone CR" "CR without" "$work/lonecr.txt" -o "$work/LONECR.EXE"
+expect_refusal "too large" "60002 bytes of text" "$work/large.txt" -o "$work/LARGE.EXE"
+[ ! -e "$work/LONECR.EXE" ] && [ ! -e "$work/LARGE.EXE" ] || fail "a refused build left a file"
+ls "$work" | grep -q tmp && fail "a temporary file remains"
+echo "dos build: ok"
