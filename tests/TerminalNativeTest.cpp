@@ -1,0 +1,237 @@
+// The self-displaying native executable, and the commands a document runs in a terminal.
+#include <elf.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/terminal/Payload.h"
+#include "tests/TerminalPty.h"
+#include "tests/ViewerHarness.h"
+#include "tool/NativeExecutable.h"
+
+namespace selfshow::testing {
+namespace {
+
+std::string Temporary(const std::string& name) { return ::testing::TempDir() + name; }
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Document() { return "~1EA native document\n" + NumberedLines(60); }
+
+// Builds OUT from a text with the tool's own build command.
+std::string BuildNative(const std::string& name, const std::string& text) {
+    const std::string source = Temporary(name + ".txt"), out = Temporary(name);
+    WriteText(source, text);
+    const std::string command = std::string(SELFSHOW_BINARY) + " build " + source + " -o " + out + " --target native";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return out;
+}
+
+bool HasProgramHeader(const std::string& elf, uint32_t type) {
+    Elf64_Ehdr header;
+    if (elf.size() < sizeof header) return false;
+    std::memcpy(&header, elf.data(), sizeof header);
+    for (unsigned i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr program;
+        std::memcpy(&program, elf.data() + header.e_phoff + i * header.e_phentsize, sizeof program);
+        if (program.p_type == type) return true;
+    }
+    return false;
+}
+
+TEST(NativeExecutable, IsStaticAndShowsItsDocument) {
+    const std::string path = BuildNative("native-doc", Document());
+    const std::string bytes = ReadText(path);
+    ASSERT_GT(bytes.size(), 4u);
+    EXPECT_EQ(bytes.substr(0, 4), "\x7f" "ELF");
+    EXPECT_FALSE(HasProgramHeader(bytes, PT_INTERP)) << "no dynamic loader";
+    EXPECT_FALSE(HasProgramHeader(bytes, PT_DYNAMIC)) << "no shared libraries";
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_TRUE(info.st_mode & S_IXUSR);
+
+    PtyTerminal terminal({path});
+    terminal.Settle();
+    EXPECT_EQ(CompareWithModel(terminal, Simulate(Document(), "")->Pc, Palette::Indexed256), "");
+    terminal.Send("\x1b[6~");
+    terminal.Settle();
+    EXPECT_EQ(CompareWithModel(terminal, Simulate(Document(), "PgDn")->Pc, Palette::Indexed256), "");
+    terminal.Send("\x1b");
+    const int status = terminal.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+struct Damage {
+    const char* Name;
+    void (*Apply)(std::string& file);
+    const char* Says;
+};
+
+const Damage Damages[] = {
+    {"FlippedTextByte", [](std::string& f) { f[f.size() - terminal::TrailerSize - 40] ^= 0x20; }, "checksum"},
+    {"LostTrailer", [](std::string& f) { f.resize(f.size() - 5); }, "carries no document"},
+    {"CutInTheMiddle", [](std::string& f) { f.erase(f.size() - 300, 100); }, "checksum"},
+    {"LengthBeyondTheFile", [](std::string& f) { f[f.size() - terminal::TrailerSize + 2] = 0x7F; }, "header"},
+};
+
+class DamagedExecutable : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedExecutable, SaysSoAndShowsNothing) {
+    const std::string good = BuildNative(std::string("native-") + GetParam().Name, Document());
+    std::string bytes = ReadText(good);
+    GetParam().Apply(bytes);
+    WriteText(good, bytes);
+    PtyTerminal terminal({good});
+    const int status = terminal.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(terminal.Output().find("this file is damaged"), std::string::npos) << terminal.Output();
+    EXPECT_NE(terminal.Output().find(GetParam().Says), std::string::npos) << terminal.Output();
+    EXPECT_EQ(terminal.Output().find("\x1b["), std::string::npos) << "the screen was not touched";
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedExecutable, ::testing::ValuesIn(Damages),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(NativeExecutable, WritesWholeOrNotAtAll) {
+    LoadedDocument loaded;
+    std::string error;
+    const std::string text = Document();
+    ASSERT_TRUE(ImageFromSource(std::vector<uint8_t>(text.begin(), text.end()), BuildSettings{}, loaded, error));
+    const std::string missingFolder = Temporary("no-such-folder/doc");
+    EXPECT_FALSE(WriteNativeExecutable(loaded, missingFolder, error));
+    EXPECT_NE(error.find(missingFolder), std::string::npos) << error;
+
+    const std::string target = Temporary("native-replaced");
+    WriteText(target, "old contents");
+    ASSERT_TRUE(WriteNativeExecutable(loaded, target, error)) << error;
+    const std::string bytes = ReadText(target);
+    EXPECT_EQ(bytes.substr(bytes.size() - 8), "SSHOWDOC");
+    EXPECT_EQ(bytes.substr(0, 4), "\x7f" "ELF");
+}
+
+// --- commands the document runs ---
+
+// A command on line 30: PgDn draws it once; GotoTop afterwards shows the first page, which has none.
+std::string CommandDocument(const std::string& marker) {
+    return NumberedLines(30) + "~/X{echo ran >> " + marker + "}runs a command\n" + NumberedLines(30);
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST(TerminalCommands, ViewAsksOncePerCommandText) {
+    const std::string marker = Temporary("view-ran");
+    std::remove(marker.c_str());
+    const std::string source = Temporary("command.txt");
+    WriteText(source, CommandDocument(marker));
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", source});
+    terminal.Settle();
+    terminal.Send("\x1b[6~");
+    terminal.Settle();
+    EXPECT_NE(terminal.RowText(4).find("Run it? (y/N)"), std::string::npos) << terminal.RowText(4);
+    terminal.Send("y");
+    terminal.Settle();
+    EXPECT_EQ(ReadText(marker), "ran\n");
+    EXPECT_NE(terminal.Output().find("Press any key to continue......."), std::string::npos);
+    terminal.Send(" ");  // back at the top
+    terminal.Settle();
+    terminal.Send("\x1b[6~");  // the same command again: no question this time
+    terminal.Settle();
+    terminal.Send(" ");
+    terminal.Settle();
+    EXPECT_EQ(ReadText(marker), "ran\nran\n");
+    EXPECT_EQ(Count(terminal.Output(), "Run it?"), 1u);
+    EXPECT_EQ(CompareWithModel(terminal, Simulate(CommandDocument(marker), "PgDn Space PgDn Space")->Pc,
+                               Palette::Indexed256),
+              "");
+}
+
+TEST(TerminalCommands, ARefusedCommandDoesNotRun) {
+    const std::string marker = Temporary("view-refused");
+    std::remove(marker.c_str());
+    const std::string source = Temporary("refused.txt");
+    WriteText(source, CommandDocument(marker));
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", source});
+    terminal.Settle();
+    terminal.Send("\x1b[6~");
+    terminal.Settle();
+    terminal.Send("n");
+    terminal.Settle();
+    terminal.Send(" ");
+    terminal.Settle();
+    EXPECT_EQ(ReadText(marker), "");
+    EXPECT_EQ(CompareWithModel(terminal, Simulate(CommandDocument(marker), "PgDn Space")->Pc, Palette::Indexed256),
+              "");
+}
+
+TEST(TerminalCommands, AllowedCommandsAndTheNativeExecutableRunWithoutAsking) {
+    const std::string viewMarker = Temporary("allowed-ran"), nativeMarker = Temporary("native-ran");
+    std::remove(viewMarker.c_str());
+    std::remove(nativeMarker.c_str());
+    const std::string source = Temporary("allowed.txt");
+    WriteText(source, CommandDocument(viewMarker));
+    PtyTerminal view({SELFSHOW_BINARY, "view", "--allow-commands", source});
+    PtyTerminal native({BuildNative("native-command", CommandDocument(nativeMarker))});
+    for (PtyTerminal* terminal : {&view, &native}) {
+        terminal->Settle();
+        terminal->Send("\x1b[6~");
+        terminal->Settle();
+        EXPECT_EQ(terminal->Output().find("Run it?"), std::string::npos);
+        terminal->Send(" ");
+        terminal->Settle();
+    }
+    EXPECT_EQ(ReadText(viewMarker), "ran\n");
+    EXPECT_EQ(ReadText(nativeMarker), "ran\n");
+}
+
+TEST(TerminalFiles, TheTKeyWritesARealFileAndCutsWhatWasLonger) {
+    const std::string target = Temporary("written.txt");
+    WriteText(target, std::string(2000, 'x'));
+    const std::string text = NumberedLines(3);
+    const std::string source = Temporary("write-source.txt");
+    WriteText(source, text);
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", source});
+    terminal.Settle();
+    terminal.Send("t");
+    terminal.Settle();
+    terminal.Send(target + "\r");
+    terminal.Settle();
+    std::string expected;
+    for (char c : text) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(ReadText(target), expected);
+}
+
+TEST(TerminalFiles, PrinterWithoutASpoolerFailsClearly) {
+    const std::string source = Temporary("print-source.txt");
+    WriteText(source, NumberedLines(3));
+    PtyTerminal terminal({"/usr/bin/env", "PATH=/nonexistent", SELFSHOW_BINARY, "view", source});
+    terminal.Settle();
+    terminal.Send("t");
+    terminal.Settle();
+    terminal.Send("lpt1\r");
+    terminal.Settle();
+    terminal.Send(" \x1b");  // past the viewer's own message, then out
+    terminal.Wait();
+    EXPECT_NE(terminal.Output().find("lpt1: no print spooler"), std::string::npos) << terminal.Output();
+}
+
+}  // namespace
+}  // namespace selfshow::testing
