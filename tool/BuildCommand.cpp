@@ -1,4 +1,5 @@
 // selfshow build TEXT [-o OUT] [--target dos|native|both] [--title T] [--status S] [--colour HH]
+//                [--notice FILE] [--encoding utf-8|cp437] [--tabs N|keep]
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -7,6 +8,7 @@
 #include "tool/Commands.h"
 #include "tool/DocumentFile.h"
 #include "tool/DosExecutable.h"
+#include "tool/Encoding.h"
 #include "tool/NativeExecutable.h"
 
 namespace selfshow {
@@ -16,10 +18,15 @@ namespace {
 constexpr const char* Usage =
     "usage: selfshow build TEXT [-o OUT] [--target dos|native|both]\n"
     "                      [--title TEXT] [--status TEXT] [--colour HH]\n"
+    "                      [--notice FILE] [--encoding utf-8|cp437] [--tabs N|keep]\n"
     "  --target dos     a DOS executable (the default); OUT defaults to TEXT's name with .EXE\n"
     "  --target native  an executable for this system; OUT defaults to TEXT's name without extension\n"
     "  --target both    both: the DOS file is OUT with its extension made .EXE, the native\n"
-    "                   one OUT without extension\n";
+    "                   one OUT without extension\n"
+    "  --notice FILE    the document's notice lines, shown when the file is listed as text\n"
+    "  --encoding E     how TEXT and the notice are written: utf-8 (the default; a character\n"
+    "                   without a code page 437 form is an error) or cp437 (taken as it is)\n"
+    "  --tabs N|keep    tabs expanded to stops every N columns (8 by default), or kept\n";
 
 enum class Target : uint8_t { Dos, Native, Both };
 
@@ -28,6 +35,9 @@ struct BuildOptions {
     std::string Output;
     Target Kind = Target::Dos;
     BuildSettings Settings;
+    std::string Notice;
+    bool Utf8 = true;
+    unsigned TabWidth = 8;  // 0: tabs are kept
 };
 
 int Fail(const std::string& message) {
@@ -63,9 +73,39 @@ constexpr ValueOption ValueOptions[] = {
      [](const std::string& v, BuildOptions& o, std::string& e) { return ParseColour(v, o.Settings, e); }},
 };
 
+bool ParseEncoding(const std::string& value, bool& utf8, std::string& error) {
+    utf8 = value == "utf-8" || value == "utf8";
+    if (utf8 || value == "cp437") return true;
+    error = "--encoding must be utf-8 or cp437, not '" + value + "'";
+    return false;
+}
+
+constexpr unsigned MaxTabWidth = 80;
+
+bool ParseTabs(const std::string& value, unsigned& width, std::string& error) {
+    if (value == "keep") {
+        width = 0;
+        return true;
+    }
+    const bool digits = !value.empty() && value.size() <= 2 && value.find_first_not_of("0123456789") == std::string::npos;
+    width = digits ? static_cast<unsigned>(std::stoul(value)) : 0;
+    if (width >= 1 && width <= MaxTabWidth) return true;
+    error = "--tabs must be keep or a number from 1 to 80, not '" + value + "'";
+    return false;
+}
+
+constexpr ValueOption TextOptions[] = {
+    {"--notice", nullptr, [](const std::string& v, BuildOptions& o, std::string&) { o.Notice = v; return true; }},
+    {"--encoding", nullptr,
+     [](const std::string& v, BuildOptions& o, std::string& e) { return ParseEncoding(v, o.Utf8, e); }},
+    {"--tabs", nullptr, [](const std::string& v, BuildOptions& o, std::string& e) { return ParseTabs(v, o.TabWidth, e); }},
+};
+
 const ValueOption* FindOption(const std::string& name) {
     for (const ValueOption& option : ValueOptions)
         if (name == option.Long || (option.Short && name == option.Short)) return &option;
+    for (const ValueOption& option : TextOptions)
+        if (name == option.Long) return &option;
     return nullptr;
 }
 
@@ -138,10 +178,67 @@ bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes, 
     return true;
 }
 
-bool WriteDos(const LoadedDocument& document, const std::string& path, std::string& error) {
+// Tabs to spaces up to the next stop; columns count the bytes of the line.
+std::vector<uint8_t> ExpandTabs(const std::vector<uint8_t>& text, unsigned width) {
+    std::vector<uint8_t> out;
+    unsigned column = 0;
+    for (uint8_t b : text) {
+        if (b != '\t') {
+            out.push_back(b);
+            column = b == '\n' || b == '\r' ? 0 : column + 1;
+            continue;
+        }
+        do out.push_back(' ');
+        while (++column % width != 0);
+    }
+    return out;
+}
+
+// A text as typed into code page 437, with its tabs as asked.
+bool ConvertText(const std::vector<uint8_t>& raw, const BuildOptions& o, std::vector<uint8_t>& text,
+                 std::string& error) {
+    if (!o.Utf8) text = raw;
+    else if (!Utf8ToCp437(raw, text, error)) return false;
+    if (o.TabWidth != 0) text = ExpandTabs(text, o.TabWidth);
+    return true;
+}
+
+bool LoadText(const BuildOptions& o, LoadedDocument& document, std::string& error) {
+    std::vector<uint8_t> raw, text;
+    if (!ReadWholeFile(o.Text, raw, error)) return false;
+    const bool isImage = raw.size() >= 2 && raw[0] == 'M' && raw[1] == 'Z';
+    if (isImage) return LoadDocument(o.Text, o.Settings, document, error);
+    if (ConvertText(raw, o, text, error) && ImageFromCp437Text(text, o.Settings, document, error)) return true;
+    error = o.Text + ": " + error;
+    return false;
+}
+
+// The notice file's lines, without their line ends.
+bool LoadNotice(const BuildOptions& o, std::vector<std::vector<uint8_t>>& lines, std::string& error) {
+    if (o.Notice.empty()) return true;
+    std::vector<uint8_t> raw, text;
+    if (!ReadWholeFile(o.Notice, raw, error)) return false;
+    if (!ConvertText(raw, o, text, error)) {
+        error = "--notice " + o.Notice + ": " + error;
+        return false;
+    }
+    std::vector<uint8_t> line;
+    for (uint8_t b : text) {
+        if (b == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else if (b != '\r') {
+            line.push_back(b);
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return true;
+}
+
+bool WriteDos(const LoadedDocument& document, const std::vector<std::vector<uint8_t>>& notice,
+              const std::string& path, std::string& error) {
     std::vector<uint8_t> file;
-    // The document's own notice lines: none yet.
-    return BuildDosExecutable(document, {}, file, error) && WriteWholeFile(path, file, error);
+    return BuildDosExecutable(document, notice, file, error) && WriteWholeFile(path, file, error);
 }
 
 }  // namespace
@@ -157,12 +254,13 @@ int BuildCommand(const Arguments& args) {
     std::string error;
     if (!ParseBuildOptions(args, o, error)) return Fail(error + "\n" + Usage);
     LoadedDocument document;
-    if (!LoadDocument(o.Text, o.Settings, document, error)) return Fail(error);
+    std::vector<std::vector<uint8_t>> notice;
+    if (!LoadText(o, document, error) || !LoadNotice(o, notice, error)) return Fail(error);
 
     const std::string base = WithoutExtension(o.Output.empty() ? o.Text : o.Output);
     const std::string dosPath = o.Kind == Target::Dos && !o.Output.empty() ? o.Output : base + ".EXE";
     const std::string nativePath = o.Kind == Target::Native && !o.Output.empty() ? o.Output : base;
-    if (o.Kind != Target::Native && !WriteDos(document, dosPath, error)) return Fail(error);
+    if (o.Kind != Target::Native && !WriteDos(document, notice, dosPath, error)) return Fail(error);
     if (o.Kind != Target::Dos && !WriteNativeExecutable(document, nativePath, error)) return Fail(error);
     return 0;
 }

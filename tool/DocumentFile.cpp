@@ -118,8 +118,14 @@ std::string DescribeImageCheck(const ImageCheck& check) {
 
 bool ImageFromSource(const std::vector<uint8_t>& raw, const BuildSettings& settings, LoadedDocument& loaded,
                      std::string& error) {
-    std::vector<uint8_t> decoded, text;
-    if (!DecodeText(raw, decoded, error) || !NormaliseLineEnds(decoded, text, error)) return false;
+    std::vector<uint8_t> decoded;
+    return DecodeText(raw, decoded, error) && ImageFromCp437Text(decoded, settings, loaded, error);
+}
+
+bool ImageFromCp437Text(const std::vector<uint8_t>& decoded, const BuildSettings& settings, LoadedDocument& loaded,
+                        std::string& error) {
+    std::vector<uint8_t> text;
+    if (!NormaliseLineEnds(decoded, text, error)) return false;
     size_t lines = 0;
     for (uint8_t b : text) lines += b == LF;
     const size_t room = SegmentSize - DefaultTextStart;

@@ -42,6 +42,9 @@ bool ParseColour(const std::string& text, BuildSettings& settings, std::string& 
 // An image in memory from a source text.
 bool ImageFromSource(const std::vector<uint8_t>& raw, const BuildSettings& settings, LoadedDocument& loaded,
                      std::string& error);
+// The same from a text already in code page 437: only the line ends change.
+bool ImageFromCp437Text(const std::vector<uint8_t>& text, const BuildSettings& settings, LoadedDocument& loaded,
+                        std::string& error);
 
 // Reads an image file (a DOS executable of the document-image layout).
 bool ImageFromFile(const std::vector<uint8_t>& file, LoadedDocument& loaded, std::string& error);

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# selfshow build's text options: --encoding, --tabs and --notice, read back
+# with extract and check.
+set -u
+selfshow=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# What extract gives back from an image built with these options.
+built_text() {  # source options...
+    local source=$1
+    shift
+    rm -f "$work/out.exe"
+    "$selfshow" build "$source" -o "$work/out.exe" "$@" 2>"$work/err" || { fail "build $*: $(cat "$work/err")"; return; }
+    "$selfshow" extract "$work/out.exe" | od -An -c | tr -s ' \n' ' '
+}
+
+printf 'a\tbc\td\n\xe2\x96\x91\t|\n' >"$work/tabs.txt"
+expect() { [ "$1" = "$2" ] || fail "$3: got '$1', expected '$2'"; }
+expect "$(built_text "$work/tabs.txt")" \
+    "$(printf 'a       bc      d\r\n\260       |\r\n' | od -An -c | tr -s ' \n' ' ')" "tabs expand to 8 by default"
+expect "$(built_text "$work/tabs.txt" --tabs 4)" \
+    "$(printf 'a   bc  d\r\n\260   |\r\n' | od -An -c | tr -s ' \n' ' ')" "--tabs 4"
+expect "$(built_text "$work/tabs.txt" --tabs keep)" \
+    "$(printf 'a\tbc\td\r\n\260\t|\r\n' | od -An -c | tr -s ' \n' ' ')" "--tabs keep"
+printf '\xc3\xa9\n' >"$work/bytes.txt"
+expect "$(built_text "$work/bytes.txt" --encoding cp437)" \
+    "$(printf '\303\251\r\n' | od -An -c | tr -s ' \n' ' ')" "--encoding cp437 takes bytes as they are"
+expect "$(built_text "$work/bytes.txt")" "$(printf '\202\r\n' | od -An -c | tr -s ' \n' ' ')" "UTF-8 by default"
+
+printf 'fine\nnot \xe2\x82\xac here\n' >"$work/euro.txt"
+"$selfshow" build "$work/euro.txt" -o "$work/euro.exe" 2>"$work/err" && fail "a character without a code page 437 form builds"
+grep -q 'line 2, column 5' "$work/err" || fail "the error names line and column: $(cat "$work/err")"
+[ ! -e "$work/euro.exe" ] || fail "a failed build leaves its output"
+
+printf 'Notice for the \xc3\xa9dition\nSecond line\n' >"$work/notice.txt"
+"$selfshow" build "$work/tabs.txt" -o "$work/n.exe" --notice "$work/notice.txt" 2>"$work/err" || fail "--notice: $(cat "$work/err")"
+grep -aq $'Notice for the \x82dition\r\nSecond line\r\n' "$work/n.exe" || fail "the notice lines stand in the file"
+"$selfshow" build "$work/tabs.txt" -o "$work/m.exe" --notice "$work/missing.txt" 2>/dev/null && fail "a missing notice file builds"
+
+for bad in "--tabs 0" "--tabs 81" "--tabs wide" "--encoding latin1"; do
+    # shellcheck disable=SC2086
+    "$selfshow" build "$work/tabs.txt" -o "$work/x.exe" $bad 2>/dev/null
+    [ $? -eq 2 ] || fail "build $bad is no usage error"
+done
+
+[ "$failures" -eq 0 ] && echo "build-options: all checks passed"
+[ "$failures" -eq 0 ]
