@@ -60,6 +60,17 @@ TEST(Cycles, EndlessCyclesEndReadingAKey) {
     }
 }
 
+TEST(Cycles, FullPagesOfWideLinesStillComeBackToAKey) {
+    // 153 lines of 79 characters, every pass drawing the whole page: the
+    // bound keeps the run well inside what the model takes for a hang.
+    std::map<int, std::string> wide;
+    for (int i = 0; i < 153; ++i) wide[i] = std::string(79, static_cast<char>('a' + i % 26));
+    wide[22] = "~/Z" + std::string(79, 'z');
+    auto run = Simulate(Document(153, wide), "");
+    EXPECT_EQ(run->End, RunEnd::Idle);
+    EXPECT_EQ(run->Trimmed(23), std::string(79, 'z'));
+}
+
 TEST(Cycles, TheReaderCarriesOnAfterABrokenCycle) {
     auto esc = Simulate(Document(60, {{10, "~/Ttop"}}), "Esc");
     EXPECT_EQ(esc->End, RunEnd::Exit);

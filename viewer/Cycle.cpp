@@ -131,13 +131,14 @@ ReEntry After(ReEntry drawn, ReEntry next) { return drawn == ReEntry::Proceed ? 
 // Commands can send the cycle round for ever without a key: a ~/D on the last
 // page, a ~/T on the first, lines that push each other back and forth. A run
 // of passes without a key read by MainLoop therefore ends after a bound taken
-// from the document: room for the view to move over every line twice (a ~/U
-// or ~/D line pushing itself off the page, a search stepping through its
-// matches), for a jump to every anchor, and a page more. Then the page is
-// drawn once more with the moving commands held, and MainLoop reads a key.
+// from the document: a pass for every line the view can move over (a run of
+// ~/D or ~/U lines, a search stepping through its matches), one for every
+// anchor a label can jump to, and two a step for a line pushing itself off a
+// page. Then the page is drawn once more with the moving commands held, and
+// MainLoop reads a key. The bound stays low because every pass redraws.
 constexpr uint16_t PassesHeld = 0xFFFF;
 constexpr uint16_t LongestRun = PassesHeld - 1;
-constexpr uint32_t PassSlack = 24;
+constexpr uint32_t PushOffPasses = 2 * 24;
 
 bool StartsPass(ReEntry next) {
     return next == ReEntry::Redraw || next == ReEntry::ScrollBackThenRedraw ||
@@ -156,7 +157,7 @@ uint32_t AnchorsAtMost(const DocumentImage& doc) {
 uint32_t AtMostLongestRun(uint32_t passes) { return passes < LongestRun ? passes : LongestRun; }
 
 bool RunIsTooLong(const Viewer& viewer, uint16_t passes) {
-    const uint32_t lineRoom = 2u * viewer.Doc.LineCount + PassSlack;
+    const uint32_t lineRoom = uint32_t{viewer.Doc.LineCount} + PushOffPasses;
     // The anchors are counted only once a run has outlasted the lines' share.
     if (passes < AtMostLongestRun(lineRoom)) return false;
     return passes >= AtMostLongestRun(lineRoom + AnchorsAtMost(viewer.Doc));
