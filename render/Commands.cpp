@@ -67,7 +67,8 @@ ReEntry RunDocumentCommand(Viewer& viewer, uint16_t& position) {
         if (viewer.Doc.Byte(position++) == OpenBrace) SkipArgument(viewer.Doc, position);
         return ReEntry::Proceed;
     }
-    s.CommandRunSinceKey = 1;
+    // Without a brace nothing runs: that ~/X only goes to the top, like ~/T.
+    if (viewer.Doc.Byte(position) == OpenBrace) s.CommandRunSinceKey = 1;
     RunCommand(viewer, position);
     return ReEntry::GotoTop;
 }

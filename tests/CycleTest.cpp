@@ -34,6 +34,7 @@ TEST(Cycles, EndlessCyclesEndReadingAKey) {
         {"U on the first page", Document(60, {{10, "~/Uup"}}), "", 0, "line 0"},
         {"T on the first page", Document(60, {{10, "~/Ttop"}}), "", 0, "line 0"},
         {"Z on the first page", Document(60, {{10, "~/Ztop"}}), "", 0, "line 0"},
+        {"X without a brace", Document(60, {{10, "~/Xtop"}}), "", 0, "line 0"},
         // The only anchor keeps the command's line on the page.
         {"label", Document(60, {{2, "~#1anchor"}, {3, "~/1"}}), "", 2, "anchor"},
         // The string jump finds its own line again and again.
@@ -111,6 +112,11 @@ TEST(Cycles, CommandRunsOnceUntilTheMainLoopReadsAKey) {
     ASSERT_EQ(two->Pc.Runs.size(), 1u);
     EXPECT_EQ(two->Pc.Runs[0].Tail, "/C one");
     EXPECT_EQ(two->Trimmed(5), "after") << "a held command consumes its argument";
+
+    // A ~/X without a brace runs nothing and holds back no command.
+    auto late = Simulate(Document(60, {{30, "~/Xnone"}, {5, "~/X{dir}"}}), "PgDn Space");
+    ASSERT_EQ(late->Pc.Runs.size(), 1u);
+    EXPECT_EQ(late->Pc.Runs[0].Tail, "/C dir");
 }
 
 struct MotionCase {
