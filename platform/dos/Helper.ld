@@ -1,5 +1,5 @@
 /* The test helpers: plain memory-image programs at 100h. */
-OUTPUT_FORMAT(binary)
+OUTPUT_FORMAT(binary)  /* the build links as ELF and copies the image out, see CMakeLists.txt */
 ENTRY(HelperEntry)
 
 SECTIONS

@@ -2,7 +2,7 @@
    program whose relative CS and SS name its program segment prefix. The
    order is the file's order; the text follows at TextStart, which the build
    reads back from the layout record and the symbol table. */
-OUTPUT_FORMAT(binary)
+OUTPUT_FORMAT(binary)  /* the build links as ELF and copies the image out, see CMakeLists.txt */
 ENTRY(EntryPoint)
 
 NoticeSize = 320;   /* tool, rights and document notice lines, ending in 1Ah */
