@@ -80,23 +80,26 @@ bool FindInterpreter(Platform& pc, uint8_t (&path)[LongestPath + 1]) {
     return false;
 }
 
+// The tail and the path live in the image's data, not on the stack: the
+// viewer's stack is small and DOS keeps nothing of ours across the call.
+CommandTail Tail;
+uint8_t InterpreterPath[LongestPath + 1];
+
 }  // namespace
 
 void RunCommand(Viewer& viewer, uint16_t& position) {
     Platform& pc = *viewer.Pc;
     pc.ResizeMemory(ImageParagraphs(viewer.Doc));
     if (viewer.Doc.Byte(position++) != OpenBrace) return;
-    CommandTail tail{};
-    TakeCommand(viewer.Doc, position, tail);
+    TakeCommand(viewer.Doc, position, Tail);
 
     pc.ScrollDown(0, WholeScreen, ClearAttribute);
     VideoSetCursor(viewer, 0, 0);
-    uint8_t path[LongestPath + 1];
     // Without an interpreter the reader still gets the message and the wait,
     // as after a start that failed.
-    if (FindInterpreter(pc, path)) {
-        const ExecParameterBlock block{0, tail.Bytes, FirstFcbOffset, SecondFcbOffset};
-        pc.LoadAndExecute(path, block);
+    if (FindInterpreter(pc, InterpreterPath)) {
+        const ExecParameterBlock block{0, Tail.Bytes, FirstFcbOffset, SecondFcbOffset};
+        pc.LoadAndExecute(InterpreterPath, block);
     }
     pc.DisplayString(ContinueMessage);
     (void)pc.ReadKeyboard();
