@@ -131,6 +131,8 @@ std::string CommandDocument(const std::string& marker) {
     return NumberedLines(30) + "~/X{echo ran >> " + marker + "}runs a command\n" + NumberedLines(30);
 }
 
+constexpr const char* Continue = "Press any key to continue.......";
+
 size_t Count(const std::string& text, const std::string& part) {
     size_t n = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -145,16 +147,15 @@ TEST(TerminalCommands, ViewAsksOncePerCommandText) {
     PtyTerminal terminal({SELFSHOW_BINARY, "view", source});
     terminal.Settle();
     terminal.Send("\x1b[6~");
-    terminal.Settle();
+    ASSERT_TRUE(terminal.SettleUntil("Run it? (y/N)"));
     EXPECT_NE(terminal.RowText(4).find("Run it? (y/N)"), std::string::npos) << terminal.RowText(4);
     terminal.Send("y");
-    terminal.Settle();
+    ASSERT_TRUE(terminal.SettleUntil(Continue));
     EXPECT_EQ(ReadText(marker), "ran\n");
-    EXPECT_NE(terminal.Output().find("Press any key to continue......."), std::string::npos);
     terminal.Send(" ");  // back at the top
-    terminal.Settle();
+    ASSERT_TRUE(terminal.SettleUntil("Row=0001", 2));
     terminal.Send("\x1b[6~");  // the same command again: no question this time
-    terminal.Settle();
+    ASSERT_TRUE(terminal.SettleUntil(Continue, 2));
     terminal.Send(" ");
     terminal.Settle();
     EXPECT_EQ(ReadText(marker), "ran\nran\n");
@@ -172,9 +173,9 @@ TEST(TerminalCommands, ARefusedCommandDoesNotRun) {
     PtyTerminal terminal({SELFSHOW_BINARY, "view", source});
     terminal.Settle();
     terminal.Send("\x1b[6~");
-    terminal.Settle();
+    ASSERT_TRUE(terminal.SettleUntil("Run it? (y/N)"));
     terminal.Send("n");
-    terminal.Settle();
+    ASSERT_TRUE(terminal.SettleUntil(Continue));
     terminal.Send(" ");
     terminal.Settle();
     EXPECT_EQ(ReadText(marker), "");
@@ -193,7 +194,7 @@ TEST(TerminalCommands, AllowedCommandsAndTheNativeExecutableRunWithoutAsking) {
     for (PtyTerminal* terminal : {&view, &native}) {
         terminal->Settle();
         terminal->Send("\x1b[6~");
-        terminal->Settle();
+        ASSERT_TRUE(terminal->SettleUntil(Continue));
         EXPECT_EQ(terminal->Output().find("Run it?"), std::string::npos);
         terminal->Send(" ");
         terminal->Settle();

@@ -73,6 +73,18 @@ void PtyTerminal::Settle(int quietMs) {
     }
 }
 
+bool PtyTerminal::SettleUntil(const std::string& text, size_t count) {
+    auto seen = [&] {
+        size_t n = 0;
+        for (size_t at = Bytes.find(text); at != std::string::npos; at = Bytes.find(text, at + 1)) ++n;
+        return n >= count;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!seen() && std::chrono::steady_clock::now() < deadline) ReadSome(50);
+    Settle(100);
+    return seen();
+}
+
 void PtyTerminal::Send(const std::string& bytes) {
     if (write(Master, bytes.data(), bytes.size()) < 0) return;
 }

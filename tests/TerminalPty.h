@@ -29,6 +29,8 @@ public:
     void Send(const std::string& bytes);
     // Reads output until none has come for quietMs (or the program ended).
     void Settle(int quietMs = 150);
+    // Reads output until text has appeared count times in all of it (at most 10 s).
+    bool SettleUntil(const std::string& text, size_t count = 1);
     // Waits for the program to end; its wait status.
     int Wait();
     void Resize(int rows, int columns);
