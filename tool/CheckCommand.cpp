@@ -16,7 +16,7 @@ constexpr const char* Usage =
     "take it, then lints its codes. Each finding is printed as\n"
     "  DOC:LINE:COLUMN: error|warning|note: one sentence\n"
     "Errors are faults the reader would meet: unknown commands, missing braces,\n"
-    "jumps to labels without anchors, commands that redraw the page without end,\n"
+    "jumps to labels without anchors, commands that keep redrawing the page,\n"
     "a broken image. Warnings are likely slips: arguments cut to their buffers,\n"
     "invisible colours, text past column 80. Notes say which F keys lead anywhere.\n"
     "Exit status: 0 without errors, 1 with errors, 2 when a file cannot be read.\n";

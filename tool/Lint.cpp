@@ -339,20 +339,20 @@ private:
         }
     }
 
-    // The cycles: commands whose line the next redraw draws again, for ever.
+    // The cycles: commands whose line the next redraw draws again, over and over.
     void LintCycle(size_t l, const Code& code) {
         const size_t count = Lines.size();
         const uint8_t c = code.Byte;
         const std::string name = CodeText(code);
         if (c == 'D' && l + PageLines >= count) {
             Add(l, code.Offset, Severity::Error,
-                name + " on one of the last 23 lines cannot move the view on, so the page is redrawn without end.");
+                name + " on one of the last 23 lines cannot move the view on and redraws the page until the viewer breaks the cycle.");
         } else if (c == 'U' && l < PageLines) {
             Add(l, code.Offset, Severity::Error,
-                name + " on one of the first 23 lines cannot move the view back, so the page is redrawn without end.");
+                name + " on one of the first 23 lines cannot move the view back and redraws the page until the viewer breaks the cycle.");
         } else if ((c == 'T' || c == 'Z' || c == 'X') && l < PageLines) {
             Add(l, code.Offset, Severity::Error,
-                name + " on one of the first 23 lines sends the view to the top, where it runs again without end.");
+                name + " on one of the first 23 lines sends the view to the top, where it runs again until the viewer breaks the cycle.");
         } else if (c >= '0' && c <= '9') {
             LintLabelJump(l, code);
         } else if (c == '{' && code.ArgumentLength > 0) {
@@ -366,7 +366,7 @@ private:
         if (anchors.empty()) {
             Add(l, code.Offset, Severity::Error,
                 name + " jumps to label " + static_cast<char>(code.Byte) +
-                    ", which has no anchor, so the page is redrawn and the jump tried without end.");
+                    ", which has no anchor, so the page is redrawn and the jump tried until the viewer breaks the cycle.");
             return;
         }
         const bool endless = std::all_of(anchors.begin(), anchors.end(), [&](const Anchor& a) {
@@ -374,7 +374,7 @@ private:
         });
         if (endless)
             Add(l, code.Offset, Severity::Error,
-                name + " jumps only to anchors that leave this line on the page, so it jumps again without end.");
+                name + " jumps only to anchors that leave this line on the page, so it jumps again until the viewer breaks the cycle.");
     }
 
     void LintStringJump(size_t l, const Code& code) {
@@ -387,7 +387,7 @@ private:
         if (!leaves)
             Add(l, code.Offset, Severity::Error,
                 "every line that " + CodeText(code) +
-                    " finds leaves this line on the page, so it searches again without end.");
+                    " finds leaves this line on the page, so it searches again until the viewer breaks the cycle.");
     }
 
     void ReportFunctionKeys() {

@@ -1,7 +1,7 @@
 #pragma once
 // Lints the document language: reads every line the way the viewer draws it
 // and reports codes that do nothing, arguments that get cut, jumps that lead
-// nowhere and commands that would keep the viewer redrawing for ever.
+// nowhere and commands that would keep the viewer redrawing the page.
 #include <cstdint>
 #include <string>
 #include <vector>
