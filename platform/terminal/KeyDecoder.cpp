@@ -241,10 +241,11 @@ Decoded DecodeCsi(const uint8_t* bytes, size_t length, bool complete, KeyFlavour
 Decoded DecodeSs3(const uint8_t* bytes, size_t length, bool complete) {
     size_t i = 2;
     uint8_t modifiers = 0;
-    while (i < length && bytes[i] >= '0' && bytes[i] <= '9') {  // old xterm: ESC O 5 P
+    while (i < length && i < LongestSequence && bytes[i] >= '0' && bytes[i] <= '9') {  // old xterm: ESC O 5 P
         modifiers = static_cast<uint8_t>(bytes[i] - '0' >= 2 ? bytes[i] - '0' - 1 : 0);
         ++i;
     }
+    if (i >= LongestSequence) return Drop(LongestSequence);  // a run of digits is no key; Used must stay above 0
     if (i >= length) {
         if (!complete) return More();
         return length == 2 ? Give(2, AltKey('O')) : Drop(static_cast<uint8_t>(length));

@@ -229,12 +229,15 @@ void Painter::Start(ColourMode colours, bool utf8, ByteSink sink) {
 
 void Painter::Invalidate() {
     for (bool& known : Known) known = false;
+    NeedsClear = true;
     ForgetPen();
 }
 
 void Painter::ForgetPen() {
     PenKnown = false;
     CursorKnown = false;
+    WrapPending = false;
+    RegionKnown = false;
 }
 
 void Painter::Flush() {
@@ -272,18 +275,21 @@ void Painter::PutGlyph(uint8_t ch) {
 }
 
 void Painter::MoveTo(uint8_t row, uint8_t column) {
-    if (CursorKnown && CursorRow == row && CursorColumn == column) return;
+    if (CursorKnown && !WrapPending && CursorRow == row && CursorColumn == column) return;
     Sequence best = CursorPositionSequence(row, column);
     auto consider = [&](const Sequence& candidate) {
         if (candidate.Length < best.Length) best = candidate;
     };
-    if (CursorKnown && CursorRow == row && column > CursorColumn)
+    // CR leaves a pending wrap on its row (DEC autowrap), so it serves after the last column too.
+    if (CursorKnown && !WrapPending && CursorRow == row && column > CursorColumn)
         consider(ForwardSequence("", static_cast<uint8_t>(column - CursorColumn)));
     if (CursorKnown && CursorRow == row) consider(ForwardSequence("\r", column));
-    // LF only below a row that is not the last, so it never scrolls the terminal.
-    if (CursorKnown && row == CursorRow + 1 && CursorRow + 1 < ScreenRows) consider(ForwardSequence("\r\n", column));
+    // LF only where it cannot scroll: not on the region's bottom row nor the screen's last.
+    if (CursorKnown && RegionKnown && row == CursorRow + 1 && CursorRow + 1 < ScreenRows && CursorRow != RegionBottom)
+        consider(ForwardSequence("\r\n", column));
     Put(reinterpret_cast<const uint8_t*>(best.Text), best.Length);
     CursorKnown = true;
+    WrapPending = false;
     CursorRow = row;
     CursorColumn = column;
 }
@@ -374,7 +380,8 @@ void Painter::PaintRow(const TextScreen& screen, uint8_t row) {
         const uint16_t i = static_cast<uint16_t>(base + c);
         if (!Changed(cells, i)) continue;
         // Close a short gap by writing its unchanged cells again, when the pen fits them all.
-        if (CursorKnown && CursorRow == row && CursorColumn < c && c - CursorColumn <= LongestRewrittenGap) {
+        if (CursorKnown && !WrapPending && CursorRow == row && CursorColumn < c &&
+            c - CursorColumn <= LongestRewrittenGap) {
             bool fits = PenKnown;
             for (int g = CursorColumn; g < c && fits; ++g) fits = cells[base + g].Attr == Pen;
             if (fits) {
@@ -387,7 +394,10 @@ void Painter::PaintRow(const TextScreen& screen, uint8_t row) {
         PutGlyph(cells[i].Char);
         Shown[i] = cells[i];
         Known[i] = true;
-        if (++CursorColumn >= ScreenColumns) CursorKnown = false;  // pending wrap, or column 80 of a wider terminal
+        if (++CursorColumn >= ScreenColumns) {  // pending wrap, or column 80 of a wider terminal
+            WrapPending = true;
+            CursorColumn = ScreenColumns - 1;
+        }
     }
     if (!erase) return;
     MoveTo(row, tail);
@@ -399,8 +409,49 @@ void Painter::PaintRow(const TextScreen& screen, uint8_t row) {
     }
 }
 
+int Painter::FirstChangedAttr(const Cell* cells, uint8_t row) const {
+    for (uint8_t c = 0; c < ScreenColumns; ++c) {
+        const uint16_t i = static_cast<uint16_t>(row * ScreenColumns + c);
+        if (Changed(cells, i)) return cells[i].Attr;
+    }
+    return -1;
+}
+
+// ED (ECMA-48 8.3.39) erases in the pen's background, as EL does.
+void Painter::ClearInCommonAttribute(const TextScreen& screen) {
+    uint16_t counts[256] = {};
+    uint8_t common = screen.Cells[0].Attr;
+    for (const Cell& cell : screen.Cells)
+        if (++counts[cell.Attr] > counts[common]) common = cell.Attr;
+    SetPen(common);
+    Put("\x1b[r\x1b[2J");  // no scrolling region (which homes the cursor), then the erase
+    RegionKnown = true;
+    RegionTop = 0;
+    RegionBottom = 0xFF;
+    CursorKnown = true;
+    WrapPending = false;
+    CursorRow = CursorColumn = 0;
+    for (uint16_t i = 0; i < ScreenCells; ++i) {
+        Shown[i] = Cell{Blank, common};
+        Known[i] = true;
+    }
+    NeedsClear = false;
+}
+
 void Painter::Paint(const TextScreen& screen) {
-    for (uint8_t row = 0; row < ScreenRows; ++row) PaintRow(screen, row);
+    if (NeedsClear) ClearInCommonAttribute(screen);
+    // Rows that start in the pen already set go first: one colour change fewer.
+    bool painted[ScreenRows] = {};
+    if (PenKnown) {
+        const uint8_t pen = Pen;
+        for (uint8_t row = 0; row < ScreenRows; ++row) {
+            if (FirstChangedAttr(screen.Cells, row) != pen) continue;
+            PaintRow(screen, row);
+            painted[row] = true;
+        }
+    }
+    for (uint8_t row = 0; row < ScreenRows; ++row)
+        if (!painted[row]) PaintRow(screen, row);
     const uint16_t cell = screen.CursorCell < ScreenCells ? screen.CursorCell : ScreenCells - 1;
     MoveTo(static_cast<uint8_t>(cell / ScreenColumns), static_cast<uint8_t>(cell % ScreenColumns));
     Flush();
@@ -412,21 +463,25 @@ void Painter::Scroll(Window window, int lines) {
     if (window.Left != 0 || window.Right != ScreenColumns - 1 || window.Bottom >= ScreenRows || count == 0 ||
         count >= height)
         return;
-    // DECSTBM (xterm ctlseqs) limits the scroll to the window's rows; IND
-    // and RI (ECMA-48 8.3.61, 8.3.104) at its edge move them. Both DECSTBM
-    // calls home the cursor.
-    Put("\x1b[");
-    PutNumber(window.Top + 1u);
-    PutByte(';');
-    PutNumber(window.Bottom + 1u);
-    PutByte('r');
-    CursorKnown = false;
+    // DECSTBM (xterm ctlseqs) limits the scroll to the window's rows and
+    // stays set (cursor moves ignore it); IND and RI (ECMA-48 8.3.61,
+    // 8.3.104) at its edge move them. Setting it homes the cursor.
+    if (!RegionKnown || RegionTop != window.Top || RegionBottom != window.Bottom) {
+        Put("\x1b[");
+        PutNumber(window.Top + 1u);
+        PutByte(';');
+        PutNumber(window.Bottom + 1u);
+        PutByte('r');
+        RegionKnown = true;
+        RegionTop = window.Top;
+        RegionBottom = window.Bottom;
+        CursorKnown = true;
+        WrapPending = false;
+        CursorRow = 0;
+        CursorColumn = 0;
+    }
     MoveTo(lines > 0 ? window.Bottom : window.Top, 0);
     for (int i = 0; i < count; ++i) Put(lines > 0 ? "\x1b" "D" : "\x1b" "M");
-    Put("\x1b[r");
-    CursorKnown = true;
-    CursorRow = 0;
-    CursorColumn = 0;
 
     auto moveRow = [&](int to, int from) {
         for (int c = 0; c < ScreenColumns; ++c) {

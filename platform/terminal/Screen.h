@@ -45,7 +45,8 @@ struct ByteSink {
 class Painter {
 public:
     void Start(ColourMode colours, bool utf8, ByteSink sink);
-    // Forget what the terminal shows: the next paint sends every cell.
+    // Forget what the terminal shows: the next paint clears it in the
+    // screen's most common attribute and sends every other cell.
     void Invalidate();
     // A full-width window scroll, sent to the terminal at once (with the
     // scrolling region) so that the next paint only sends the rows that
@@ -70,6 +71,8 @@ private:
     void MoveTo(uint8_t row, uint8_t column);
     void SetPen(uint8_t attr);
     void PaintRow(const TextScreen& screen, uint8_t row);
+    void ClearInCommonAttribute(const TextScreen& screen);
+    int FirstChangedAttr(const Cell* cells, uint8_t row) const;
     bool Changed(const Cell* cells, uint16_t index) const;
 
     ColourMode Colours = ColourMode::Palette256;
@@ -80,7 +83,12 @@ private:
     bool PenKnown = false;
     uint8_t Pen = 0;
     bool CursorKnown = false;
+    bool WrapPending = false;  // the last column was written: the row is known, the column is not
     uint8_t CursorRow = 0, CursorColumn = 0;
+    bool NeedsClear = true;
+    // The scrolling region in force; unknown until set, the whole terminal after a reset.
+    bool RegionKnown = false;
+    uint8_t RegionTop = 0, RegionBottom = 0xFF;
     size_t Length = 0;
     uint8_t Buffer[Capacity];
 };

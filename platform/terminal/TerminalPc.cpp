@@ -34,7 +34,7 @@ int WakePipe[2] = {-1, -1};
 
 // SGR 0, no scrolling region (xterm ctlseqs DECSTBM), cursor to row 25, column 1.
 constexpr char LeaveSequence[] = "\x1b[0m\x1b[r\x1b[25H";
-constexpr char ClearSequence[] = "\x1b[0m\x1b[H\x1b[2J";  // ED 2 (ECMA-48 8.3.39)
+constexpr char ClearSequence[] = "\x1b[0m\x1b[r\x1b[H\x1b[2J";  // ED 2 (ECMA-48 8.3.39)
 
 void WriteAll(int fd, const void* data, size_t length) {
     const char* bytes = static_cast<const char*>(data);
@@ -248,8 +248,7 @@ void TerminalPc::TakeOver() {
     RawMode();
     ScreenTaken = 1;
     TakenOver = true;
-    ClearTerminal();
-    Paint.Invalidate();
+    Paint.Invalidate();  // the first paint clears the terminal
 }
 
 // --- screen ---
@@ -595,6 +594,8 @@ void TerminalPc::LoadAndExecute(const uint8_t*, const ExecParameterBlock& block)
     if (length > CommandSize) length = CommandSize;
 
     Repaint();  // the cleared screen, with the cursor where the command's output begins
+    Paint.Put("\x1b[r");  // the child gets the whole terminal to scroll
+    Paint.Flush();
     Passthrough = true;
     Paint.Invalidate();
     if (Options.AskBeforeCommands && !AskToRun(tail, length)) return;
