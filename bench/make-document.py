@@ -3,7 +3,10 @@
 characters, a labelled heading (~#1 to ~#9) every 90 lines, and the word
 QUETZAL only in the last line, sized so that the text with CR LF line ends
 and its line table fill a segment whose text starts at 1768h (59,544 bytes).
-The output is the same on every run."""
+The output is the same on every run.
+
+With --image OUT.EXE it also writes the document as an image file of the
+fixed layout (text at 1768h), which the viewer reads as it is."""
 import random
 import sys
 
@@ -42,7 +45,33 @@ def document():
     return "\n".join(out) + "\n"
 
 
+def image(text):
+    """MZ header, the fixed layout's settings and header fields, the text and its table."""
+    import struct
+    data = text.replace("\n", "\r\n").encode("ascii")
+    start = 0x1768
+    table = [start] + [start + i + 1 for i, b in enumerate(data) if b == 0x0A]
+    segment = bytearray(start + len(data) + 2 * len(table))
+    segment[0x100D] = 0x1F
+    segment[0x100E:0x100E + 119] = b"Esc=Quit F=Find C=Cont PgUp PgDn Home End".ljust(119)
+    segment[0x1095 + 30:0x1095 + 48] = b"benchmark document"
+    segment[0x11D7:0x11DD] = struct.pack("<HHH", len(data), len(table), start + len(data))
+    segment[start:start + len(data)] = data
+    segment[start + len(data):] = struct.pack("<%dH" % len(table), *table)
+    module = bytes(segment[0x100:])
+    size = 64 + len(module)
+    paragraphs = (len(module) + 15) // 16
+    header = struct.pack("<2s13H", b"MZ", size % 512, (size + 511) // 512, 0, 4, 0x1000 - paragraphs,
+                         0xFFFF, 0xFFF0, 0xFFFE, 0, 0x100, 0xFFF0, 0x40, 0).ljust(64, b"\0")
+    return header + module
+
+
 if __name__ == "__main__":
+    args = sys.argv[1:]
     text = document()
-    with open(sys.argv[1] if len(sys.argv) > 1 else "/dev/stdout", "w", newline="\n") as f:
+    if len(args) >= 2 and args[-2] == "--image":
+        with open(args[-1], "wb") as f:
+            f.write(image(text))
+        args = args[:-2]
+    with open(args[0] if args else "/dev/stdout", "w", newline="\n") as f:
         f.write(text)
