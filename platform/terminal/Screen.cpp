@@ -457,7 +457,7 @@ void Painter::Paint(const TextScreen& screen) {
     Flush();
 }
 
-void Painter::Scroll(Window window, int lines) {
+void Painter::ScrollRows(Window window, int lines, bool fillKnown, uint8_t fill) {
     const int height = window.Bottom - window.Top + 1;
     const int count = lines < 0 ? -lines : lines;
     if (window.Left != 0 || window.Right != ScreenColumns - 1 || window.Bottom >= ScreenRows || count == 0 ||
@@ -489,9 +489,14 @@ void Painter::Scroll(Window window, int lines) {
             Known[to * ScreenColumns + c] = Known[from * ScreenColumns + c];
         }
     };
-    // Rows that come free hold whatever the terminal fills them with: paint them anew.
+    // Rows that come free are blank in the pen's background (as erasing is);
+    // when that is not the fill, they are painted anew.
+    const bool filled = fillKnown && PenKnown && Pen == fill;
     auto forgetRow = [&](int row) {
-        for (int c = 0; c < ScreenColumns; ++c) Known[row * ScreenColumns + c] = false;
+        for (int c = 0; c < ScreenColumns; ++c) {
+            Shown[row * ScreenColumns + c] = Cell{Blank, fill};
+            Known[row * ScreenColumns + c] = filled;
+        }
     };
     if (lines > 0) {
         for (int r = window.Top; r <= window.Bottom; ++r) {

@@ -51,7 +51,10 @@ public:
     // A full-width window scroll, sent to the terminal at once (with the
     // scrolling region) so that the next paint only sends the rows that
     // came free. Other windows are left to the paint.
-    void Scroll(Window window, int lines);
+    // With the fill attribute known, rows that come free need no paint when
+    // the pen already has it.
+    void Scroll(Window window, int lines, uint8_t fill) { ScrollRows(window, lines, true, fill); }
+    void Scroll(Window window, int lines) { ScrollRows(window, lines, false, 0); }
     // Sends the cells that differ from what the terminal shows, then puts
     // the terminal cursor where the PC's is.
     void Paint(const TextScreen& screen);
@@ -70,6 +73,7 @@ private:
     void PutGlyph(uint8_t ch);
     void MoveTo(uint8_t row, uint8_t column);
     void SetPen(uint8_t attr);
+    void ScrollRows(Window window, int lines, bool fillKnown, uint8_t fill);
     void PaintRow(const TextScreen& screen, uint8_t row);
     void ClearInCommonAttribute(const TextScreen& screen);
     int FirstChangedAttr(const Cell* cells, uint8_t row) const;

@@ -270,7 +270,7 @@ void TerminalPc::ScreenChanged() {
 }
 
 void TerminalPc::NoteScroll(bool scrolled) {
-    if (scrolled && !Passthrough) Paint.Scroll(WholeScreen, 1);
+    if (scrolled && !Passthrough) Paint.Scroll(WholeScreen, 1, Screen.Cells[ScreenCells - 1].Attr);
 }
 
 void TerminalPc::SetCursor(uint8_t row, uint8_t column) { Screen.SetCursor(row, column); }
@@ -291,13 +291,13 @@ void TerminalPc::Teletype(uint8_t ch) {
 void TerminalPc::ScrollUp(uint8_t lines, Window window, uint8_t fill) {
     ScreenChanged();
     Screen.MoveRows(window, lines, fill);
-    if (lines) Paint.Scroll(window, lines);
+    if (lines) Paint.Scroll(window, lines, fill);
 }
 
 void TerminalPc::ScrollDown(uint8_t lines, Window window, uint8_t fill) {
     ScreenChanged();
     Screen.MoveRows(window, -int{lines}, fill);
-    if (lines) Paint.Scroll(window, -int{lines});
+    if (lines) Paint.Scroll(window, -int{lines}, fill);
 }
 
 void TerminalPc::DisplayString(const uint8_t* text) {
