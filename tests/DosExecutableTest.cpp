@@ -129,12 +129,15 @@ TEST(DosExecutable, StoresTheSettings) {
 TEST(DosExecutable, IsReproducible) { EXPECT_EQ(Build(Lines(40, 30)), Build(Lines(40, 30))); }
 
 TEST(DosExecutable, RefusesATextTooLargeWithTheFigures) {
-    // One byte more than the largest: fits nowhere, the in-memory image refuses it too.
+    // One byte more than the DOS viewer leaves room for: the in-memory image,
+    // whose text starts earlier, still takes it; the DOS build refuses it.
     const std::string text = std::string(SegmentSize - DosViewerTextStart - 5, 'x') + "\r\n";
-    LoadedDocument document;
+    const LoadedDocument document = FromSource(text);
+    std::vector<uint8_t> file;
     std::string error;
-    EXPECT_FALSE(ImageFromSource(std::vector<uint8_t>(text.begin(), text.end()), {}, document, error));
+    EXPECT_FALSE(BuildDosExecutable(document, {}, file, error));
     EXPECT_NE(error.find(std::to_string(SegmentSize - DosViewerTextStart)), std::string::npos) << error;
+    EXPECT_TRUE(file.empty());
 }
 
 // A file of the fixed layout: fields at 100Dh, 100Eh, 1095h, 11D7h, text at 1768h.

@@ -148,7 +148,7 @@ TEST(FullSegment, LoadsThroughTheFileAndPages) {
 }
 
 TEST(FullSegment, OneByteMoreIsRefusedWithTheFigures) {
-    std::string text = FillingText(DosViewerTextStart);
+    std::string text = FillingText(DefaultTextStart);
     text.insert(0, "x");
     LoadedDocument document;
     std::string error;
@@ -157,7 +157,7 @@ TEST(FullSegment, OneByteMoreIsRefusedWithTheFigures) {
 }
 
 TEST(FullSegment, EndAndPagingKeepTheLastPageFull) {
-    const std::string text = FillingText(DosViewerTextStart);
+    const std::string text = FillingText(DefaultTextStart);
     const auto run = testing::Simulate(text, "End PgDn Down");
     const int16_t lastTop = static_cast<int16_t>(run->Document.Doc.LineCount - 24);
     EXPECT_EQ(run->State().TopLine, lastTop);
