@@ -244,11 +244,9 @@ bool WriteDos(const LoadedDocument& document, const std::vector<std::vector<uint
 }  // namespace
 
 int BuildCommand(const Arguments& args) {
-    for (const std::string& arg : args) {
-        if (arg == "--help" || arg == "-h") {
-            std::cout << Usage;
-            return 0;
-        }
+    if (WantsHelp(args)) {
+        std::cout << Usage;
+        return 0;
     }
     BuildOptions o;
     std::string error;

@@ -155,6 +155,11 @@ bool LoadDocument(const std::string& path, const BuildSettings& settings, Loaded
         error = path + ": " + error;
         return false;
     }
+    const ImageCheck check = ValidateImage(loaded.Doc);
+    if (check.Fault != ImageFault::None) {
+        error = path + ": " + DescribeImageCheck(check);
+        return false;
+    }
     return true;
 }
 

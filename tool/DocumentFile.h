@@ -50,7 +50,7 @@ bool ImageFromCp437Text(const std::vector<uint8_t>& text, const BuildSettings& s
 // Reads an image file (a DOS executable of the document-image layout).
 bool ImageFromFile(const std::vector<uint8_t>& file, LoadedDocument& loaded, std::string& error);
 
-// A document image file, or else a source text.
+// A document image file, or else a source text; false unless the image is valid.
 bool LoadDocument(const std::string& path, const BuildSettings& settings, LoadedDocument& loaded,
                   std::string& error);
 

@@ -58,8 +58,6 @@ int ExtractCommand(const Arguments& args) {
     LoadedDocument loaded;
     std::string error;
     if (!LoadDocument(path, BuildSettings{}, loaded, error)) return Fail(error);
-    const ImageCheck check = ValidateImage(loaded.Doc);
-    if (check.Fault != ImageFault::None) return Fail(path + ": " + DescribeImageCheck(check));
     const uint8_t* text = loaded.Doc.Segment + loaded.Doc.TextStart;
     const std::vector<uint8_t> stored(text, text + loaded.Doc.DocumentLength);
     if (plain) {

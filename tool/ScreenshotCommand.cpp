@@ -118,11 +118,9 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int ScreenshotCommand(const Arguments& args) {
-    for (const std::string& arg : args) {
-        if (arg == "--help" || arg == "-h") {
-            std::cout << Usage;
-            return 0;
-        }
+    if (WantsHelp(args)) {
+        std::cout << Usage;
+        return 0;
     }
     Options o;
     std::string error;
@@ -131,8 +129,6 @@ int ScreenshotCommand(const Arguments& args) {
     if (!ParseKeyScript(o.Keys, pc.Keys, error)) return Fail(error);
     LoadedDocument loaded;
     if (!LoadDocument(o.Document, o.Settings, loaded, error)) return Fail(error);
-    const ImageCheck check = ValidateImage(loaded.Doc);
-    if (check.Fault != ImageFault::None) return Fail(o.Document + ": " + DescribeImageCheck(check));
 
     static Viewer viewer;  // large; one per process
     InitViewer(viewer, pc, loaded.Doc, loaded.Settings);

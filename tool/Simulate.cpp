@@ -222,11 +222,9 @@ std::string SimulationText(const ModelPc& pc) {
 }
 
 int SimulateCommand(const Arguments& args) {
-    for (const std::string& arg : args) {
-        if (arg == "--help" || arg == "-h") {
-            std::cout << Usage;
-            return 0;
-        }
+    if (WantsHelp(args)) {
+        std::cout << Usage;
+        return 0;
     }
     Options o;
     std::string error;
@@ -245,8 +243,6 @@ int SimulateCommand(const Arguments& args) {
 
     LoadedDocument loaded;
     if (!LoadDocument(o.Document, o.Settings, loaded, error)) return Fail(error);
-    const ImageCheck check = ValidateImage(loaded.Doc);
-    if (check.Fault != ImageFault::None) return Fail(o.Document + ": " + DescribeImageCheck(check));
 
     static Viewer viewer;  // large; one per process
     InitViewer(viewer, pc, loaded.Doc, loaded.Settings);
