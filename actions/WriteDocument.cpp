@@ -22,8 +22,8 @@ constexpr uint8_t MessageRow = 7;
 enum class WriteOutcome : uint8_t { Written, CannotOpen, NotWritten };
 
 // Create empties an existing file; when only open works, the old contents
-// are overwritten from the start and cut behind the text, so no stale tail
-// of a longer file survives.
+// are overwritten from the start and cut behind what was written, so no
+// stale tail of a longer file survives, not even after a short write.
 WriteOutcome WriteText(Viewer& viewer, const uint8_t* name) {
     Platform& pc = *viewer.Pc;
     const DocumentImage& doc = viewer.Doc;
@@ -36,7 +36,8 @@ WriteOutcome WriteText(Viewer& viewer, const uint8_t* name) {
     uint16_t written = 0;
     bool complete = pc.WriteFile(handle, &doc.Segment[doc.TextStart], doc.DocumentLength, written) &&
                     written == doc.DocumentLength;
-    if (complete && opened) complete = pc.WriteFile(handle, &doc.Segment[doc.TextStart], 0, written);
+    uint16_t none = 0;
+    if (opened && !pc.WriteFile(handle, &doc.Segment[doc.TextStart], 0, none)) complete = false;
     const bool closed = pc.CloseFile(handle);
     return complete && closed ? WriteOutcome::Written : WriteOutcome::NotWritten;
 }

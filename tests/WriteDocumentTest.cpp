@@ -140,19 +140,27 @@ struct FaultCase {
     bool FailWrite;
     uint16_t ShortBy;
     bool FailClose;
+    bool OnlyOpen;      // a longer OUT.TXT exists and its create fails
+    std::string After;  // OUT.TXT afterwards
 };
 
 TEST(WriteDocument, FailedOrShortWriteAndFailedCloseAreReported) {
     const FaultCase cases[] = {
-        {"failed write", true, 0, false},
-        {"short write", false, 1, false},
-        {"failed close", false, 0, true},
+        {"failed write", true, 0, false, false, ""},
+        {"short write", false, 1, false, false, Stored.substr(0, Stored.size() - 1)},
+        {"failed close", false, 0, true, false, Stored},
+        // No stale tail of the old file behind what was written.
+        {"short write after open", false, 1, false, true, Stored.substr(0, Stored.size() - 1)},
     };
     for (const FaultCase& c : cases) {
         auto run = std::make_unique<testing::Run>();  // not gtest's Test::Run
         std::string error;
         ASSERT_TRUE(ImageFromSource(Bytes(Text), BuildSettings{}, run->Document, error)) << error;
         ASSERT_TRUE(ParseKeyScript("\"t\" \"out.txt\" Enter", run->Pc.Keys, error)) << error;
+        if (c.OnlyOpen) {
+            run->Pc.Files = {{"OUT.TXT", Bytes(std::string(200, 'z'))}};
+            run->Pc.DeniedNames = {"out.txt"};
+        }
         FaultyPc faulty(run->Pc);
         faulty.FailWrite = c.FailWrite;
         faulty.WriteShortBy = c.ShortBy;
@@ -160,6 +168,7 @@ TEST(WriteDocument, FailedOrShortWriteAndFailedCloseAreReported) {
         InitViewer(run->View, faulty, run->Document.Doc, run->Document.Settings);
         EXPECT_EQ(run->Pc.Run(run->View), RunEnd::Idle) << c.Name;
         EXPECT_EQ(run->Trimmed(7), "  The file was not written completely. Press any key.") << c.Name;
+        EXPECT_EQ(FileText(*run, "out.txt"), c.After) << c.Name;
     }
 }
 
