@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/model/KeyScript.h"
+#include "tests/ViewerHarness.h"
 
 namespace selfshow {
 namespace {
@@ -76,6 +77,27 @@ TEST(ModelTime, KeysFallDueAfterTheirDelay) {
     EXPECT_EQ(pc.ReadKeyboard().Scan, 0x01);
     EXPECT_EQ(pc.ReadKeyboard().Scan, 0x48) << "read-key waits: the clock jumps";
     EXPECT_EQ(pc.Ticks, 13u);
+}
+
+// With no keys left, polling ends the run once the clock is past the moment
+// the last key was taken plus the budget; a clock near its 32-bit wrap stands
+// in for a budget near 2^32, which must not end the run early either.
+TEST(ModelTime, BudgetCountsFromTheLastKeyTaken) {
+    struct BudgetCase {
+        uint32_t Start;  // the clock when the run begins
+        uint32_t MaxTicks;
+    };
+    const BudgetCase cases[] = {{0, 50}, {0, 1}, {0xFFFFFFF0u, 100}};
+    for (const BudgetCase& c : cases) {
+        testing::RunOptions options;
+        options.MaxTicks = c.MaxTicks;
+        options.Setup = [&](ModelPc& pc) { pc.Ticks = c.Start; };
+        // Ctrl-S starts timed scrolling, which polls without end.
+        auto run = testing::Simulate(testing::NumberedLines(100), "+7 Ctrl-S", options);
+        const uint32_t taken = c.Start == 0 ? 7 : c.Start;
+        EXPECT_EQ(run->End, RunEnd::Budget) << c.Start;
+        EXPECT_EQ(static_cast<uint32_t>(run->Pc.Ticks - taken), c.MaxTicks + 1) << c.Start;
+    }
 }
 
 }  // namespace

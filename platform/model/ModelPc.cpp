@@ -85,10 +85,11 @@ void ModelPc::CountWork() {
 
 void ModelPc::CheckTickBudget() {
     Work = 0;
-    if (NextKey >= Keys.size() && Ticks > LastTaken + MaxTicks) Finish(RunEnd::Budget);
+    // Elapsed ticks, not summed moments: a budget near 2^32 must not wrap.
+    if (NextKey >= Keys.size() && Ticks - LastTaken > MaxTicks) Finish(RunEnd::Budget);
 }
 
-bool ModelPc::KeyDue() const { return NextKey < Keys.size() && Ticks >= LastTaken + Keys[NextKey].Delay; }
+bool ModelPc::KeyDue() const { return NextKey < Keys.size() && Ticks - LastTaken >= Keys[NextKey].Delay; }
 
 // --- video ---
 
@@ -196,8 +197,7 @@ void ModelPc::ScrollDown(uint8_t lines, Window window, uint8_t fill) {
 Key ModelPc::ReadKeyboard() {
     Work = 0;
     if (NextKey >= Keys.size()) Finish(RunEnd::Idle);
-    const uint32_t due = LastTaken + Keys[NextKey].Delay;
-    if (Ticks < due) Ticks = due;
+    if (!KeyDue()) Ticks = LastTaken + Keys[NextKey].Delay;
     LastTaken = Ticks;
     return Keys[NextKey++].Pressed;
 }
