@@ -166,7 +166,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     return true;
 }
 
-int Fail(const std::string& message) {
+// One line on standard error, whatever the message quotes from its input.
+int Fail(std::string message) {
+    for (char& c : message)
+        if (c == '\n' || c == '\r') c = ' ';
     std::cerr << "selfshow simulate: " << message << "\n";
     return 2;
 }
@@ -228,7 +231,7 @@ int SimulateCommand(const Arguments& args) {
     }
     Options o;
     std::string error;
-    if (!ParseOptions(args, o, error)) return Fail(error + "\n" + Usage);
+    if (!ParseOptions(args, o, error)) return Fail(error + " (see selfshow simulate --help)");
     ModelPc pc;
     if (!ParseKeyScript(o.Keys, pc.Keys, error)) return Fail(error);
     for (const auto& [name, path] : o.Files) {

@@ -87,6 +87,7 @@ expect_error() {
   set -e
   [ "$status" -eq 2 ] || fail "status $status for: $*"
   grep -q -- "$pattern" "$work/err" || fail "message for $* was: $(cat "$work/err")"
+  [ "$(wc -l < "$work/err")" -eq 1 ] || fail "more than one line for $*: $(cat "$work/err")"
 }
 expect_error "line 2" "$work/lonecr.txt"
 expect_error "unknown key" "$work/plain.txt" --keys "Escape"
@@ -97,4 +98,5 @@ expect_error "No such file" "$work/missing.txt"
 expect_error "unknown option" "$work/plain.txt" --bogus 1
 expect_error "NAME=VALUE" "$work/plain.txt" --env COMSPEC
 expect_error "colour" "$work/plain.txt" --colour 123
+expect_error "No such file" "$work/two"$'\n'"lines.txt"
 echo "simulate CLI ok"
