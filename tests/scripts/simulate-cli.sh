@@ -14,6 +14,12 @@ with open(f"{d}/plain.txt", "w") as f:
         f.write(f"Line {i:03d} " + "\u2591" * (i % 20) + "\n")
 with open(f"{d}/colour.txt", "w") as f:
     f.write("~4Etitle\nbody\n")
+with open(f"{d}/command.txt", "w") as f:
+    f.write("~/X{dir /w}\nbody\n")
+with open(f"{d}/old.bin", "wb") as f:
+    f.write(b"z" * 100)
+with open(f"{d}/scroll.txt", "w") as f:
+    f.write("~/S\n" + "line\n" * 60)
 with open(f"{d}/lonecr.txt", "wb") as f:
     f.write(b"one\r\ntwo\rthree\r\n")
 PY
@@ -72,6 +78,29 @@ r = json.load(open(sys.argv[1]))
 assert r["rows"][0].strip() == "My Title" and r["rows"][0].index("M") == 36
 assert r["rows"][24].startswith("Keys here ") and "Row=0024" in r["rows"][24]
 assert r["attrs"][1][:2] == "2A"
+PY
+
+# The environment replaces the default, the file exists and only opens: the
+# text overwrites it and the rest is cut; the command runs at each redraw.
+json "$work/command.txt" --env 'PATH=C:\' --env 'COMSPEC=D:\SH.COM' --file "OUT=$work/old.bin" --deny out \
+  --keys 'Space "t" "OUT" Enter'
+check <<'PY' || fail "environment, files and runs"
+import base64, json, sys
+r = json.load(open(sys.argv[1]))
+assert r["end"] == "idle" and r["exit_code"] is None
+assert r["runs"] == [{"program": "D:\\SH.COM", "tail": "/C dir /w"}] * 2, r["runs"]
+assert list(r["files"]) == ["OUT"], r["files"]
+assert base64.b64decode(r["files"]["OUT"]) == b"~/X{dir /w}\r\nbody\r\n", r["files"]
+assert r["fields"]["FileNameField"] == "OUT"
+assert r["stdout"].startswith("\r\nPress any key to continue.......  If you want"), repr(r["stdout"])
+assert r["cursor"] == [1, 32], r["cursor"]
+PY
+
+json "$work/scroll.txt" --max-ticks 20
+check <<'PY' || fail "tick budget"
+import json, sys
+r = json.load(open(sys.argv[1]))
+assert r["end"] == "budget" and r["exit_code"] is None and r["ticks"] == 21, (r["end"], r["ticks"])
 PY
 
 "$selfshow" simulate "$work/plain.txt" --format text --keys PgDn > "$work/out.txt"
