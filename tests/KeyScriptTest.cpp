@@ -49,6 +49,12 @@ TEST(KeyScript, TextDelaysAndWhiteSpace) {
     EXPECT_EQ(keys[2].Delay, 0u);
     EXPECT_EQ(keys[3].Delay, 5u) << "delays add up; a trailing one has no key";
     EXPECT_EQ(keys[3].Pressed.Scan, 0x01);
+
+    // The clock is 32 bits: delays up to 2^32 - 1 are taken, larger ones refused.
+    ASSERT_TRUE(ParseKeyScript("+4294967295 Esc", keys, error)) << error;
+    EXPECT_EQ(keys[0].Delay, 4294967295u);
+    EXPECT_FALSE(ParseKeyScript("+4294967296 Esc", keys, error));
+    EXPECT_FALSE(ParseKeyScript("+4294967295 +1 Esc", keys, error));
 }
 
 TEST(KeyScript, ErrorsNameTheToken) {

@@ -1,6 +1,7 @@
 #include "platform/model/KeyScript.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 
 namespace selfshow {
@@ -36,13 +37,16 @@ constexpr KeyRow KeyRows[] = {
     {0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
 };
 
+// Up to 2^32 - 1, the range of the model's clock.
 bool ParseNumber(std::string_view text, uint32_t& value) {
-    if (text.empty() || text.size() > 9) return false;
-    value = 0;
+    if (text.empty() || text.size() > 10) return false;
+    uint64_t wide = 0;
     for (char c : text) {
         if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-        value = value * 10 + static_cast<uint32_t>(c - '0');
+        wide = wide * 10 + static_cast<uint64_t>(c - '0');
     }
+    if (wide > UINT32_MAX) return false;
+    value = static_cast<uint32_t>(wide);
     return true;
 }
 
@@ -166,7 +170,7 @@ bool ParseKeyScript(std::string_view script, std::vector<ScriptKey>& keys, std::
         i = end;
         uint32_t ticks = 0;
         if (token[0] == '+') {
-            if (!ParseNumber(token.substr(1), ticks)) {
+            if (!ParseNumber(token.substr(1), ticks) || ticks > UINT32_MAX - delay) {
                 error = "key script: bad tick delay '" + std::string(token) + "'";
                 return false;
             }
