@@ -1,7 +1,8 @@
 # The first bytes of the image, at 100h: CS names our program segment
 # prefix (the header's relative CS and SS are FFF0h). The entry gives every
 # segment register that value and moves to the viewer's own stack inside the
-# image, so nothing beyond the end of the line table is ever used.
+# image, so nothing beyond the end of the line table is ever used, and clears
+# the zero-initialised data.
         .code16
         .section .entry, "ax", @progbits
         .globl  EntryPoint
@@ -16,4 +17,8 @@ Start:
         movw    %ax, %ss                # holds interrupts off for the next instruction
         movl    $StackTop, %esp         # all 32 bits: the compiler addresses through ESP
         cld
+        movw    $ZeroStart, %di         # the zero-initialised data, over the notice
+        movw    $ZeroSize, %cx
+        xorw    %ax, %ax
+        rep stosb
         jmp     DosStart

@@ -5,20 +5,31 @@
 OUTPUT_FORMAT(binary)  /* the build links as ELF and copies the image out, see CMakeLists.txt */
 ENTRY(EntryPoint)
 
-NoticeSize = 320;   /* tool, rights and document notice lines, ending in 1Ah */
+NoticeRoom = 320;   /* at least this much for the notice lines, ending in 1Ah */
 StackSize = 1022;   /* the viewer's own stack, inside the image */
 
 SECTIONS
 {
     . = 0x100;
     .entry : { KEEP(*(.entry)) }
-    .notice : { NoticeStart = .; . += NoticeSize; }
+    /* The notice is there for a listing of the file; the viewer never reads
+       it, so once running it keeps its zero-initialised data there, which
+       the entry code clears. The area is as large as the larger of the two. */
+    .notice (NOLOAD) : {
+        NoticeStart = .;
+        ZeroStart = .;
+        *(.bss .bss.*) *(COMMON)
+        ZeroEnd = .;
+        . = MAX(., NoticeStart + NoticeRoom);
+    }
+    ZeroSize = ZeroEnd - ZeroStart;
+    NoticeSize = SIZEOF(.notice);
     /* The two messages for the DOS display-string service (int 21h AH=09h). */
     .messages : { *(.rodata.*ContinueMessage*) *(.rodata.*WrongModeMessage*) }
     .state : { *(.state) }
     .text : { *(.text .text.*) }
     .rodata : { *(.rodata .rodata.*) }
-    .data : { *(.data .data.*) *(.bss .bss.*) *(COMMON) }
+    .data : { *(.data .data.*) }
     .settings : { KEEP(*(.settings)) }
     /* DocumentLength, LineCount, LineTablePosition, right in front of the stack. */
     .fields : { KEEP(*(.fields)) }
