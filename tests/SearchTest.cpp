@@ -198,5 +198,29 @@ TEST(Prompt, StatusRowPromptCoversColumns0To78WithoutScrolling) {
     }
 }
 
+// With direct output on, cursor moves of the drawing only record a cell; the
+// prompts move the hardware cursor themselves, so they land where they belong.
+TEST(Prompt, PromptsStandInPlaceWithDirectOutputOn) {
+    struct DirectCase {
+        const char* Keys;
+        int Row;
+        const char* Words;
+        int CursorRow, CursorColumn;
+    };
+    const DirectCase cases[] = {
+        {"\"s\" Down \"f\"", 24, "Enter string:", 24, 15},
+        {"\"s\" Down \"n\"", 24, "Enter line number:", 24, 19},
+        {"\"s\" Down \"t\"", 5, "  ENTER: ", 5, 9},
+    };
+    for (const DirectCase& c : cases) {
+        auto run = Simulate(NumberedLines(40), c.Keys);
+        ASSERT_EQ(run->State().DirectVideo, 1) << c.Keys;
+        const std::string words = c.Words;
+        EXPECT_EQ(run->Row(c.Row).substr(0, words.size()), words) << c.Keys;
+        EXPECT_EQ(run->Pc.Cursor().Row, c.CursorRow) << c.Keys;
+        EXPECT_EQ(run->Pc.Cursor().Column, c.CursorColumn) << c.Keys;
+    }
+}
+
 }  // namespace
 }  // namespace selfshow::testing
