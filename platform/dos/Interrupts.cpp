@@ -2,30 +2,6 @@
 
 namespace selfshow::dos {
 
-namespace {
-
-// One dispatcher per interrupt number. EBP is kept across the call because
-// some video BIOSes lose it in the scroll functions (int 10h AH=06h/07h).
-template <uint8_t Number>
-[[gnu::noinline]] void Raise(Registers& r) {
-    uint16_t ax = r.Ax, bx = r.Bx, cx = r.Cx, dx = r.Dx;
-    bool carry, zero;
-    asm volatile("pushl %%ebp\n\t"
-                 "int %[number]\n\t"
-                 "popl %%ebp"
-                 : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx), "=@ccc"(carry), "=@ccz"(zero)
-                 : [number] "i"(Number)
-                 : "si", "di", "memory");
-    r = Registers{ax, bx, cx, dx, carry, zero};
-}
-
-}  // namespace
-
-void Int10(Registers& r) { Raise<0x10>(r); }
-void Int16(Registers& r) { Raise<0x16>(r); }
-void Int1A(Registers& r) { Raise<0x1A>(r); }
-void Int21(Registers& r) { Raise<0x21>(r); }
-
 void ResizeBlock(uint16_t paragraphs) {  // int 21h AH=4Ah; ES already names our block
     Registers r{Pair(0x4A, 0), paragraphs, 0, 0, false, false};
     Int21(r);

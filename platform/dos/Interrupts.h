@@ -1,6 +1,6 @@
 #pragma once
 // Real-mode services of the PC BIOS and DOS, one typed function per
-// interrupt function, over one register-passing dispatcher per interrupt.
+// interrupt function, over one register-passing dispatcher inlined into each.
 // Everything runs in the one segment that begins with our program segment
 // prefix: CS = DS = ES = SS, so a near pointer is an offset in it.
 #include "platform/Platform.h"
@@ -14,11 +14,26 @@ struct Registers {
     bool Zero;   // ZF: int 16h AH=01h reports "no key" this way
 };
 
-// The dispatchers: load the registers, raise the interrupt, store them back.
-void Int10(Registers& r);  // video BIOS
-void Int16(Registers& r);  // keyboard BIOS
-void Int1A(Registers& r);  // BIOS time of day
-void Int21(Registers& r);  // DOS
+// Loads the registers, raises the interrupt, stores them back. Inlined into
+// each service, it loads only what that service sets and keeps only what it
+// reads. EBP is kept across the call because some video BIOSes lose it in
+// the scroll functions (int 10h AH=06h/07h).
+template <uint8_t Number>
+[[gnu::always_inline]] inline void Raise(Registers& r) {
+    uint16_t ax = r.Ax, bx = r.Bx, cx = r.Cx, dx = r.Dx;
+    bool carry, zero;
+    asm volatile("pushl %%ebp\n\t"
+                 "int %[number]\n\t"
+                 "popl %%ebp"
+                 : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx), "=@ccc"(carry), "=@ccz"(zero)
+                 : [number] "i"(Number)
+                 : "si", "di", "memory");
+    r = Registers{ax, bx, cx, dx, carry, zero};
+}
+[[gnu::always_inline]] inline void Int10(Registers& r) { Raise<0x10>(r); }  // video BIOS
+[[gnu::always_inline]] inline void Int16(Registers& r) { Raise<0x16>(r); }  // keyboard BIOS
+[[gnu::always_inline]] inline void Int1A(Registers& r) { Raise<0x1A>(r); }  // BIOS time of day
+[[gnu::always_inline]] inline void Int21(Registers& r) { Raise<0x21>(r); }  // DOS
 
 constexpr uint16_t Pair(uint8_t high, uint8_t low) { return static_cast<uint16_t>(high << 8 | low); }
 constexpr uint8_t High(uint16_t word) { return static_cast<uint8_t>(word >> 8); }
