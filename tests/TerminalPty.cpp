@@ -21,6 +21,7 @@ PtyTerminal::PtyTerminal(const std::vector<std::string>& argv, const TerminalLoo
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(columns);
     if (openpty(&Master, &Slave, nullptr, nullptr, &size) != 0) return;
+    Controlling = look.ControllingTerminal;
     Vt = vterm_new(rows, columns);
     vterm_set_utf8(Vt, 1);
     Screen = vterm_obtain_screen(Vt);
@@ -28,7 +29,7 @@ PtyTerminal::PtyTerminal(const std::vector<std::string>& argv, const TerminalLoo
     Child = fork();
     if (Child == 0) {
         setsid();
-        ioctl(Slave, TIOCSCTTY, 0);
+        if (look.ControllingTerminal) ioctl(Slave, TIOCSCTTY, 0);
         dup2(Slave, 0);
         dup2(Slave, 1);
         dup2(Slave, 2);
@@ -85,6 +86,13 @@ bool PtyTerminal::SettleUntil(const std::string& text, size_t count) {
     return seen();
 }
 
+bool PtyTerminal::SettleUntilTrue(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline) ReadSome(50);
+    Settle(100);
+    return done();
+}
+
 void PtyTerminal::Send(const std::string& bytes) {
     if (write(Master, bytes.data(), bytes.size()) < 0) return;
 }
@@ -102,6 +110,7 @@ int PtyTerminal::Wait() {
         kill(Child, SIGKILL);
         waitpid(Child, &Status, 0);
         Ended = true;
+        Killed = true;
     }
     Settle(50);
     return Status;
@@ -112,7 +121,14 @@ void PtyTerminal::Resize(int rows, int columns) {
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(columns);
     vterm_set_size(Vt, rows, columns);
-    ioctl(Master, TIOCSWINSZ, &size);  // the kernel signals SIGWINCH to the program
+    ioctl(Master, TIOCSWINSZ, &size);  // the kernel signals SIGWINCH to the terminal's foreground
+    if (!Controlling) kill(Child, SIGWINCH);
+}
+
+void PtyTerminal::HangUp() {
+    if (Master < 0) return;
+    close(Master);
+    Master = -1;
 }
 
 struct termios PtyTerminal::SlaveTermios() const {

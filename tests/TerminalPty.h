@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <vterm.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct TerminalLook {
     std::string Term = "xterm-256color";
     std::string ColourTerm;
     std::string Lang = "C.UTF-8";
+    // As a shell's job: the pty is the program's controlling terminal, so a
+    // hang-up signals it. Without, a hang-up shows only as the end of input.
+    bool ControllingTerminal = true;
 };
 
 class PtyTerminal {
@@ -31,9 +35,15 @@ public:
     void Settle(int quietMs = 150);
     // Reads output until text has appeared count times in all of it (at most 10 s).
     bool SettleUntil(const std::string& text, size_t count = 1);
-    // Waits for the program to end; its wait status.
+    // Reads output until done() holds (at most 10 s), then until quiet; whether it held.
+    bool SettleUntilTrue(const std::function<bool()>& done);
+    // Waits for the program to end (at most 10 s, then kills it); its wait status.
     int Wait();
+    // Whether the last Wait saw the program end by itself.
+    bool EndedByItself() const { return Ended && !Killed; }
     void Resize(int rows, int columns);
+    // Closes the terminal's side, as a terminal window being closed does.
+    void HangUp();
     bool Running();
 
     pid_t Pid() const { return Child; }
@@ -55,6 +65,8 @@ private:
     pid_t Child = -1;
     int Status = 0;
     bool Ended = false;
+    bool Killed = false;
+    bool Controlling = true;
     VTerm* Vt = nullptr;
     VTermScreen* Screen = nullptr;
     std::string Bytes;

@@ -93,7 +93,15 @@ void OnResize(int) {
 
 constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP};
 
+// SIGXFSZ as it was at start, for the programs we start.
+struct sigaction SavedFileSizeAction;
+
 void InstallHandlers() {
+    // A file past the size limit is a write that fails, told to the reader, not the end of the viewer.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, &SavedFileSizeAction);
     struct sigaction action {};
     action.sa_handler = OnEndingSignal;
     sigemptyset(&action.sa_mask);
@@ -189,6 +197,17 @@ void AppendTo(char* buffer, size_t size, const char* text) {
 }
 
 void ClearTerminal() { WriteAll(OutFd, ClearSequence, sizeof ClearSequence - 1); }
+
+// What a child inherits from us goes back to what we were given.
+void ChildSignals() {
+    sigaction(SIGXFSZ, &SavedFileSizeAction, nullptr);
+}
+
+// The terminal went away: nothing more can be read or shown.
+[[noreturn]] void HungUp() {
+    GiveBack();
+    _exit(0);
+}
 
 }  // namespace
 
@@ -332,8 +351,10 @@ void TerminalPc::WaitWhileTooSmall() {
             ClearTerminal();
             WriteText(OutFd, "Make this terminal at least 80 x 25 to go on.");  // fits any width over 44
         }
-        struct pollfd wake {WakePipe[0], POLLIN, 0};
-        poll(&wake, 1, -1);
+        // Keys wait in the terminal meanwhile; only a hang-up of the terminal counts.
+        struct pollfd fds[2] = {{WakePipe[0], POLLIN, 0}, {InFd, 0, 0}};
+        poll(fds, 2, -1);
+        if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) HungUp();
         char drain[64];
         while (read(WakePipe[0], drain, sizeof drain) > 0) {
         }
@@ -366,11 +387,7 @@ bool TerminalPc::FillInput(int timeoutMs, bool readKeys) {
     }
     if (!readKeys || !(fds[0].revents & (POLLIN | POLLHUP | POLLERR))) return false;
     const ssize_t got = read(InFd, Input + InputLength, sizeof Input - InputLength);
-    if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) {
-        // The terminal went away: nothing more can be read or shown.
-        GiveBack();
-        _exit(0);
-    }
+    if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) HungUp();
     if (got > 0) InputLength += size_t(got);
     return got > 0;
 }
@@ -461,6 +478,7 @@ bool TerminalPc::OpenPrinter(const char* name, uint16_t& handle) {
     if (slot == PrinterSlots || pipe(ends) != 0) return false;
     const pid_t pid = fork();
     if (pid == 0) {
+        ChildSignals();
         dup2(ends[0], InFd);
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, OutFd);  // the spooler's messages would land on the viewer's screen
@@ -571,6 +589,7 @@ void TerminalPc::RunShell(const uint8_t* command, uint8_t length) {
     if (pid == 0) {
         signal(SIGINT, SIG_DFL);
         signal(SIGQUIT, SIG_DFL);
+        ChildSignals();
         execl("/bin/sh", "sh", "-c", text, static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -1,0 +1,110 @@
+// Faults from outside the viewer in a real terminal: the terminal hanging up
+// and files that cannot take the whole document.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <string>
+
+#include "tests/TerminalPty.h"
+#include "tests/ViewerHarness.h"
+
+namespace selfshow::testing {
+namespace {
+
+std::string WriteTemporary(const std::string& name, const std::string& text) {
+    const std::string path = ::testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+// --- hang-up ---
+
+struct HangUpCase {
+    const char* Name;
+    const char* Keys;             // sent before the hang-up
+    bool ShrinkFirst;             // the too-small notice is up
+    bool Controlling;             // the pty is the controlling terminal
+};
+
+const HangUpCase HangUps[] = {
+    {"WaitingForAKey", "\x1b[6~", false, false},
+    {"AutoScrolling", "\x13", false, false},  // Ctrl-S
+    {"InTheSearchField", "fqu", false, false},
+    {"ShowingTheTooSmallNotice", "", true, false},
+    {"AsTheSessionsLeader", "\x1b[B", false, true},
+};
+
+class TerminalHangUp : public ::testing::TestWithParam<HangUpCase> {};
+
+// End of input (read gives 0 or EIO) ends the viewer; a hang-up signal ends it as SIGHUP does.
+TEST_P(TerminalHangUp, EndsTheViewerByItself) {
+    const HangUpCase& c = GetParam();
+    TerminalLook look;
+    look.ControllingTerminal = c.Controlling;
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", WriteTemporary("hangup.txt", NumberedLines(400))}, look);
+    ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
+    terminal.Send(c.Keys);
+    if (c.ShrinkFirst) {
+        terminal.Resize(20, 60);
+        ASSERT_TRUE(terminal.SettleUntil("at least 80 x 25"));
+    }
+    terminal.Settle();
+    ASSERT_TRUE(terminal.Running());
+    terminal.HangUp();
+    const int status = terminal.Wait();
+    ASSERT_TRUE(terminal.EndedByItself()) << "still running 10 s after the hang-up";
+    if (c.Controlling) {
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), SIGHUP);
+    } else {
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, TerminalHangUp, ::testing::ValuesIn(HangUps),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// --- files that fill up ---
+
+struct FullCase {
+    const char* Name;
+    const char* Shell;   // how the viewer is started: "$0" is the tool, "$@" its arguments
+    const char* Target;  // what the T key writes to; empty: a file in the test's folder
+};
+
+const FullCase FullFiles[] = {
+    {"FullDevice", "exec \"$0\" \"$@\"", "/dev/full"},
+    {"FileSizeLimit", "ulimit -f 1; exec \"$0\" \"$@\"", ""},  // 512 bytes of a 2 KB text
+};
+
+class TerminalFullFile : public ::testing::TestWithParam<FullCase> {};
+
+TEST_P(TerminalFullFile, TheTKeySaysTheFileWasNotWritten) {
+    const FullCase& c = GetParam();
+    const std::string source = NumberedLines(200);
+    const std::string target = *c.Target ? c.Target : ::testing::TempDir() + "size-limited.txt";
+    PtyTerminal terminal({"/bin/sh", "-c", c.Shell, SELFSHOW_BINARY, "view", WriteTemporary("full.txt", source)});
+    ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
+    terminal.Send("t");
+    ASSERT_TRUE(terminal.SettleUntil("ENTER:"));
+    terminal.Send(target + "\r");
+    ASSERT_TRUE(terminal.SettleUntil("Press any key."));
+    EXPECT_EQ(terminal.RowText(7).substr(0, 55), "  The file was not written completely. Press any key.  ");
+    ASSERT_TRUE(terminal.Running()) << "a full file must not end the viewer";
+    terminal.Send(" ");  // the message takes the key, then the page comes back
+    terminal.Settle();
+    EXPECT_EQ(CompareWithModel(terminal, Simulate(source, "\"t\" \"out\" Enter")->Pc, Palette::Indexed256), "");
+    terminal.Send("\x1b");
+    const int status = terminal.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TerminalFullFile, ::testing::ValuesIn(FullFiles),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+}  // namespace selfshow::testing
