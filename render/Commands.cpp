@@ -58,9 +58,10 @@ ReEntry Pause(Viewer& viewer) {
     return pc.ReadKeyboard().Char == EscKeyChar ? ReEntry::Quit : ReEntry::Proceed;
 }
 
-// ~/X{command}: once a command has run, no other runs until the reader has
-// pressed a key; until then the code only consumes its argument, so that a
-// command on the first page cannot run again from its own redraw.
+// ~/X{command}: once a command has run, no other runs until the main loop or
+// timed scrolling next asks for a key; until then the code only consumes its
+// argument, so that a command on the first page cannot run again from its own
+// redraw.
 ReEntry RunDocumentCommand(Viewer& viewer, uint16_t& position) {
     ViewerState& s = viewer.State;
     if (s.CommandRunSinceKey || MovingCommandsHeld(viewer)) {

@@ -141,10 +141,14 @@ TEST(Cycles, MotionThatComesToRestStillCompletes) {
     // holds the jump is left behind and the match on line 250 is the next.
     std::map<int, std::string> needles{{78, "~#1"}, {100, "~/{needle}"}, {250, "needle end"}};
     for (int i = 79; i < 100; ++i) needles[i] = "needle " + std::to_string(i);
+    // Every tenth line pushes the view on, a line and a full redraw a step.
+    std::map<int, std::string> spaced;
+    for (int i = 10; i <= 120; i += 10) spaced[i] = "~/Ddown";
     const MotionCase cases[] = {
         // A run of ~/D lines carries the view 150 lines on, one pass each.
         {"D on many lines", EveryLine(300, 0, 149, "~/D"), "", 150},
         {"U on many lines", EveryLine(300, 151, 299, "~/U"), "End", 128},
+        {"D on every tenth line", Document(153, spaced), "", 121},
         {"many anchors", Document(300, anchors), "F1", 200},
         {"creeping search", Document(300, needles), "F1", 250},
     };
@@ -152,6 +156,30 @@ TEST(Cycles, MotionThatComesToRestStillCompletes) {
         auto run = Simulate(c.Text, c.Keys);
         EXPECT_EQ(run->End, RunEnd::Idle) << c.Name;
         EXPECT_EQ(run->State().TopLine, c.TopLine) << c.Name;
+    }
+}
+
+TEST(Cycles, TimedScrollingBetweenPassesIsNoEndlessCycle) {
+    // Every step tests for a key, so the reader can stop these at any time:
+    // they go on until a key comes, here until the model's tick budget.
+    std::map<int, std::string> pushers{{0, "~/S"}};
+    for (int line : {30, 50, 70, 90, 110}) pushers[line] = "~/Ddown";
+    const MotionCase cases[] = {
+        // Each ~/D line takes some forty passes to push itself off the top.
+        {"scrolling over ~/D lines", Document(153, pushers), "", 130},
+        // A presentation that starts again at the top whenever it reaches the end.
+        {"looping presentation", Document(30, {{0, "~/S"}, {29, "~/Zagain"}}), "", -1},
+        {"pushed back each time", Document(60, {{0, "~/S"}, {30, "~/Uback"}}), "", -1},
+    };
+    for (const MotionCase& c : cases) {
+        RunOptions options;
+        options.MaxTicks = 20000;
+        auto run = Simulate(c.Text, c.Keys, options);
+        EXPECT_EQ(run->End, RunEnd::Budget) << c.Name;
+        EXPECT_NE(run->State().ScrollRequest, 0) << c.Name << ": still scrolling";
+        if (c.TopLine >= 0) {
+            EXPECT_EQ(run->State().TopLine, c.TopLine) << c.Name;
+        }
     }
 }
 

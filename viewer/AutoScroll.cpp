@@ -65,6 +65,8 @@ ReEntry AutoScroll(Viewer& viewer, bool backward) {
     s.AutoScrollDirection = backward ? 1 : 0;
     uint16_t period = FirstPeriod;
     for (;;) {
+        // A key can stop the scrolling here, so what it runs into is no endless cycle.
+        StartKeylessRun(viewer);
         if (TestKeys(viewer, period) == KeyTest::Stop) {
             s.ScrollRequest = ScrollNone;
             return ReEntry::UpdateStatus;

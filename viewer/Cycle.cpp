@@ -110,8 +110,7 @@ ReEntry MainLoop(Viewer& viewer) {
     }
     for (;;) {
         const DispatchKey key = ReadKey(viewer);
-        s.PassesSinceKey = 0;
-        s.CommandRunSinceKey = 0;
+        StartKeylessRun(viewer);
         if (key.Index != UpIndex) s.HideText = 0;
         if (s.KeysRestricted && key.Index != LabelKeysIndex && key.Index != EscIndex) continue;
         if (key.Index == LabelKeysIndex) return GotoLabel(viewer, key.Label);
@@ -130,12 +129,14 @@ ReEntry After(ReEntry drawn, ReEntry next) { return drawn == ReEntry::Proceed ? 
 
 // Commands can send the cycle round for ever without a key: a ~/D on the last
 // page, a ~/T on the first, lines that push each other back and forth. A run
-// of passes without a key read by MainLoop therefore ends after a bound taken
+// of passes without a key asked for therefore ends after a bound taken
 // from the document: a pass for every line the view can move over (a run of
 // ~/D or ~/U lines, a search stepping through its matches), one for every
-// anchor a label can jump to, and two a step for a line pushing itself off a
-// page. Then the page is drawn once more with the moving commands held, and
-// MainLoop reads a key. The bound stays low because every pass redraws.
+// anchor a label can jump to, and two pages' worth of steps for a line
+// pushing itself off a page. Then the page is drawn once more with the moving
+// commands held, and MainLoop reads a key. The bound stays low because every
+// pass redraws. Timed scrolling asks for a key between its steps, so a run
+// that passes through one of its steps is no endless cycle and starts afresh.
 constexpr uint16_t PassesHeld = 0xFFFF;
 constexpr uint16_t LongestRun = PassesHeld - 1;
 constexpr uint32_t PushOffPasses = 2 * 24;
@@ -210,6 +211,11 @@ ReEntry DrawPage(Viewer& viewer) {
 
 bool MovingCommandsHeld(const Viewer& viewer) { return viewer.State.PassesSinceKey == PassesHeld; }
 
+void StartKeylessRun(Viewer& viewer) {
+    viewer.State.PassesSinceKey = 0;
+    viewer.State.CommandRunSinceKey = 0;
+}
+
 ReEntry GotoTop(Viewer& viewer) {
     viewer.State.ColumnOffset = 0;
     viewer.State.TopLine = 0;
@@ -218,8 +224,12 @@ ReEntry GotoTop(Viewer& viewer) {
 
 void RunViewer(Viewer& viewer) {
     ReEntry next = StartUp(viewer);
+    // The redraw that ends a one-line scroll command is part of that
+    // command's pass, so a line pushing the view on costs one pass a step.
+    bool redrawEndsScroll = false;
     for (;;) {
-        if (StartsPass(next)) next = CountPass(viewer, next);
+        if (StartsPass(next) && !redrawEndsScroll) next = CountPass(viewer, next);
+        redrawEndsScroll = false;
         switch (next) {
         case ReEntry::Restart:
             Restart(viewer);
@@ -241,9 +251,11 @@ void RunViewer(Viewer& viewer) {
             break;
         case ReEntry::ScrollBackThenRedraw:
             next = After(ScrollBackOne(viewer), ReEntry::Redraw);
+            redrawEndsScroll = next == ReEntry::Redraw;
             break;
         case ReEntry::ScrollForwardThenRedraw:
             next = After(ScrollForwardOne(viewer), ReEntry::Redraw);
+            redrawEndsScroll = next == ReEntry::Redraw;
             break;
         case ReEntry::DoSearch:
             next = DoSearch(viewer);

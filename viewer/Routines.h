@@ -12,6 +12,9 @@ ReEntry GotoTop(Viewer& viewer);
 // While set, the commands that move the view or jump do nothing: the redraw
 // cycle holds them to end a run of passes that never comes back to a key.
 bool MovingCommandsHeld(const Viewer& viewer);
+// The reader has just been asked for a key: by the main loop, or by timed
+// scrolling between its steps. The passes that follow start a new run.
+void StartKeylessRun(Viewer& viewer);
 
 // viewer/Bars.cpp: title bar and status line.
 void DrawHeader(Viewer& viewer);

@@ -72,8 +72,8 @@ struct ViewerState {
     InputField<4> LineNumberField;
     InputField<64> FileNameField;
 
-    // Cycle breaking: drawing passes abandoned since MainLoop last read a key,
-    // and whether a document command has run since then.
+    // Cycle breaking: drawing passes since the reader was last asked for a
+    // key, and whether a document command has run since then.
     uint16_t PassesSinceKey;
     uint8_t CommandRunSinceKey;
 };
