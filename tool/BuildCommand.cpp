@@ -206,7 +206,7 @@ bool ConvertText(const std::vector<uint8_t>& raw, const BuildOptions& o, std::ve
 bool LoadText(const BuildOptions& o, LoadedDocument& document, std::string& error) {
     std::vector<uint8_t> raw, text;
     if (!ReadWholeFile(o.Text, raw, error)) return false;
-    const bool isImage = raw.size() >= 2 && raw[0] == 'M' && raw[1] == 'Z';
+    const bool isImage = LooksLikeImage(raw);
     if (isImage) return LoadDocument(o.Text, o.Settings, document, error);
     if (ConvertText(raw, o, text, error) && ImageFromCp437Text(text, o.Settings, document, error)) return true;
     error = o.Text + ": " + error;

@@ -94,7 +94,7 @@ int CheckCommand(const Arguments& args) {
             std::cerr << "selfshow check: " << error << "\n";
             return 2;
         }
-        const bool isImage = bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'Z';
+        const bool isImage = LooksLikeImage(bytes);
         const std::vector<Finding> findings = isImage ? CheckImage(bytes) : CheckSource(bytes);
         Print(path, findings);
         errors = errors || HasErrors(findings);

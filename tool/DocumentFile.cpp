@@ -146,12 +146,19 @@ bool ImageFromCp437Text(const std::vector<uint8_t>& decoded, const BuildSettings
     return true;
 }
 
+bool LooksLikeImage(const std::vector<uint8_t>& bytes) {
+    constexpr size_t HeaderBytes = 64;
+    if (bytes.size() < 2 || bytes[0] != 'M' || bytes[1] != 'Z') return false;
+    for (size_t i = 2; i < bytes.size() && i < HeaderBytes; ++i)
+        if (bytes[i] == 0) return true;
+    return false;
+}
+
 bool LoadDocument(const std::string& path, const BuildSettings& settings, LoadedDocument& loaded,
                   std::string& error) {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, bytes, error)) return false;
-    const bool isImage = bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'Z';
-    if (!(isImage ? ImageFromFile(bytes, loaded, error) : ImageFromSource(bytes, settings, loaded, error))) {
+    if (!(LooksLikeImage(bytes) ? ImageFromFile(bytes, loaded, error) : ImageFromSource(bytes, settings, loaded, error))) {
         error = path + ": " + error;
         return false;
     }

@@ -50,6 +50,11 @@ bool ImageFromCp437Text(const std::vector<uint8_t>& text, const BuildSettings& s
 // Reads an image file (a DOS executable of the document-image layout).
 bool ImageFromFile(const std::vector<uint8_t>& file, LoadedDocument& loaded, std::string& error);
 
+// Whether the bytes are meant as an executable image: the MZ signature and a
+// NUL among the header's bytes, which a text does not have. A text that
+// merely begins with the letters MZ is a source text.
+bool LooksLikeImage(const std::vector<uint8_t>& bytes);
+
 // A document image file, or else a source text; false unless the image is valid.
 bool LoadDocument(const std::string& path, const BuildSettings& settings, LoadedDocument& loaded,
                   std::string& error);

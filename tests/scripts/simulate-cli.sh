@@ -128,4 +128,14 @@ expect_error "unknown option" "$work/plain.txt" --bogus 1
 expect_error "NAME=VALUE" "$work/plain.txt" --env COMSPEC
 expect_error "colour" "$work/plain.txt" --colour 123
 expect_error "No such file" "$work/two"$'\n'"lines.txt"
+# A text that only begins with the letters MZ is a text; a short binary with the signature is a broken image.
+printf 'MZ is how this text begins\n' > "$work/mz.txt"
+json "$work/mz.txt"
+check <<'PY' || fail "a text beginning with MZ"
+import json, sys
+r = json.load(open(sys.argv[1]))
+assert r["rows"][1].startswith("MZ is how this text begins"), r["rows"][1]
+PY
+printf 'MZ\0\0broken' > "$work/broken.exe"
+expect_error "header" "$work/broken.exe"
 echo "simulate CLI ok"
