@@ -111,6 +111,66 @@ TEST(ReadKey, LetterSTogglesTheOutputRouteWithoutRedrawing) {
     }
 }
 
+TEST(ReadKey, LettersActWithCtrlAndAlt) {
+    auto write = Simulate(NumberedLines(3), "Alt-T \"o\" Enter");
+    EXPECT_NE(write->Pc.FindFile("o"), nullptr) << "Alt-T writes the document";
+    // Three steps at ticks 8, 16 and 24 before the Tab due at 20 is seen.
+    auto scroll = Simulate(NumberedLines(60), "Alt-S +20 Tab");
+    EXPECT_EQ(scroll->State().TopLine, 3) << "Alt-S starts timed scrolling";
+    EXPECT_EQ(scroll->State().DirectVideo, 0);
+}
+
+std::string Lines(int lines, int at, const std::string& replaced, int at2 = -1, const std::string& replaced2 = "") {
+    std::string text;
+    for (int i = 0; i < lines; ++i)
+        text += (i == at ? replaced : i == at2 ? replaced2 : "line " + std::to_string(i)) + "\n";
+    return text;
+}
+
+struct MainLoopCase {
+    const char* Name;
+    std::string Text;
+    const char* Keys;
+    int TopLine;
+    uint8_t HideText;
+    uint8_t DirectVideo;
+    RunEnd End;
+    int Row;            // a row to look at, 0 for none
+    const char* Shown;  // that row, trailing blanks removed
+};
+
+TEST(MainLoop, HiddenTextAndRestrictedKeys) {
+    // ~/O on line 30 hides the rest of the page; on line 0, behind ~/P, the first page.
+    const std::string hidden = Lines(60, 30, "~/Ohidden");
+    const std::string restricted = Lines(60, 0, "~/P~/Ohidden", 40, "~#1here");
+    const MainLoopCase cases[] = {
+        {"hidden", hidden, "PgDn", 23, 0xFF, 0, RunEnd::Idle, 9, ""},
+        {"Up keeps it hidden", hidden, "PgDn Up", 22, 0xFF, 0, RunEnd::Idle, 1, ""},
+        {"dropped keys and S keep it", hidden, "PgDn Tab Enter \"1\" \"x\" \"s\"", 23, 0xFF, 1, RunEnd::Idle, 9, ""},
+        {"Down shows again", hidden, "PgDn Down", 24, 0, 0, RunEnd::Idle, 23, "line 46"},
+        {"a refused key shows again", restricted, "PgDn", 0, 0, 0, RunEnd::Idle, 0, nullptr},
+        {"a refused Up keeps it", restricted, "Up", 0, 0xFF, 0, RunEnd::Idle, 0, nullptr},
+        {"S toggles while restricted", restricted, "\"s\"", 0, 0xFF, 1, RunEnd::Idle, 0, nullptr},
+        // None of these reaches its handler: no redraw runs line 0 again.
+        {"refused keys", restricted, "Down Ctrl-T \"u\" Ctrl-S Home End Right PgDn Left \"n\" \"f\"", 0, 0, 0,
+         RunEnd::Idle, 0, nullptr},
+        {"F1 is let through", restricted, "F1", 40, 0, 0, RunEnd::Idle, 1, "here"},
+        {"Esc is let through", restricted, "Esc", 0, 0, 0, RunEnd::Exit, 0, nullptr},
+    };
+    for (const MainLoopCase& c : cases) {
+        auto run = Simulate(c.Text, c.Keys);
+        EXPECT_EQ(run->End, c.End) << c.Name;
+        EXPECT_EQ(run->State().TopLine, c.TopLine) << c.Name;
+        EXPECT_EQ(run->State().ColumnOffset, 0) << c.Name;
+        EXPECT_EQ(run->State().HideText, c.HideText) << c.Name;
+        EXPECT_EQ(run->State().DirectVideo, c.DirectVideo) << c.Name;
+        EXPECT_EQ(run->Pc.Ticks, 0u) << c.Name << ": no timed scrolling";
+        if (c.Row) {
+            EXPECT_EQ(run->Trimmed(c.Row), c.Shown) << c.Name;
+        }
+    }
+}
+
 // The same keys with direct output on give the same cells; only the hardware cursor differs.
 TEST(DirectVideo, SameCellsEitherRoute) {
     for (uint8_t mode : {uint8_t{3}, uint8_t{7}}) {

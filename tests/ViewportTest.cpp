@@ -41,6 +41,74 @@ TEST(Viewport, KeysMoveTheViewWithinItsRange) {
     }
 }
 
+std::string WithLine(int lines, int at, const std::string& replaced) {
+    std::string text;
+    for (int i = 0; i < lines; ++i) text += (i == at ? replaced : "line " + std::to_string(i)) + "\n";
+    return text;
+}
+
+struct RedrawCase {
+    std::string Text;
+    const char* Keys;
+    int TopLine;
+    int ColumnOffset;
+};
+
+TEST(Viewport, WhichKeysRedrawAtTheEnds) {
+    // A pause on the page takes the key after every redraw; a key that does
+    // not redraw lets the next key through to the main loop. Each key comes a
+    // tick after the last, so that the pause has none to drop.
+    const std::string top = WithLine(60, 0, "~/Wx");
+    const std::string shortDoc = WithLine(5, 0, "~/Wx");
+    const std::string last = WithLine(30, 29, "~/Wx");
+    const RedrawCase cases[] = {
+        {top, "+1 Tab +1 PgUp +1 PgDn", 23, 0},      // PgUp at line 0: nothing
+        {top, "+1 Tab +1 Up +1 PgDn", 23, 0},        // Up at line 0: nothing
+        {top, "+1 Tab +1 Left +1 PgDn", 0, 0},       // Left at column 0 redraws
+        {shortDoc, "+1 Tab +1 Down +1 Right", 0, 20},  // Down only refreshes the status line
+        {shortDoc, "+1 Tab +1 PgDn +1 Right", 0, 0},   // PgDn redraws even when nothing moves
+        {shortDoc, "+1 Tab +1 End +1 Right", 0, 0},
+        {last, "End +1 Tab +1 Down +1 PgUp", 0, 0},    // Down on the last page
+        {last, "End +1 Tab +1 PgDn +1 PgUp", 7, 0},    // PgDn on the last page
+    };
+    for (const RedrawCase& c : cases) {
+        auto run = Simulate(c.Text, c.Keys);
+        EXPECT_EQ(run->End, RunEnd::Idle) << c.Keys;
+        EXPECT_EQ(run->State().TopLine, c.TopLine) << c.Keys;
+        EXPECT_EQ(run->State().ColumnOffset, c.ColumnOffset) << c.Keys;
+    }
+}
+
+TEST(Viewport, UpAndPgUpAtTheTopLeaveTheStatusLineAsItWas) {
+    // Backward timed scrolling leaves line 0 without a status refresh.
+    const struct {
+        const char* Keys;
+        const char* Row;
+    } cases[] = {
+        {"PgDn \"u\" +300 Up", "Row=0024"},
+        {"PgDn \"u\" +300 PgUp", "Row=0024"},
+        {"PgDn \"u\" +300 Down", "Row=0002"},
+    };
+    for (const auto& c : cases) {
+        auto run = Simulate(NumberedLines(60), c.Keys);
+        EXPECT_EQ(run->Row(24).substr(63, 8), c.Row) << c.Keys;
+    }
+}
+
+TEST(Viewport, SidewaysStepsFromAnOffsetALabelJumpSet) {
+    const std::string text = WithLine(40, 5, std::string(1500, 'x') + "~#1tail");
+    const MoveCase cases[] = {
+        {0, "F1", 5, 1500},
+        {0, "F1 Right", 5, 1020},
+        {0, "F1 Left", 5, 1480},
+    };
+    for (const MoveCase& c : cases) {
+        auto run = Simulate(text, c.Keys);
+        EXPECT_EQ(run->State().TopLine, c.TopLine) << c.Keys;
+        EXPECT_EQ(run->State().ColumnOffset, c.ColumnOffset) << c.Keys;
+    }
+}
+
 TEST(Viewport, EndShowsTheLastFullPage) {
     auto run = Simulate(NumberedLines(153), "End");
     EXPECT_EQ(run->Trimmed(1), "line 130");
