@@ -63,6 +63,9 @@ TEST(AutoScroll, FirstStepComesAtTheNextMultipleOfThePeriod) {
         {8, 5, 1},   // from 8 the next multiple is 16
         {8, 9, 1},
         {8, 10, 2},
+        // The key test that finds no key takes tick 8, so the wait begins in
+        // the period that starts there.
+        {7, 9, 1},
     };
     for (const FirstStepCase& c : cases) {
         const std::string keys = "+" + std::to_string(c.Entry) + " Ctrl-S +" + std::to_string(c.EscAfter) + " Tab";
@@ -137,11 +140,15 @@ TEST(AutoScroll, RequestsDrawnDuringTheScrolling) {
     const Case cases[] = {
         // Line 30 comes in at TopLine 8 and turns the scrolling backward, to the top.
         {"backward request", Document(60, {{30, "~/B"}}), "Ctrl-S +300 Tab", 0, 1},
+        // Forward every 32 ticks until tick 256, then backward every 8 from 264.
+        {"backward request resets the period", Document(60, {{30, "~/B"}}), "Ctrl-S Del Del +300 Tab", 2, 1},
         {"go-to-top request", Document(60, {{30, "~/Z"}}), "Ctrl-S", 0, 0},
         // The label waits until a key stops the scrolling; the key comes after the jump.
         {"label request", Document(60, {{5, "~#1"}, {30, "~/1"}}), "Ctrl-S +100 Down", 6, 0},
         // Forward scrolling that a command started starts again after a ~/D line.
         {"one line forward", Document(60, {{0, "~/S"}, {30, "~/D"}}), "+400 Tab", 37, 0},
+        // Scrolling the S key started ends there, once the line has left the top.
+        {"one line forward ends it", Document(60, {{30, "~/D"}}), "Ctrl-S +400 Tab", 31, 0},
     };
     for (const Case& c : cases) {
         auto run = Simulate(c.Text, c.Keys);

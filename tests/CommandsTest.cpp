@@ -70,6 +70,7 @@ TEST(Commands, MovingCommandsSettleWhereTheirLineLeavesThePage) {
         {"Z", Document(60, {{30, std::string(24, 'x') + "~/Ztop"}}), "Right PgDn", 0, 0},
         // A code in the part that ColumnOffset skips does not run.
         {"T skipped", Document(60, {{30, "~/Ttop"}}), "Right PgDn", 23, 20},
+        {"T shown again", Document(60, {{30, "~/Ttop"}}), "Right PgDn Left", 0, 0},
         {"label", Document(60, {{30, "~/1"}, {50, "x ~#1 anchor"}}), "PgDn", 50, 2},
     };
     for (const MoveCase& c : cases) {
@@ -238,10 +239,11 @@ TEST(Commands, RunCommandWithoutBraceRunsNothingAndStillGoesToTheTop) {
 // --- the order in which the main loop takes what one pass raised ---
 
 TEST(CommandRequests, QuitComesBeforeLabelAndScroll) {
-    auto run = Simulate(Document(60, {{3, "a~/S~/1~/Qb"}, {4, "below"}, {40, "~#1"}}), "");
+    auto run = Simulate(Document(60, {{3, "a~/S~/1~/Qb"}, {4, "below~4E"}, {40, "~#1"}}), "");
     EXPECT_EQ(run->End, RunEnd::Exit);
     EXPECT_EQ(run->Trimmed(4), "ab") << "the rest of the quitting line is drawn";
     EXPECT_EQ(run->Trimmed(5), "") << "later rows stay blank";
+    EXPECT_EQ(run->State().TextAttribute, 0x1F) << "and their codes do not act";
     EXPECT_EQ(run->State().TopLine, 0);
     EXPECT_EQ(run->Pc.Ticks, 0u) << "timed scrolling never started";
 }

@@ -29,6 +29,7 @@ TEST(InlineCodes, EachCodeShowsAndActsAsDocumented) {
         {"~~/Qz", "~/Qz", 0x1F},             // no command behind a tilde pair
         {"~/u after", " after", 0x1F},       // an unknown command byte takes no column
         {"~70~07", "", 0x07},                // only codes: a blank row
+        {"~/Oab~4Ecd~/Nef", "    ef", 0x4E},  // hidden text takes its columns; its codes act
         {"~ space", "~ space", 0x1F},
     };
     for (const DrawCase& c : cases) {
