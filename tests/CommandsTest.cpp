@@ -269,6 +269,13 @@ TEST(CommandRequests, LastScrollRequestDrawnCounts) {
     EXPECT_EQ(forward->State().TopLine, 37);
 }
 
+TEST(CommandRequests, GoToTopRequestAppliesTheLeadingColourAgain) {
+    auto run = Simulate(Document(60, {{0, "~4Eline 0"}, {30, "~1F~/Zback"}}), "PgDn");
+    EXPECT_EQ(run->State().TopLine, 0);
+    EXPECT_EQ(run->State().ScrollRequest, 0);
+    EXPECT_EQ(run->Pc.AttrAt(10, 60), 0x4E) << "cleared in the leading colour, not in the 1F line 30 left";
+}
+
 TEST(CommandRequests, PauseAfterQuitStillHappensAndTheViewerEndsAfterThePass) {
     auto waiting = Simulate(Document(60, {{0, "~/Q~/Wabc"}}), "");
     EXPECT_EQ(waiting->End, RunEnd::Idle) << "the pause waits";
