@@ -96,14 +96,16 @@ TEST(Viewport, UpAndPgUpAtTheTopLeaveTheStatusLineAsItWas) {
 }
 
 TEST(Viewport, SidewaysStepsFromAnOffsetALabelJumpSet) {
-    const std::string text = WithLine(40, 5, std::string(1500, 'x') + "~#1tail");
-    const MoveCase cases[] = {
-        {0, "F1", 5, 1500},
-        {0, "F1 Right", 5, 1020},
-        {0, "F1 Left", 5, 1480},
+    const std::string far = WithLine(40, 5, std::string(1500, 'x') + "~#1tail");
+    const std::string near = WithLine(40, 5, "1234567~#1tail");
+    const RedrawCase cases[] = {
+        {far, "F1", 5, 1500},
+        {far, "F1 Right", 5, 1020},
+        {far, "F1 Left", 5, 1480},
+        {near, "F1 Left", 5, 0},
     };
-    for (const MoveCase& c : cases) {
-        auto run = Simulate(text, c.Keys);
+    for (const RedrawCase& c : cases) {
+        auto run = Simulate(c.Text, c.Keys);
         EXPECT_EQ(run->State().TopLine, c.TopLine) << c.Keys;
         EXPECT_EQ(run->State().ColumnOffset, c.ColumnOffset) << c.Keys;
     }
