@@ -66,6 +66,8 @@ TEST(Commands, MovingCommandsSettleWhereTheirLineLeavesThePage) {
         // ~/D pushes itself off the top.
         {"D on line 5", Document(60, {{5, "~/Ddown"}}), "", 6, 0},
         {"D paged onto", Document(60, {{30, "~/Ddown"}}), "PgDn", 31, 0},
+        // An Up step that brings it in at row 1 leaves the view where it was.
+        {"D scrolled onto", Document(80, {{40, "~/Ddown"}}), "\"n\" \"42\" Enter Up", 41, 0},
         {"T", Document(60, {{30, std::string(24, 'x') + "~/Ttop"}}), "Right PgDn", 0, 0},
         {"Z", Document(60, {{30, std::string(24, 'x') + "~/Ztop"}}), "Right PgDn", 0, 0},
         // A code in the part that ColumnOffset skips does not run.
