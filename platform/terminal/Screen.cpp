@@ -228,12 +228,14 @@ void Painter::Start(ColourMode colours, bool utf8, ByteSink sink) {
 }
 
 void Painter::Invalidate() {
+    Held.Active = false;  // the clear wipes what it would have moved
     for (bool& known : Known) known = false;
     NeedsClear = true;
     ForgetPen();
 }
 
 void Painter::ForgetPen() {
+    SendScroll();
     PenKnown = false;
     CursorKnown = false;
     WrapPending = false;
@@ -241,6 +243,7 @@ void Painter::ForgetPen() {
 }
 
 void Painter::Flush() {
+    SendScroll();
     if (Length && Sink.Write) Sink.Write(Sink.Context, Buffer, Length);
     Length = 0;
 }
@@ -251,17 +254,27 @@ void Painter::PutByte(uint8_t b) {
 }
 
 void Painter::Put(const uint8_t* bytes, size_t length) {
+    SendScroll();
     for (size_t i = 0; i < length; ++i) PutByte(bytes[i]);
 }
 
 void Painter::Put(const char* text) {
+    SendScroll();
     while (*text) PutByte(static_cast<uint8_t>(*text++));
 }
 
 void Painter::PutNumber(unsigned value) {
     Sequence s;
     s.Number(value);
-    Put(reinterpret_cast<const uint8_t*>(s.Text), s.Length);
+    for (uint8_t i = 0; i < s.Length; ++i) PutByte(static_cast<uint8_t>(s.Text[i]));
+}
+
+void Painter::PutRaw(const uint8_t* bytes, size_t length) {
+    for (size_t i = 0; i < length; ++i) PutByte(bytes[i]);
+}
+
+void Painter::PutText(const char* text) {
+    while (*text) PutByte(static_cast<uint8_t>(*text++));
 }
 
 void Painter::PutGlyph(uint8_t ch) {
@@ -271,11 +284,26 @@ void Painter::PutGlyph(uint8_t ch) {
     }
     char utf8[3];
     const int length = EncodeUtf8(Cp437Glyphs[ch], utf8);
-    Put(reinterpret_cast<const uint8_t*>(utf8), static_cast<size_t>(length));
+    PutRaw(reinterpret_cast<const uint8_t*>(utf8), static_cast<size_t>(length));
 }
 
 void Painter::MoveTo(uint8_t row, uint8_t column) {
     if (CursorKnown && !WrapPending && CursorRow == row && CursorColumn == column) return;
+    char move[24];
+    const uint8_t length = MoveSequence(row, column, move);
+    PutRaw(reinterpret_cast<const uint8_t*>(move), length);
+    CursorKnown = true;
+    WrapPending = false;
+    CursorRow = row;
+    CursorColumn = column;
+}
+
+bool Painter::LineFeedMoves() const {
+    // LF only where it cannot scroll: not on the region's bottom row nor the screen's last.
+    return CursorKnown && RegionKnown && CursorRow + 1 < ScreenRows && CursorRow != RegionBottom;
+}
+
+uint8_t Painter::MoveSequence(uint8_t row, uint8_t column, char (&out)[24]) const {
     Sequence best = CursorPositionSequence(row, column);
     auto consider = [&](const Sequence& candidate) {
         if (candidate.Length < best.Length) best = candidate;
@@ -284,14 +312,35 @@ void Painter::MoveTo(uint8_t row, uint8_t column) {
     if (CursorKnown && !WrapPending && CursorRow == row && column > CursorColumn)
         consider(ForwardSequence("", static_cast<uint8_t>(column - CursorColumn)));
     if (CursorKnown && CursorRow == row) consider(ForwardSequence("\r", column));
-    // LF only where it cannot scroll: not on the region's bottom row nor the screen's last.
-    if (CursorKnown && RegionKnown && row == CursorRow + 1 && CursorRow + 1 < ScreenRows && CursorRow != RegionBottom)
-        consider(ForwardSequence("\r\n", column));
-    Put(reinterpret_cast<const uint8_t*>(best.Text), best.Length);
-    CursorKnown = true;
-    WrapPending = false;
+    if (LineFeedMoves() && row == CursorRow + 1) consider(ForwardSequence("\r\n", column));
+    for (uint8_t i = 0; i < best.Length; ++i) out[i] = best.Text[i];
+    return best.Length;
+}
+
+// Writing a few unchanged cells again in the pen they have costs less than
+// moving over them: on the cursor's row, or from the start of the next.
+bool Painter::CloseGap(const Cell* cells, uint8_t row, uint8_t column) {
+    if (!CursorKnown || !PenKnown) return false;
+    const uint16_t base = static_cast<uint16_t>(row * ScreenColumns);
+    uint8_t from = 0;
+    if (!WrapPending && CursorRow == row && CursorColumn < column) from = CursorColumn;
+    else if (row == CursorRow + 1 && LineFeedMoves() && column > 0) from = 0;
+    else return false;
+    if (column - from > LongestRewrittenGap) return false;
+    size_t cost = from == 0 && row != CursorRow ? 2 : 0;
+    for (uint8_t c = from; c < column; ++c) {
+        if (cells[base + c].Attr != Pen) return false;
+        char utf8[3];
+        cost += Utf8 ? size_t(EncodeUtf8(Cp437Glyphs[cells[base + c].Char], utf8)) : 1;
+    }
+    char move[24];
+    if (cost >= MoveSequence(row, column, move)) return false;
+    if (row != CursorRow) PutText("\r\n");
+    for (uint8_t c = from; c < column; ++c) PutGlyph(cells[base + c].Char);
     CursorRow = row;
     CursorColumn = column;
+    WrapPending = false;
+    return true;
 }
 
 // SGR (ECMA-48 8.3.117): only the parts of the pen that change.
@@ -310,7 +359,7 @@ void Painter::SetPen(uint8_t attr) {
     auto part = [&](const char* text) {
         if (!first) PutByte(';');
         first = false;
-        Put(text);
+        PutText(text);
     };
     auto number = [&](unsigned value) {
         if (!first) PutByte(';');
@@ -335,7 +384,7 @@ void Painter::SetPen(uint8_t attr) {
             number((background ? 40u : (pc & 8) ? 90u : 30u) + AnsiFromPc[pc & 7]);
         }
     };
-    Put("\x1b[");
+    PutText("\x1b[");
     if (all) part("0");
     if (Colours == ColourMode::Monochrome) {
         const MonochromePen now = MonochromeOf(attr), before = MonochromeOf(old);
@@ -379,16 +428,7 @@ void Painter::PaintRow(const TextScreen& screen, uint8_t row) {
     for (int c = first; c < end; ++c) {
         const uint16_t i = static_cast<uint16_t>(base + c);
         if (!Changed(cells, i)) continue;
-        // Close a short gap by writing its unchanged cells again, when the pen fits them all.
-        if (CursorKnown && !WrapPending && CursorRow == row && CursorColumn < c &&
-            c - CursorColumn <= LongestRewrittenGap) {
-            bool fits = PenKnown;
-            for (int g = CursorColumn; g < c && fits; ++g) fits = cells[base + g].Attr == Pen;
-            if (fits) {
-                for (int g = CursorColumn; g < c; ++g) PutGlyph(cells[base + g].Char);
-                CursorColumn = static_cast<uint8_t>(c);
-            }
-        }
+        CloseGap(cells, row, static_cast<uint8_t>(c));
         MoveTo(row, static_cast<uint8_t>(c));
         SetPen(cells[i].Attr);
         PutGlyph(cells[i].Char);
@@ -400,9 +440,10 @@ void Painter::PaintRow(const TextScreen& screen, uint8_t row) {
         }
     }
     if (!erase) return;
+    CloseGap(cells, row, tail);
     MoveTo(row, tail);
     SetPen(tailAttr);
-    Put("\x1b[K");  // EL (ECMA-48 8.3.41): erases in the pen's background
+    PutText("\x1b[K");  // EL (ECMA-48 8.3.41): erases in the pen's background
     for (uint8_t c = tail; c < ScreenColumns; ++c) {
         Shown[base + c] = cells[base + c];
         Known[base + c] = true;
@@ -424,7 +465,7 @@ void Painter::ClearInCommonAttribute(const TextScreen& screen) {
     for (const Cell& cell : screen.Cells)
         if (++counts[cell.Attr] > counts[common]) common = cell.Attr;
     SetPen(common);
-    Put("\x1b[r\x1b[2J");  // no scrolling region (which homes the cursor), then the erase
+    PutText("\x1b[r\x1b[2J");  // no scrolling region (which homes the cursor), then the erase
     RegionKnown = true;
     RegionTop = 0;
     RegionBottom = 0xFF;
@@ -436,24 +477,46 @@ void Painter::ClearInCommonAttribute(const TextScreen& screen) {
         Known[i] = true;
     }
     NeedsClear = false;
+    Held.Active = false;
 }
 
-void Painter::Paint(const TextScreen& screen) {
-    if (NeedsClear) ClearInCommonAttribute(screen);
-    // Rows that start in the pen already set go first: one colour change fewer.
-    bool painted[ScreenRows] = {};
+// Rows that start in the pen already set go first: one colour change fewer.
+void Painter::PaintRows(const TextScreen& screen, bool (&painted)[ScreenRows], bool outsideScroll, bool penOnly) {
+    auto skip = [&](uint8_t row) {
+        return painted[row] || (outsideScroll && row >= Held.Top && row <= Held.Bottom);
+    };
     if (PenKnown) {
         const uint8_t pen = Pen;
         for (uint8_t row = 0; row < ScreenRows; ++row) {
-            if (FirstChangedAttr(screen.Cells, row) != pen) continue;
+            if (skip(row) || FirstChangedAttr(screen.Cells, row) != pen) continue;
             PaintRow(screen, row);
             painted[row] = true;
         }
     }
-    for (uint8_t row = 0; row < ScreenRows; ++row)
-        if (!painted[row]) PaintRow(screen, row);
+    if (penOnly) return;
+    for (uint8_t row = 0; row < ScreenRows; ++row) {
+        if (skip(row)) continue;
+        PaintRow(screen, row);
+        painted[row] = true;
+    }
+}
+
+void Painter::Paint(const TextScreen& screen) {
+    if (NeedsClear) ClearInCommonAttribute(screen);
+    bool painted[ScreenRows] = {};
+    if (Held.Active) {
+        // Rows the scroll leaves alone, in the pen as it is; then the pen
+        // the freed rows start in, so they come free already blank in it.
+        PaintRows(screen, painted, true, true);
+        if (Held.FillKnown && FirstChangedAttr(screen.Cells, Held.FreedTop) == Held.Fill) SetPen(Held.Fill);
+        SendScroll();
+    }
+    PaintRows(screen, painted, false, false);
     const uint16_t cell = screen.CursorCell < ScreenCells ? screen.CursorCell : ScreenCells - 1;
-    MoveTo(static_cast<uint8_t>(cell / ScreenColumns), static_cast<uint8_t>(cell % ScreenColumns));
+    const uint8_t row = static_cast<uint8_t>(cell / ScreenColumns), column = static_cast<uint8_t>(cell % ScreenColumns);
+    // After the last column of an 80-column terminal the cursor stands in it already.
+    const bool standsThere = ExactWidth && CursorKnown && WrapPending && CursorRow == row && column == ScreenColumns - 1;
+    if (!standsThere) MoveTo(row, column);
     Flush();
 }
 
@@ -463,39 +526,19 @@ void Painter::ScrollRows(Window window, int lines, bool fillKnown, uint8_t fill)
     if (window.Left != 0 || window.Right != ScreenColumns - 1 || window.Bottom >= ScreenRows || count == 0 ||
         count >= height)
         return;
-    // DECSTBM (xterm ctlseqs) limits the scroll to the window's rows and
-    // stays set (cursor moves ignore it); IND and RI (ECMA-48 8.3.61,
-    // 8.3.104) at its edge move them. Setting it homes the cursor.
-    if (!RegionKnown || RegionTop != window.Top || RegionBottom != window.Bottom) {
-        Put("\x1b[");
-        PutNumber(window.Top + 1u);
-        PutByte(';');
-        PutNumber(window.Bottom + 1u);
-        PutByte('r');
-        RegionKnown = true;
-        RegionTop = window.Top;
-        RegionBottom = window.Bottom;
-        CursorKnown = true;
-        WrapPending = false;
-        CursorRow = 0;
-        CursorColumn = 0;
-    }
-    MoveTo(lines > 0 ? window.Bottom : window.Top, 0);
-    for (int i = 0; i < count; ++i) Put(lines > 0 ? "\x1b" "D" : "\x1b" "M");
-
+    SendScroll();  // one held at a time
     auto moveRow = [&](int to, int from) {
         for (int c = 0; c < ScreenColumns; ++c) {
             Shown[to * ScreenColumns + c] = Shown[from * ScreenColumns + c];
             Known[to * ScreenColumns + c] = Known[from * ScreenColumns + c];
         }
     };
-    // Rows that come free are blank in the pen's background (as erasing is);
-    // when that is not the fill, they are painted anew.
-    const bool filled = fillKnown && PenKnown && Pen == fill;
+    // Rows that come free are blank in the pen's background (as erasing
+    // is); they are known once the scroll is sent with the fill as the pen.
     auto forgetRow = [&](int row) {
         for (int c = 0; c < ScreenColumns; ++c) {
             Shown[row * ScreenColumns + c] = Cell{Blank, fill};
-            Known[row * ScreenColumns + c] = filled;
+            Known[row * ScreenColumns + c] = false;
         }
     };
     if (lines > 0) {
@@ -509,6 +552,43 @@ void Painter::ScrollRows(Window window, int lines, bool fillKnown, uint8_t fill)
             else forgetRow(r);
         }
     }
+    Held = HeldScroll{true,
+                      fillKnown,
+                      fill,
+                      window.Top,
+                      window.Bottom,
+                      static_cast<uint8_t>(lines > 0 ? window.Bottom - count + 1 : window.Top),
+                      static_cast<uint8_t>(lines > 0 ? window.Bottom : window.Top + count - 1),
+                      static_cast<int8_t>(lines)};
+}
+
+void Painter::SendScroll() {
+    if (!Held.Active) return;
+    Held.Active = false;
+    // DECSTBM (xterm ctlseqs) limits the scroll to the window's rows and
+    // stays set (cursor moves ignore it); IND and RI (ECMA-48 8.3.61,
+    // 8.3.104) at its edge move them. Setting it homes the cursor.
+    if (!RegionKnown || RegionTop != Held.Top || RegionBottom != Held.Bottom) {
+        PutText("\x1b[");
+        PutNumber(Held.Top + 1u);
+        PutByte(';');
+        PutNumber(Held.Bottom + 1u);
+        PutByte('r');
+        RegionKnown = true;
+        RegionTop = Held.Top;
+        RegionBottom = Held.Bottom;
+        CursorKnown = true;
+        WrapPending = false;
+        CursorRow = 0;
+        CursorColumn = 0;
+    }
+    const bool up = Held.Lines > 0;
+    MoveTo(up ? Held.Bottom : Held.Top, 0);
+    const int count = up ? Held.Lines : -Held.Lines;
+    for (int i = 0; i < count; ++i) PutText(up ? "\x1b" "D" : "\x1b" "M");
+    if (!Held.FillKnown || !PenKnown || Pen != Held.Fill) return;
+    for (int r = Held.FreedTop; r <= Held.FreedBottom; ++r)
+        for (int c = 0; c < ScreenColumns; ++c) Known[r * ScreenColumns + c] = true;
 }
 
 }  // namespace selfshow::terminal

@@ -48,9 +48,11 @@ public:
     // Forget what the terminal shows: the next paint clears it in the
     // screen's most common attribute and sends every other cell.
     void Invalidate();
-    // A full-width window scroll, sent to the terminal at once (with the
-    // scrolling region) so that the next paint only sends the rows that
-    // came free. Other windows are left to the paint.
+    // A full-width window scroll, sent to the terminal with the scrolling
+    // region, so that the next paint only sends the rows that came free.
+    // It is held until the paint (or other output), which sends rows
+    // outside the window in the pen it has first, and sets the pen for the
+    // rows that came free before scrolling. Other windows are left to the paint.
     // With the fill attribute known, rows that come free need no paint when
     // the pen already has it.
     void Scroll(Window window, int lines, uint8_t fill) { ScrollRows(window, lines, true, fill); }
@@ -58,6 +60,9 @@ public:
     // Sends the cells that differ from what the terminal shows, then puts
     // the terminal cursor where the PC's is.
     void Paint(const TextScreen& screen);
+    // Whether the terminal is exactly 80 columns wide, so that a cursor left
+    // after the last column stands where the PC's cursor in column 80 does.
+    void SetExactWidth(bool exact) { ExactWidth = exact; }
     // Raw bytes into the same stream, in order.
     void Put(const char* text);
     void Put(const uint8_t* bytes, size_t length);
@@ -68,12 +73,21 @@ public:
 private:
     static constexpr size_t Capacity = 32768;
 
+    // The painter's own bytes; Put sends a held scroll first.
     void PutByte(uint8_t b);
+    void PutRaw(const uint8_t* bytes, size_t length);
+    void PutText(const char* text);
     void PutNumber(unsigned value);
     void PutGlyph(uint8_t ch);
     void MoveTo(uint8_t row, uint8_t column);
+    // The shortest move from the cursor as it is, into out; its length.
+    uint8_t MoveSequence(uint8_t row, uint8_t column, char (&out)[24]) const;
+    bool LineFeedMoves() const;
     void SetPen(uint8_t attr);
     void ScrollRows(Window window, int lines, bool fillKnown, uint8_t fill);
+    void SendScroll();
+    void PaintRows(const TextScreen& screen, bool (&painted)[ScreenRows], bool outsideScroll, bool penOnly);
+    bool CloseGap(const Cell* cells, uint8_t row, uint8_t column);
     void PaintRow(const TextScreen& screen, uint8_t row);
     void ClearInCommonAttribute(const TextScreen& screen);
     int FirstChangedAttr(const Cell* cells, uint8_t row) const;
@@ -93,6 +107,17 @@ private:
     // The scrolling region in force; unknown until set, the whole terminal after a reset.
     bool RegionKnown = false;
     uint8_t RegionTop = 0, RegionBottom = 0xFF;
+    bool ExactWidth = false;
+    // A scroll held for the paint; the shown cells have moved already.
+    struct HeldScroll {
+        bool Active;
+        bool FillKnown;
+        uint8_t Fill;
+        uint8_t Top, Bottom;          // the window's rows
+        uint8_t FreedTop, FreedBottom;  // the rows that came free
+        int8_t Lines;
+    };
+    HeldScroll Held{};
     size_t Length = 0;
     uint8_t Buffer[Capacity];
 };

@@ -122,6 +122,11 @@ bool TerminalSize(unsigned& columns, unsigned& rows) {
     return true;
 }
 
+bool ExactlyEightyWide() {
+    unsigned columns = 0, rows = 0;
+    return TerminalSize(columns, rows) && columns == ScreenColumns;
+}
+
 bool LargeEnough() {
     unsigned columns = 0, rows = 0;
     // A terminal that does not tell its size is taken to be large enough.
@@ -267,6 +272,7 @@ void TerminalPc::TakeOver() {
     RawMode();
     ScreenTaken = 1;
     TakenOver = true;
+    Paint.SetExactWidth(ExactlyEightyWide());
     Paint.Invalidate();  // the first paint clears the terminal
 }
 
@@ -362,6 +368,7 @@ void TerminalPc::WaitWhileTooSmall() {
     }
     // Any resize may have moved or wiped the terminal's contents.
     TooSmall = false;
+    Paint.SetExactWidth(ExactlyEightyWide());
     ClearTerminal();
     Paint.Invalidate();
 }
