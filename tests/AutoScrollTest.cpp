@@ -10,15 +10,6 @@
 namespace selfshow::testing {
 namespace {
 
-std::string Document(int lines, const std::map<int, std::string>& replaced) {
-    std::string text;
-    for (int i = 0; i < lines; ++i) {
-        const auto found = replaced.find(i);
-        text += (found != replaced.end() ? found->second : "line " + std::to_string(i)) + "\n";
-    }
-    return text;
-}
-
 struct PeriodCase {
     const char* Keys;  // taken at once after Ctrl-S
     int Ticks;         // ticks between steps on the model

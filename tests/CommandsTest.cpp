@@ -10,16 +10,6 @@
 namespace selfshow::testing {
 namespace {
 
-// `lines` numbered lines, some of them replaced.
-std::string Document(int lines, const std::map<int, std::string>& replaced) {
-    std::string text;
-    for (int i = 0; i < lines; ++i) {
-        const auto found = replaced.find(i);
-        text += (found != replaced.end() ? found->second : "line " + std::to_string(i)) + "\n";
-    }
-    return text;
-}
-
 struct LineGoesOnCase {
     const char* Line;
     const char* Shown;  // row 1 afterwards

@@ -8,17 +8,6 @@
 namespace selfshow::testing {
 namespace {
 
-// A viewer on the document, not started, for calling the routines directly.
-std::unique_ptr<Run> Load(const std::string& source) {
-    auto run = std::make_unique<Run>();
-    std::string error;
-    EXPECT_TRUE(ImageFromSource(std::vector<uint8_t>(source.begin(), source.end()), BuildSettings{}, run->Document,
-                                error))
-        << error;
-    InitViewer(run->View, run->Pc, run->Document.Doc, run->Document.Settings);
-    return run;
-}
-
 struct ScanCase {
     const char* Line;
     uint16_t Start;  // offset in the line where the scan begins

@@ -18,16 +18,6 @@ constexpr const char* Document =
     "cd end\n"
     "last hello\n";
 
-std::unique_ptr<Run> Load(const std::string& source) {
-    auto run = std::make_unique<Run>();
-    std::string error;
-    EXPECT_TRUE(ImageFromSource(std::vector<uint8_t>(source.begin(), source.end()), BuildSettings{}, run->Document,
-                                error))
-        << error;
-    InitViewer(run->View, run->Pc, run->Document.Doc, run->Document.Settings);
-    return run;
-}
-
 void SetSearchText(ViewerState& s, const std::string& text) {
     for (size_t i = 0; i < sizeof s.SearchField.Text; ++i)
         s.SearchField.Text[i] = i < text.size() ? static_cast<uint8_t>(text[i]) : 0;

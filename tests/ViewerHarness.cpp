@@ -25,4 +25,23 @@ std::string NumberedLines(int lines) {
     return text;
 }
 
+std::unique_ptr<Run> Load(const std::string& source) {
+    auto run = std::make_unique<Run>();
+    std::string error;
+    EXPECT_TRUE(ImageFromSource(std::vector<uint8_t>(source.begin(), source.end()), BuildSettings{}, run->Document,
+                                error))
+        << error;
+    InitViewer(run->View, run->Pc, run->Document.Doc, run->Document.Settings);
+    return run;
+}
+
+std::string Document(int lines, const std::map<int, std::string>& replaced) {
+    std::string text;
+    for (int i = 0; i < lines; ++i) {
+        const auto found = replaced.find(i);
+        text += (found != replaced.end() ? found->second : "line " + std::to_string(i)) + "\n";
+    }
+    return text;
+}
+
 }  // namespace selfshow::testing

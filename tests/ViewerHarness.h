@@ -1,6 +1,7 @@
 #pragma once
 // Runs the viewer on the model PC for a document and a key script.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -39,7 +40,13 @@ struct RunOptions {
 // Builds the document from source text, runs the keys and returns the end state.
 std::unique_ptr<Run> Simulate(const std::string& source, const std::string& keys, RunOptions options = {});
 
+// A viewer on the document, not started, for calling its routines directly.
+std::unique_ptr<Run> Load(const std::string& source);
+
 // "line 0\nline 1\n..." with `lines` numbered lines.
 std::string NumberedLines(int lines);
+
+// `lines` numbered lines, some of them replaced.
+std::string Document(int lines, const std::map<int, std::string>& replaced);
 
 }  // namespace selfshow::testing
