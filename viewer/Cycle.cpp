@@ -157,11 +157,14 @@ uint32_t AnchorsAtMost(const DocumentImage& doc) {
 
 uint32_t AtMostLongestRun(uint32_t passes) { return passes < LongestRun ? passes : LongestRun; }
 
-bool RunIsTooLong(const Viewer& viewer, uint16_t passes) {
+bool RunIsTooLong(Viewer& viewer, uint16_t passes) {
     const uint32_t lineRoom = uint32_t{viewer.Doc.LineCount} + PushOffPasses;
-    // The anchors are counted only once a run has outlasted the lines' share.
     if (passes < AtMostLongestRun(lineRoom)) return false;
-    return passes >= AtMostLongestRun(lineRoom + AnchorsAtMost(viewer.Doc));
+    // The anchors are counted once, the first time a run outlasts the lines'
+    // share: most documents never get here, and the text never changes.
+    uint16_t& bound = viewer.State.LongestKeylessRun;
+    if (bound == 0) bound = static_cast<uint16_t>(AtMostLongestRun(lineRoom + AnchorsAtMost(viewer.Doc)));
+    return passes >= bound;
 }
 
 ReEntry CountPass(Viewer& viewer, ReEntry pass) {

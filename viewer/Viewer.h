@@ -76,6 +76,7 @@ struct ViewerState {
     // key, and whether a document command has run since then.
     uint16_t PassesSinceKey;
     uint8_t CommandRunSinceKey;
+    uint16_t LongestKeylessRun;  // the bound on PassesSinceKey; 0 until a run first needs it
 };
 
 struct Viewer {
