@@ -87,17 +87,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             o.Document = arg;
             continue;
         }
+        // --name=value; the first "=" ends the name, so --env=NAME=VALUE works too.
         const size_t equals = arg.find('=');
-        if (equals != std::string::npos && arg.rfind("--env", 0) != 0 && arg.rfind("--file", 0) != 0) {
+        if (equals != std::string::npos) {
             value = arg.substr(equals + 1);
             arg = arg.substr(0, equals);
-        } else if (equals != std::string::npos) {
-            // --env=NAME=VALUE and --file=NAME=PATH
-            const std::string name = arg.substr(0, equals);
-            if (name == "--env" || name == "--file") {
-                value = arg.substr(equals + 1);
-                arg = name;
-            }
         }
         static const char* const Known[] = {"--keys", "--format", "--mode",  "--env",    "--max-ticks",
                                             "--file", "--deny",   "--title", "--status", "--colour"};
