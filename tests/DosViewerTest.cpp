@@ -187,15 +187,25 @@ TEST(DosBox, IsInstalled) {
     EXPECT_TRUE(fs::exists(HelperDir() / "DUMPSCR.COM"));
 }
 
+// The case in DOSBox and on the model, with the two screens compared cell for cell.
+struct BothRuns {
+    DosScreen Dos;
+    std::unique_ptr<ModelRun> Model;
+};
+
+BothRuns RunBothAndCompare(const DosFolder& folder, const ScreenCase& c, bool hercules) {
+    const fs::path view = BuildView(folder, c);
+    const std::vector<ScriptKey> keys = Keys(c.Keys);
+    BothRuns runs{RunInDosBox(folder, keys, hercules), RunOnModel(view, keys, hercules ? 7 : 3)};
+    ExpectSameScreen(runs.Dos, runs.Model->Pc);
+    return runs;
+}
+
 TEST_P(DosScreenTest, CellsEqualTheModel) {
     const auto& [c, hercules] = GetParam();
     DosFolder folder(std::string(c.Name) + (hercules ? "-mono" : "-colour"));
-    const fs::path view = BuildView(folder, c);
-    const std::vector<ScriptKey> keys = Keys(c.Keys);
-    const DosScreen dos = RunInDosBox(folder, keys, hercules);
-    EXPECT_EQ(dos.Mode, hercules ? 7 : 3);
-    const auto model = RunOnModel(view, keys, hercules ? 7 : 3);
-    ExpectSameScreen(dos, model->Pc);
+    const BothRuns runs = RunBothAndCompare(folder, c, hercules);
+    EXPECT_EQ(runs.Dos.Mode, hercules ? 7 : 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DosScreenTest,
@@ -220,11 +230,8 @@ TEST(DosViewer, WritesTheDocumentTextToAFile) {
     const std::string source = "~1EFirst line with a ~~ and codes\n" + Numbered(30) + "last line";
     const ScreenCase c{"Write", source.c_str(), "\"t\" \"OUT.TXT\" Enter Esc", "Writing"};
     DosFolder folder(c.Name);
-    const fs::path view = BuildView(folder, c);
-    const std::vector<ScriptKey> keys = Keys(c.Keys);
-    const DosScreen dos = RunInDosBox(folder, keys, false);
-    const auto model = RunOnModel(view, keys, 3);
-    ExpectSameScreen(dos, model->Pc);
+    const BothRuns runs = RunBothAndCompare(folder, c, false);
+    const auto& model = runs.Model;
 
     const DocumentImage& doc = model->Document.Doc;
     const std::vector<uint8_t> text(doc.Segment + doc.TextStart, doc.Segment + doc.TextStart + doc.DocumentLength);
@@ -237,11 +244,8 @@ TEST(DosViewer, RunsACommandThroughComspecAndRedraws) {
     const std::string source = Numbered(30) + "~/X{echo made by the viewer>MADE.TXT}\n" + Numbered(10);
     const ScreenCase c{"Command", source.c_str(), "PgDn Space Esc", "Command"};
     DosFolder folder(c.Name);
-    const fs::path view = BuildView(folder, c);
-    const std::vector<ScriptKey> keys = Keys(c.Keys);
-    const DosScreen dos = RunInDosBox(folder, keys, false);
-    const auto model = RunOnModel(view, keys, 3);
-    ExpectSameScreen(dos, model->Pc);
+    const BothRuns runs = RunBothAndCompare(folder, c, false);
+    const auto& model = runs.Model;
     ASSERT_EQ(model->Pc.Runs.size(), 1u);
 
     const std::vector<uint8_t> made = HostFile(folder, "MADE.TXT");
