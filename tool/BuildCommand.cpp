@@ -1,15 +1,14 @@
 // selfshow build TEXT [-o OUT] [--target dos|native|both] [--title T] [--status S] [--colour HH]
 //                [--notice FILE] [--encoding utf-8|cp437] [--tabs N|keep]
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <unistd.h>
 
 #include "tool/Commands.h"
 #include "tool/DocumentFile.h"
 #include "tool/DosExecutable.h"
 #include "tool/Encoding.h"
 #include "tool/NativeExecutable.h"
+#include "tool/OutputFile.h"
 
 namespace selfshow {
 
@@ -156,28 +155,6 @@ std::string WithoutExtension(const std::string& path) {
     return path.substr(0, dot);
 }
 
-// Writes under a temporary name beside the target and renames it into place,
-// so that the output is there whole or not at all.
-bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            error = path + ": cannot write";
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        error = path + ": cannot write";
-        return false;
-    }
-    return true;
-}
-
 // Tabs to spaces up to the next stop; columns count the bytes of the line.
 std::vector<uint8_t> ExpandTabs(const std::vector<uint8_t>& text, unsigned width) {
     std::vector<uint8_t> out;
@@ -238,7 +215,8 @@ bool LoadNotice(const BuildOptions& o, std::vector<std::vector<uint8_t>>& lines,
 bool WriteDos(const LoadedDocument& document, const std::vector<std::vector<uint8_t>>& notice,
               const std::string& path, std::string& error) {
     std::vector<uint8_t> file;
-    return BuildDosExecutable(document, notice, file, error) && WriteWholeFile(path, file, error);
+    return BuildDosExecutable(document, notice, file, error) &&
+           WriteFileWhole(path, file.data(), file.size(), FileMode::Plain, error);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // `selfshow screenshot`: the model PC's screen after a key script, as a file.
-#include <cstdio>
 #include <iostream>
 
 #include "platform/model/KeyScript.h"
 #include "tool/Commands.h"
 #include "tool/DocumentFile.h"
+#include "tool/OutputFile.h"
 #include "tool/Screenshot.h"
 #include "viewer/Viewer.h"
 
@@ -85,21 +85,6 @@ bool ParseOptions(const Arguments& args, Options& o, std::string& error) {
     return error.empty();
 }
 
-// Written whole or not at all: a temporary name first, then renamed.
-bool WriteFileWhole(const std::string& path, const std::string& bytes, std::string& error) {
-    const std::string temporary = path + ".part";
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
-    bool ok = out != nullptr;
-    if (ok) ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    if (out) ok = std::fclose(out) == 0 && ok;
-    if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        std::remove(temporary.c_str());
-        error = path + ": cannot be written";
-    }
-    return ok;
-}
-
 bool Encode(const ScreenCells& screen, Format format, std::string& bytes, std::string& error) {
     if (format == Format::Html) bytes = ScreenHtml(screen);
     if (format == Format::Ansi) bytes = ScreenAnsi(screen);
@@ -134,8 +119,9 @@ int ScreenshotCommand(const Arguments& args) {
     InitViewer(viewer, pc, loaded.Doc, loaded.Settings);
     pc.Run(viewer);
     std::string bytes;
-    if (!Encode(CaptureScreen(pc), o.Kind, bytes, error) || !WriteFileWhole(o.Output, bytes, error))
-        return Fail(error);
+    if (!Encode(CaptureScreen(pc), o.Kind, bytes, error)) return Fail(error);
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    if (!WriteFileWhole(o.Output, data, bytes.size(), FileMode::Plain, error)) return Fail(error);
     return 0;
 }
 
