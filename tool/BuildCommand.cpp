@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "tool/CommandLine.h"
 #include "tool/Commands.h"
 #include "tool/DocumentFile.h"
 #include "tool/DosExecutable.h"
@@ -109,37 +110,11 @@ const ValueOption* FindOption(const std::string& name) {
 }
 
 bool ParseBuildOptions(const Arguments& args, BuildOptions& o, std::string& error) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i], value;
-        const bool isOption = name.size() > 1 && name[0] == '-';
-        if (!isOption) {
-            if (!o.Text.empty()) {
-                error = "unexpected argument '" + name + "'";
-                return false;
-            }
-            o.Text = name;
-            continue;
-        }
-        const size_t equals = name.find('=');
-        const bool inlineValue = name.rfind("--", 0) == 0 && equals != std::string::npos;
-        if (inlineValue) {
-            value = name.substr(equals + 1);
-            name = name.substr(0, equals);
-        }
-        const ValueOption* option = FindOption(name);
-        if (!option) {
-            error = "unknown option '" + name + "'";
-            return false;
-        }
-        if (!inlineValue) {
-            if (i + 1 >= args.size()) {
-                error = name + " needs a value";
-                return false;
-            }
-            value = args[++i];
-        }
-        if (!option->Apply(value, o, error)) return false;
-    }
+    const auto knows = [](const std::string& name) { return FindOption(name) != nullptr; };
+    const auto take = [&o](const std::string& name, const std::string& value, std::string& e) {
+        return FindOption(name)->Apply(value, o, e);
+    };
+    if (!WalkArguments(args, knows, take, o.Text, error)) return false;
     if (o.Text.empty()) {
         error = "no text given";
         return false;

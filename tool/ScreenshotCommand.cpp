@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "platform/model/KeyScript.h"
+#include "tool/CommandLine.h"
 #include "tool/Commands.h"
 #include "tool/DocumentFile.h"
 #include "tool/OutputFile.h"
@@ -53,33 +54,17 @@ bool TakeOption(const std::string& name, const std::string& value, Options& o, s
     }
     if (name == "--title") return ParseTitle(value, o.Settings, error);
     if (name == "--status") return ParseStatus(value, o.Settings, error);
-    if (name == "--colour") return ParseColour(value, o.Settings, error);
-    error = "unknown option '" + name + "'";
-    return false;
+    return ParseColour(value, o.Settings, error);  // --colour, the last name it knows
 }
 
 bool ParseOptions(const Arguments& args, Options& o, std::string& error) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg.empty() || arg[0] != '-' || arg == "-") {
-            if (!o.Document.empty()) {
-                error = "unexpected argument '" + arg + "'";
-                return false;
-            }
-            o.Document = arg;
-            continue;
-        }
-        const size_t equals = arg.find('=');
-        if (equals != std::string::npos) {
-            if (!TakeOption(arg.substr(0, equals), arg.substr(equals + 1), o, error)) return false;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            error = arg + " needs a value";
-            return false;
-        }
-        if (!TakeOption(arg, args[++i], o, error)) return false;
-    }
+    const auto knows = [](const std::string& name) {
+        return IsOneOf(name, {"--keys", "-o", "--output", "--title", "--status", "--colour"});
+    };
+    const auto take = [&o](const std::string& name, const std::string& value, std::string& e) {
+        return TakeOption(name, value, o, e);
+    };
+    if (!WalkArguments(args, knows, take, o.Document, error)) return false;
     if (o.Document.empty()) error = "no document given";
     else if (o.Output.empty()) error = "no output file given (-o FILE)";
     return error.empty();

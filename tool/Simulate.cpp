@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "platform/model/KeyScript.h"
+#include "tool/CommandLine.h"
 #include "tool/DocumentFile.h"
 #include "tool/Encoding.h"
 #include "tool/Json.h"
@@ -75,84 +76,63 @@ bool ParseUnsigned(const std::string& text, unsigned long limit, unsigned long& 
     return value <= limit;
 }
 
-bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i], value;
-        const bool isOption = arg.size() > 2 && arg[0] == '-' && arg[1] == '-';
-        if (!isOption) {
-            if (!o.Document.empty()) {
-                error = "unexpected argument '" + arg + "'";
-                return false;
-            }
-            o.Document = arg;
-            continue;
-        }
-        // --name=value; the first "=" ends the name, so --env=NAME=VALUE works too.
-        const size_t equals = arg.find('=');
-        if (equals != std::string::npos) {
-            value = arg.substr(equals + 1);
-            arg = arg.substr(0, equals);
-        }
-        static const char* const Known[] = {"--keys", "--format", "--mode",  "--env",    "--max-ticks",
-                                            "--file", "--deny",   "--title", "--status", "--colour"};
-        bool known = false;
-        for (const char* k : Known) known = known || arg == k;
-        if (!known) {
-            error = "unknown option '" + arg + "'";
+bool TakeOption(const std::string& name, const std::string& value, Options& o, std::string& error) {
+    unsigned long number = 0;
+    if (name == "--keys") {
+        o.Keys = value;
+    } else if (name == "--format") {
+        if (value != "json" && value != "text") {
+            error = "--format must be json or text, not '" + value + "'";
             return false;
         }
-        if (value.empty() && equals == std::string::npos) {
-            if (i + 1 >= args.size()) {
-                error = arg + " needs a value";
-                return false;
-            }
-            value = args[++i];
+        o.Text = value == "text";
+    } else if (name == "--mode") {
+        if (!ParseUnsigned(value, 255, number)) {
+            error = "--mode must be a number from 0 to 255, not '" + value + "'";
+            return false;
         }
-        unsigned long number = 0;
-        if (arg == "--keys") {
-            o.Keys = value;
-        } else if (arg == "--format") {
-            if (value != "json" && value != "text") {
-                error = "--format must be json or text, not '" + value + "'";
-                return false;
-            }
-            o.Text = value == "text";
-        } else if (arg == "--mode") {
-            if (!ParseUnsigned(value, 255, number)) {
-                error = "--mode must be a number from 0 to 255, not '" + value + "'";
-                return false;
-            }
-            o.Mode = static_cast<int>(number);
-        } else if (arg == "--env") {
-            if (value.find('=') == std::string::npos) {
-                error = "--env needs NAME=VALUE, not '" + value + "'";
-                return false;
-            }
-            o.EnvGiven = true;
-            o.Env.push_back(value);
-        } else if (arg == "--max-ticks") {
-            if (!ParseUnsigned(value, 0xFFFFFFFFul, number)) {
-                error = "--max-ticks must be a number, not '" + value + "'";
-                return false;
-            }
-            o.MaxTicks = number;
-        } else if (arg == "--file") {
-            const size_t at = value.find('=');
-            if (at == std::string::npos || at == 0) {
-                error = "--file needs NAME=PATH, not '" + value + "'";
-                return false;
-            }
-            o.Files.emplace_back(value.substr(0, at), value.substr(at + 1));
-        } else if (arg == "--deny") {
-            o.Denied.push_back(value);
-        } else if (arg == "--title") {
-            if (!ParseTitle(value, o.Settings, error)) return false;
-        } else if (arg == "--status") {
-            if (!ParseStatus(value, o.Settings, error)) return false;
-        } else if (arg == "--colour") {
-            if (!ParseColour(value, o.Settings, error)) return false;
+        o.Mode = static_cast<int>(number);
+    } else if (name == "--env") {
+        if (value.find('=') == std::string::npos) {
+            error = "--env needs NAME=VALUE, not '" + value + "'";
+            return false;
         }
+        o.EnvGiven = true;
+        o.Env.push_back(value);
+    } else if (name == "--max-ticks") {
+        if (!ParseUnsigned(value, 0xFFFFFFFFul, number)) {
+            error = "--max-ticks must be a number, not '" + value + "'";
+            return false;
+        }
+        o.MaxTicks = number;
+    } else if (name == "--file") {
+        const size_t at = value.find('=');
+        if (at == std::string::npos || at == 0) {
+            error = "--file needs NAME=PATH, not '" + value + "'";
+            return false;
+        }
+        o.Files.emplace_back(value.substr(0, at), value.substr(at + 1));
+    } else if (name == "--deny") {
+        o.Denied.push_back(value);
+    } else if (name == "--title") {
+        if (!ParseTitle(value, o.Settings, error)) return false;
+    } else if (name == "--status") {
+        if (!ParseStatus(value, o.Settings, error)) return false;
+    } else if (name == "--colour") {
+        if (!ParseColour(value, o.Settings, error)) return false;
     }
+    return true;
+}
+
+bool ParseOptions(const Arguments& args, Options& o, std::string& error) {
+    const auto knows = [](const std::string& name) {
+        return IsOneOf(name, {"--keys", "--format", "--mode", "--env", "--max-ticks", "--file", "--deny", "--title",
+                              "--status", "--colour"});
+    };
+    const auto take = [&o](const std::string& name, const std::string& value, std::string& e) {
+        return TakeOption(name, value, o, e);
+    };
+    if (!WalkArguments(args, knows, take, o.Document, error)) return false;
     if (o.Document.empty()) {
         error = "no document given";
         return false;
