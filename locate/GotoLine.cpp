@@ -46,10 +46,8 @@ LineNumber ParseLineNumber(const uint8_t* text) {
 }
 
 ReEntry GotoLine(Viewer& viewer) {
-    WritePrompt(viewer, LineNumberPrompt);
-    viewer.Pc->SetCursor(PromptRow, LineNumberColumn);
     ViewerState& s = viewer.State;
-    if (EditField(viewer, FieldView(s.LineNumberField)) == EscChar || s.LineNumberField.Text[0] == 0)
+    if (!AskOnStatusRow(viewer, LineNumberPrompt, LineNumberColumn, FieldView(s.LineNumberField)))
         return ReEntry::Redraw;
     const LineNumber number = ParseLineNumber(s.LineNumberField.Text);
     if (!number.Valid || number.Value > viewer.Doc.RealLines()) return ReEntry::Redraw;

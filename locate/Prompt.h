@@ -1,6 +1,7 @@
 #pragma once
 // The status-row prompts: a CR and exactly 79 characters, written by
 // teletype, so the cursor stops in column 79 and the screen never scrolls.
+#include "viewer/Routines.h"
 #include "viewer/Viewer.h"
 
 namespace selfshow {
@@ -26,6 +27,14 @@ constexpr PromptText MakePrompt(const char (&words)[N]) {
 inline void WritePrompt(Viewer& viewer, const PromptText& prompt) {
     viewer.Pc->SetCursor(PromptRow, 0);
     for (const uint8_t* b = prompt.Bytes; *b; ++b) viewer.Pc->Teletype(*b);
+}
+
+// The prompt, then its field from column on: true when the reader ended the
+// edit with Enter on a text that is not empty.
+inline bool AskOnStatusRow(Viewer& viewer, const PromptText& prompt, uint8_t column, FieldView field) {
+    WritePrompt(viewer, prompt);
+    viewer.Pc->SetCursor(PromptRow, column);
+    return EditField(viewer, field) != EscChar && field.Text[0] != 0;
 }
 
 }  // namespace selfshow

@@ -70,10 +70,7 @@ ReEntry DoSearch(Viewer& viewer) {
 }
 
 ReEntry FindString(Viewer& viewer) {
-    WritePrompt(viewer, SearchPrompt);
-    viewer.Pc->SetCursor(PromptRow, SearchFieldColumn);
-    ViewerState& s = viewer.State;
-    if (EditField(viewer, FieldView(s.SearchField)) == EscChar || s.SearchField.Text[0] == 0)
+    if (!AskOnStatusRow(viewer, SearchPrompt, SearchFieldColumn, FieldView(viewer.State.SearchField)))
         return ReEntry::Redraw;
     return DoSearch(viewer);
 }
