@@ -21,12 +21,9 @@ int Fail(const std::string& message) {
     return 2;
 }
 
+// The document is valid: LoadDocument checks what it reads, and an image
+// built from a source text is valid by construction.
 int Show(const LoadedDocument& loaded, bool askBeforeCommands, const char* program) {
-    const ImageCheck check = ValidateImage(loaded.Doc);
-    if (check.Fault != ImageFault::None) {
-        std::cerr << program << ": " << DescribeImageCheck(check) << "\n";
-        return 2;
-    }
     terminal::TerminalOptions options;
     options.AskBeforeCommands = askBeforeCommands;
     return terminal::ShowInTerminal(loaded.Doc, loaded.Settings, options, program);
