@@ -1,7 +1,6 @@
 // The ~/X{command} code: runs a command line through the command interpreter
 // named by COMSPEC, then waits for a key.
-#include "platform/VideoCall.h"
-#include "viewer/Routines.h"
+#include "actions/Actions.h"
 
 namespace selfshow {
 
@@ -13,7 +12,6 @@ constexpr uint16_t LongestCommand = 124;  // "/C ", the command and CR stay with
 constexpr uint8_t TailPrefix[] = {'/', 'C', ' '};
 constexpr uint8_t TailPrefixLength = sizeof TailPrefix;
 
-constexpr Window WholeScreen{0, 0, 24, 79};
 constexpr uint8_t ClearAttribute = 0x1F;
 
 constexpr uint8_t ContinueMessage[] = "\r\nPress any key to continue.......$";

@@ -1,6 +1,9 @@
 // The T key: writes the document text, exactly as stored, to a named file or
 // printer device.
-#include "viewer/Routines.h"
+#include "actions/Actions.h"
+#include "bars/Bars.h"
+#include "input/Input.h"
+#include "platform/Keys.h"
 
 namespace selfshow {
 
@@ -57,7 +60,7 @@ ReEntry WriteDocument(Viewer& viewer) {
     // cursor whatever DirectVideo says.
     viewer.Pc->SetCursor(PromptRow, 0);
     viewer.Pc->DisplayString(WritePrompt);
-    if (EditField(viewer, FieldView(s.FileNameField)) != EnterChar) return ReEntry::Redraw;
+    if (EditField(viewer, FieldView(s.FileNameField)) != Char::Enter) return ReEntry::Redraw;
     switch (WriteText(viewer, s.FileNameField.Text)) {
     case WriteOutcome::Written: break;
     case WriteOutcome::CannotOpen: Report(viewer, CannotOpenMessage); break;

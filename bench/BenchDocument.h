@@ -9,9 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/model/ModelPc.h"
+#include "backends/model/ModelPc.h"
 #include "tool/DocumentFile.h"
-#include "viewer/Routines.h"
+#include "actions/Actions.h"
+#include "bars/Bars.h"
+#include "input/Input.h"
+#include "locate/Locate.h"
+#include "render/Render.h"
+#include "viewer/Viewer.h"
 
 namespace selfshow::bench {
 

@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchDocument.h"
-#include "platform/terminal/Screen.h"
+#include "backends/terminal/Screen.h"
 
 namespace {
 

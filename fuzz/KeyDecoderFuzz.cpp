@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/terminal/KeyDecoder.h"
+#include "backends/terminal/KeyDecoder.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/model/KeyScript.h"
-#include "platform/model/ModelPc.h"
+#include "backends/model/KeyScript.h"
+#include "backends/model/ModelPc.h"
 #include "tool/DocumentFile.h"
 #include "viewer/Viewer.h"
 
@@ -143,7 +143,7 @@ public:
     uint8_t ReadPort(uint16_t port) override { return Checked(), Model.ReadPort(port); }
     void StoreVideoWord(uint16_t segment, uint16_t offset, uint16_t word) override {
         Checked();
-        Require(segment == View.State.VideoSegment, "a store outside the shown video memory");
+        Require(segment == View.State.Video.VideoSegment, "a store outside the shown video memory");
         Require(offset % 2 == 0 && offset + 1u < 2 * ScreenCells, "a store off the screen");
         Model.StoreVideoWord(segment, offset, word);
     }

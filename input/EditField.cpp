@@ -1,7 +1,8 @@
 // The one-line editor behind every prompt. It talks to the video and
 // keyboard services itself, whatever DirectVideo says, so that inside a field
 // the S key types an S.
-#include "viewer/Routines.h"
+#include "input/Input.h"
+#include "platform/Keys.h"
 
 namespace selfshow {
 
@@ -10,10 +11,7 @@ namespace {
 constexpr uint8_t DrawnAttribute = 0x70;  // text as the field is drawn
 constexpr uint8_t TypedAttribute = 0x71;  // blank cells, and characters typed since
 
-constexpr uint8_t BackspaceChar = 0x08;
 constexpr uint8_t FirstTypedChar = 0x1C, LastTypedChar = 0x7F;
-constexpr uint8_t DelScan = 0x53, LeftScan = 0x4B, RightScan = 0x4D, InsScan = 0x52;
-constexpr uint8_t HomeScan = 0x47, EndScan = 0x4F;
 
 void ClearField(FieldView field) {
     for (uint8_t i = 0; i < field.Capacity; ++i) field.Text[i] = 0;
@@ -115,21 +113,21 @@ uint8_t EditField(Viewer& viewer, FieldView field) {
         // Esc, Enter and Backspace go by character code, the editing keys by
         // scan code, in this order: keypad keys with NumLock on edit.
         const Key key = pc.ReadKeyboard();
-        if (key.Char == EscChar) {
+        if (key.Char == Char::Esc) {
             ClearField(field);  // the screen keeps the old text until the caller redraws
-            return EscChar;
+            return Char::Esc;
         }
-        if (key.Char == EnterChar) return EnterChar;
+        if (key.Char == Char::Enter) return Char::Enter;
         switch (key.Scan) {
-        case DelScan: DeleteAt(edit); continue;
-        case LeftScan: MoveLeft(edit); continue;
-        case RightScan: MoveRight(edit); continue;
-        case InsScan: viewer.State.InsertMode ^= 1; continue;
-        case HomeScan:
-        case EndScan: EmptyField(edit); continue;
+        case Scan::Del: DeleteAt(edit); continue;
+        case Scan::Left: MoveLeft(edit); continue;
+        case Scan::Right: MoveRight(edit); continue;
+        case Scan::Ins: viewer.State.InsertMode ^= 1; continue;
+        case Scan::Home:
+        case Scan::End: EmptyField(edit); continue;
         default: break;
         }
-        if (key.Char == BackspaceChar) Backspace(edit);
+        if (key.Char == Char::Backspace) Backspace(edit);
         else if (IsTypedCharacter(key.Char)) TypeCharacter(edit, key.Char);
     }
 }

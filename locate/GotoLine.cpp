@@ -2,7 +2,6 @@
 // in row 1.
 #include "locate/Locate.h"
 #include "locate/Prompt.h"
-#include "viewer/Routines.h"
 
 namespace selfshow {
 

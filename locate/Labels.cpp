@@ -3,7 +3,6 @@
 #include "locate/Locate.h"
 #include "locate/Passes.h"
 #include "render/Render.h"
-#include "viewer/Routines.h"
 
 namespace selfshow {
 

@@ -1,8 +1,15 @@
 #pragma once
-// Line scans of the locating operations, open to the tests.
-#include "viewer/Viewer.h"
+// Locating: label jumps, text search and going to a line, and the line
+// scans they are built on, open to the tests.
+#include "state/ViewerState.h"
 
 namespace selfshow {
+
+ReEntry GotoLabel(Viewer& viewer, uint8_t label);
+ReEntry FindString(Viewer& viewer);
+ReEntry DoSearch(Viewer& viewer);
+ReEntry ContinueSearch(Viewer& viewer);
+ReEntry GotoLine(Viewer& viewer);
 
 // Looks for the anchor ~# label from position up to the line's CR. Found:
 // after is the position just behind the label character.

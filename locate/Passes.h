@@ -2,7 +2,7 @@
 // The order in which label jumps and searches look through the document: the
 // rest of the top line from a given offset, the lines below it, then from
 // line 0 round to the top line again, this time from its start.
-#include "viewer/Viewer.h"
+#include "state/ViewerState.h"
 
 namespace selfshow {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The status-row prompts: a CR and exactly 79 characters, written by
 // teletype, so the cursor stops in column 79 and the screen never scrolls.
-#include "viewer/Routines.h"
-#include "viewer/Viewer.h"
+#include "input/Input.h"
+#include "platform/Keys.h"
 
 namespace selfshow {
 
@@ -34,7 +34,7 @@ inline void WritePrompt(Viewer& viewer, const PromptText& prompt) {
 inline bool AskOnStatusRow(Viewer& viewer, const PromptText& prompt, uint8_t column, FieldView field) {
     WritePrompt(viewer, prompt);
     viewer.Pc->SetCursor(PromptRow, column);
-    return EditField(viewer, field) != EscChar && field.Text[0] != 0;
+    return EditField(viewer, field) != Char::Esc && field.Text[0] != 0;
 }
 
 }  // namespace selfshow

@@ -3,7 +3,7 @@
 #include "locate/Locate.h"
 #include "locate/Passes.h"
 #include "locate/Prompt.h"
-#include "viewer/Routines.h"
+#include "bars/Bars.h"
 
 namespace selfshow {
 

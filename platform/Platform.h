@@ -26,6 +26,7 @@ struct CursorPosition {
 struct Window {
     uint8_t Top, Left, Bottom, Right;
 };
+constexpr Window WholeScreen{0, 0, ScreenRows - 1, ScreenColumns - 1};
 
 // DOS load-and-execute parameter block (int 21h, 4B00h), with the far
 // pointers reduced to what the back ends need: every pointer leads into the

@@ -2,12 +2,23 @@
 // The one route of the cursor moves and single-cell writes that draw document
 // lines, the bars and the exit: to the video service while DirectVideo is 0,
 // straight into text video memory, paced by the CRT's retrace, while it is 1.
-#include "viewer/Viewer.h"
+#include "platform/Platform.h"
 
 namespace selfshow {
 
-void VideoSetCursor(Viewer& viewer, uint8_t row, uint8_t column);
-void VideoWrite(Viewer& viewer, uint8_t ch, uint8_t attr, uint16_t count);
+// The state of the route, part of the viewer's state record.
+struct VideoRoute {
+    uint8_t DirectVideo;     // 1: the route writes into video memory itself
+    uint16_t VideoSegment;   // B000h for mode 7, B800h for modes 2 and 3
+    uint16_t CrtStatusPort;  // 3BAh for mode 7, 3DAh for modes 2 and 3
+    uint16_t DirectOffset;   // byte offset of the cell of the last direct set-cursor
+};
+
+constexpr uint16_t MonochromeSegment = 0xB000, ColourSegment = 0xB800;
+constexpr uint16_t MonochromeStatusPort = 0x3BA, ColourStatusPort = 0x3DA;
+
+void VideoSetCursor(Platform& pc, VideoRoute& route, uint8_t row, uint8_t column);
+void VideoWrite(Platform& pc, VideoRoute& route, uint8_t ch, uint8_t attr, uint16_t count);
 
 // Reads of the status port allowed in each retrace wait, so that a display
 // whose status bit never changes cannot hold the viewer for ever. A real

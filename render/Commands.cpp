@@ -1,8 +1,10 @@
 // Embedded commands: the ~/ codes a document uses to drive the viewer while
 // its lines are drawn. Each either lets the line go on or names the re-entry
 // point the abandoned pass continues at.
+#include "actions/Actions.h"
+#include "bars/Bars.h"
+#include "platform/Keys.h"
 #include "render/Render.h"
-#include "viewer/Routines.h"
 
 namespace selfshow {
 
@@ -10,7 +12,6 @@ namespace {
 
 constexpr uint8_t OpenBrace = '{';
 constexpr uint8_t CloseBrace = '}';
-constexpr uint8_t EscKeyChar = 0x1B;
 constexpr uint8_t Hidden = 0xFF;
 constexpr uint8_t QuitRequested = 0xFF;
 
@@ -55,7 +56,7 @@ ReEntry Pause(Viewer& viewer) {
     Platform& pc = *viewer.Pc;
     Key waiting{};
     while (pc.TestKeyboard(waiting)) (void)pc.ReadKeyboard();
-    return pc.ReadKeyboard().Char == EscKeyChar ? ReEntry::Quit : ReEntry::Proceed;
+    return pc.ReadKeyboard().Char == Char::Esc ? ReEntry::Quit : ReEntry::Proceed;
 }
 
 // ~/X{command}: once a command has run, no other runs until the main loop or

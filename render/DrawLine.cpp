@@ -1,4 +1,3 @@
-#include "platform/VideoCall.h"
 #include "render/Render.h"
 
 namespace selfshow {

@@ -1,6 +1,6 @@
 #pragma once
 // Drawing one document line with its inline codes.
-#include "viewer/Viewer.h"
+#include "state/ViewerState.h"
 
 namespace selfshow {
 

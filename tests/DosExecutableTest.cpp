@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/dos/ViewerLayout.h"
+#include "backends/dos/ViewerLayout.h"
 #include "tool/DocumentFile.h"
 #include "tool/DosExecutable.h"
 

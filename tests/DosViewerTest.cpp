@@ -12,8 +12,8 @@
 #include <fstream>
 #include <memory>
 
-#include "platform/model/KeyScript.h"
-#include "platform/model/ModelPc.h"
+#include "backends/model/KeyScript.h"
+#include "backends/model/ModelPc.h"
 #include "tool/DocumentFile.h"
 #include "tool/DosExecutable.h"
 #include "viewer/Viewer.h"
@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 constexpr size_t MaxBufferedKeys = 15;  // the BIOS keyboard buffer
 constexpr size_t ScreenBytes = 4000;
 
-fs::path HelperDir() { return fs::path(SELFSHOW_BINARY).parent_path() / "platform" / "dos"; }
+fs::path HelperDir() { return SELFSHOW_DOS_HELPER_DIR; }
 
 std::string Hex4(Key key) {
     char out[8];

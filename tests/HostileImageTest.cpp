@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/dos/ViewerLayout.h"
+#include "backends/dos/ViewerLayout.h"
 #include "tests/ViewerHarness.h"
 #include "tool/DosExecutable.h"
 

@@ -80,7 +80,7 @@ TEST(InputField, KeysEditTheSearchText) {
 
 TEST(InputField, SKeyInsideAFieldLeavesTheOutputRoute) {
     auto run = Simulate(Document, "\"f\" \"s\" \"S\" Enter");
-    EXPECT_EQ(run->State().DirectVideo, 0);
+    EXPECT_EQ(run->State().Video.DirectVideo, 0);
     EXPECT_EQ(SearchText(*run), "SS");
 }
 

@@ -1,7 +1,7 @@
 // The key script of `selfshow simulate` and the model's rules for when keys are due.
 #include <gtest/gtest.h>
 
-#include "platform/model/KeyScript.h"
+#include "backends/model/KeyScript.h"
 #include "tests/ViewerHarness.h"
 
 namespace selfshow {

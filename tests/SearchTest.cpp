@@ -204,7 +204,7 @@ TEST(Prompt, PromptsStandInPlaceWithDirectOutputOn) {
     };
     for (const DirectCase& c : cases) {
         auto run = Simulate(NumberedLines(40), c.Keys);
-        ASSERT_EQ(run->State().DirectVideo, 1) << c.Keys;
+        ASSERT_EQ(run->State().Video.DirectVideo, 1) << c.Keys;
         const std::string words = c.Words;
         EXPECT_EQ(run->Row(c.Row).substr(0, words.size()), words) << c.Keys;
         EXPECT_EQ(run->Pc.Cursor().Row, c.CursorRow) << c.Keys;

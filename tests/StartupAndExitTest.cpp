@@ -24,8 +24,8 @@ TEST(Startup, VideoModeChoosesTheDisplayOrRefusesIt) {
         const std::string out(run->Pc.Stdout.begin(), run->Pc.Stdout.end());
         if (c.Runs) {
             EXPECT_EQ(run->End, RunEnd::Idle) << int{c.Mode};
-            EXPECT_EQ(run->State().VideoSegment, c.Segment) << int{c.Mode};
-            EXPECT_EQ(run->State().CrtStatusPort, c.Port) << int{c.Mode};
+            EXPECT_EQ(run->State().Video.VideoSegment, c.Segment) << int{c.Mode};
+            EXPECT_EQ(run->State().Video.CrtStatusPort, c.Port) << int{c.Mode};
             EXPECT_EQ(out, "");
             EXPECT_EQ(run->Trimmed(1), "line 0");
         } else {
@@ -107,7 +107,7 @@ TEST(ReadKey, LetterSTogglesTheOutputRouteWithoutRedrawing) {
     };
     for (const ToggleCase& c : cases) {
         auto run = Simulate(NumberedLines(3), c.Keys);
-        EXPECT_EQ(run->State().DirectVideo, c.DirectVideo) << c.Keys;
+        EXPECT_EQ(run->State().Video.DirectVideo, c.DirectVideo) << c.Keys;
     }
 }
 
@@ -117,7 +117,7 @@ TEST(ReadKey, LettersActWithCtrlAndAlt) {
     // Three steps at ticks 8, 16 and 24 before the Tab due at 20 is seen.
     auto scroll = Simulate(NumberedLines(60), "Alt-S +20 Tab");
     EXPECT_EQ(scroll->State().TopLine, 3) << "Alt-S starts timed scrolling";
-    EXPECT_EQ(scroll->State().DirectVideo, 0);
+    EXPECT_EQ(scroll->State().Video.DirectVideo, 0);
 }
 
 std::string Lines(int lines, int at, const std::string& replaced, int at2 = -1, const std::string& replaced2 = "") {
@@ -163,7 +163,7 @@ TEST(MainLoop, HiddenTextAndRestrictedKeys) {
         EXPECT_EQ(run->State().TopLine, c.TopLine) << c.Name;
         EXPECT_EQ(run->State().ColumnOffset, 0) << c.Name;
         EXPECT_EQ(run->State().HideText, c.HideText) << c.Name;
-        EXPECT_EQ(run->State().DirectVideo, c.DirectVideo) << c.Name;
+        EXPECT_EQ(run->State().Video.DirectVideo, c.DirectVideo) << c.Name;
         EXPECT_EQ(run->Pc.Ticks, 0u) << c.Name << ": no timed scrolling";
         if (c.Row) {
             EXPECT_EQ(run->Trimmed(c.Row), c.Shown) << c.Name;
@@ -179,7 +179,7 @@ TEST(DirectVideo, SameCellsEitherRoute) {
         const std::string text = "~4Ecolour\n" + NumberedLines(60);
         auto plain = Simulate(text, "PgDn Down Right Esc", options);
         auto direct = Simulate(text, "\"s\" PgDn Down Right Esc", options);
-        ASSERT_EQ(direct->State().DirectVideo, 1);
+        ASSERT_EQ(direct->State().Video.DirectVideo, 1);
         for (int r = 0; r < 25; ++r) {
             EXPECT_EQ(direct->Row(r), plain->Row(r)) << "mode " << int{mode} << " row " << r;
             for (int c = 0; c < 80; ++c) ASSERT_EQ(direct->Pc.AttrAt(r, c), plain->Pc.AttrAt(r, c)) << r << "," << c;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/terminal/KeyDecoder.h"
+#include "backends/terminal/KeyDecoder.h"
 
 namespace selfshow::terminal {
 namespace {

@@ -12,7 +12,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/terminal/Payload.h"
+#include "backends/native/Payload.h"
 #include "tests/TerminalPty.h"
 #include "tests/ViewerHarness.h"
 #include "tool/NativeExecutable.h"

@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "platform/Cp437.h"
-#include "platform/terminal/Screen.h"
+#include "backends/terminal/Screen.h"
 
 namespace selfshow::testing {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/model/ModelPc.h"
+#include "backends/model/ModelPc.h"
 
 namespace selfshow::testing {
 

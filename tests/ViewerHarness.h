@@ -5,10 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "platform/model/KeyScript.h"
-#include "platform/model/ModelPc.h"
+#include "backends/model/KeyScript.h"
+#include "backends/model/ModelPc.h"
 #include "tool/DocumentFile.h"
-#include "viewer/Routines.h"
+#include "actions/Actions.h"
+#include "bars/Bars.h"
+#include "input/Input.h"
+#include "locate/Locate.h"
+#include "render/Render.h"
 #include "viewer/Viewer.h"
 
 namespace selfshow::testing {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/dos/ViewerLayout.h"
+#include "backends/dos/ViewerLayout.h"
 
 namespace selfshow {
 

@@ -6,14 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/ImageLayout.h"
+#include "backends/dos/ImageLayout.h"
+#include "backends/dos/ViewerLayout.h"
 #include "tool/DocumentFile.h"
 
 namespace selfshow {
-
-// The viewer image built by platform/dos, from position 100h (generated).
-extern const uint8_t DosViewerImage[];
-extern const size_t DosViewerImageSize;
 
 constexpr size_t MzHeaderSize = 64;
 constexpr uint16_t ImageOrigin = 0x100;  // first position of the image in its segment

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/terminal/Embedded.h"
-#include "platform/terminal/Payload.h"
+#include "backends/native/Embedded.h"
+#include "backends/native/Payload.h"
 #include "tool/OutputFile.h"
 
 namespace selfshow {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/model/ModelPc.h"
+#include "backends/model/ModelPc.h"
 
 namespace selfshow {
 

@@ -1,7 +1,7 @@
 // `selfshow screenshot`: the model PC's screen after a key script, as a file.
 #include <iostream>
 
-#include "platform/model/KeyScript.h"
+#include "backends/model/KeyScript.h"
 #include "tool/CommandLine.h"
 #include "tool/Commands.h"
 #include "tool/DocumentFile.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "platform/model/KeyScript.h"
+#include "backends/model/KeyScript.h"
 #include "tool/CommandLine.h"
 #include "tool/DocumentFile.h"
 #include "tool/Encoding.h"
@@ -170,7 +170,7 @@ std::string SimulationJson(const ModelPc& pc, const Viewer& viewer) {
     out += "  \"state\": {";
     const std::pair<const char*, long> fields[] = {
         {"TopLine", s.TopLine},           {"ColumnOffset", s.ColumnOffset},     {"TextAttribute", s.TextAttribute},
-        {"DirectVideo", s.DirectVideo},   {"InsertMode", s.InsertMode},         {"KeysRestricted", s.KeysRestricted},
+        {"DirectVideo", s.Video.DirectVideo},   {"InsertMode", s.InsertMode},         {"KeysRestricted", s.KeysRestricted},
         {"HideText", s.HideText},         {"ScrollRequest", s.ScrollRequest},   {"QuitRequest", s.QuitRequest},
         {"PendingLabel", s.PendingLabel}, {"SearchLength", s.SearchLength},
     };

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/model/ModelPc.h"
+#include "backends/model/ModelPc.h"
 #include "tool/Commands.h"
 #include "viewer/Viewer.h"
 

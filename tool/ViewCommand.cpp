@@ -1,8 +1,8 @@
 // `selfshow view DOC` and `selfshow` alone: a document in this terminal.
 #include <iostream>
 
-#include "platform/terminal/Embedded.h"
-#include "platform/terminal/RunTerminal.h"
+#include "backends/native/Embedded.h"
+#include "backends/terminal/RunTerminal.h"
 #include "tool/Commands.h"
 #include "tool/DocumentFile.h"
 

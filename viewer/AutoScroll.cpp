@@ -1,5 +1,8 @@
 // Timed scrolling: one line per period of the tick clock until a key stops it.
-#include "viewer/Routines.h"
+#include "bars/Bars.h"
+#include "platform/Keys.h"
+#include "render/Render.h"
+#include "viewer/Viewer.h"
 
 namespace selfshow {
 
@@ -8,8 +11,6 @@ namespace {
 constexpr uint16_t FirstPeriod = 8;  // ticks, on every entry
 constexpr uint16_t ShortestPeriod = 1;
 constexpr uint16_t LongestPeriod = 256;
-constexpr uint8_t InsScan = 0x52, DelScan = 0x53;
-constexpr uint8_t SpaceChar = 0x20;
 
 enum class KeyTest : uint8_t { Wait, Stop };
 
@@ -20,17 +21,17 @@ KeyTest TestKeys(Viewer& viewer, uint16_t& period) {
     for (;;) {
         Key key{};
         if (!pc.TestKeyboard(key)) return KeyTest::Wait;
-        if (key.Scan == InsScan) {
+        if (key.Scan == Scan::Ins) {
             (void)pc.ReadKeyboard();
             if (period > ShortestPeriod) period = static_cast<uint16_t>(period / 2);
-        } else if (key.Scan == DelScan) {
+        } else if (key.Scan == Scan::Del) {
             (void)pc.ReadKeyboard();
             if (period < LongestPeriod) period = static_cast<uint16_t>(period * 2);
-        } else if (key.Char == SpaceChar) {
+        } else if (key.Char == Char::Space) {
             (void)pc.ReadKeyboard();
             while (!pc.TestKeyboard(key)) {
             }
-            if (key.Char != SpaceChar) return KeyTest::Stop;
+            if (key.Char != Char::Space) return KeyTest::Stop;
             (void)pc.ReadKeyboard();
             return KeyTest::Wait;
         } else {

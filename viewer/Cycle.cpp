@@ -1,40 +1,35 @@
 // Start-up, the redraw cycle, key reading and dispatch, and the orderly end.
-#include "platform/VideoCall.h"
+#include "actions/Actions.h"
+#include "bars/Bars.h"
+#include "locate/Locate.h"
+#include "platform/Keys.h"
 #include "render/Render.h"
-#include "viewer/Routines.h"
+#include "viewer/Viewer.h"
 
 namespace selfshow {
 
 namespace {
 
-constexpr Window TextArea{1, 0, 23, 79};
-constexpr Window StatusRowWindow{24, 0, 24, 79};
 constexpr uint8_t ExitStatusAttribute = 0x17;
-constexpr uint16_t MonochromeSegment = 0xB000, ColourSegment = 0xB800;
-constexpr uint16_t MonochromeStatusPort = 0x3BA, ColourStatusPort = 0x3DA;
 
 constexpr uint8_t WrongModeMessage[] = "\aWrong video mode, cannot display text\r\n$";
 
 // Scan codes of the keys the main loop handles; entry k is dispatch index k + 1.
 constexpr uint8_t ScanCodeTable[15] = {
-    0x4B,  // Left
-    0x4D,  // Right
-    0x47,  // Home
-    0x4F,  // End
-    0x01,  // Esc
-    0x49,  // PgUp
-    0x51,  // PgDn
-    0x50,  // Down
-    0x48,  // Up
-    0x14,  // T
-    0x21,  // F
-    0x2E,  // C
-    0x31,  // N
-    0x1F,  // S (Ctrl-S, Alt-S: the letter itself toggles the output route)
-    0x16,  // U
+    Scan::Left, Scan::Right, Scan::Home, Scan::End, Scan::Esc, Scan::PgUp, Scan::PgDn, Scan::Down, Scan::Up,
+    Scan::T, Scan::F, Scan::C, Scan::N,
+    Scan::S,  // Ctrl-S, Alt-S: the letter itself toggles the output route
+    Scan::U,
 };
-constexpr uint8_t FirstFunctionKey = 0x3B, NinthFunctionKey = 0x43, TenthFunctionKey = 0x44;
-constexpr uint8_t LabelKeysIndex = 0, EscIndex = 5, UpIndex = 9;
+constexpr uint8_t LabelKeysIndex = 0;
+
+// The dispatch index of a key of the table.
+constexpr uint8_t DispatchIndexOf(uint8_t scan) {
+    for (uint8_t k = 0; k < sizeof ScanCodeTable; ++k)
+        if (ScanCodeTable[k] == scan) return static_cast<uint8_t>(k + 1);
+    return LabelKeysIndex;
+}
+constexpr uint8_t EscIndex = DispatchIndexOf(Scan::Esc), UpIndex = DispatchIndexOf(Scan::Up);
 
 ReEntry EndViewer(Viewer&) { return ReEntry::Quit; }
 ReEntry HomeKey(Viewer&) { return ReEntry::GotoTop; }
@@ -61,14 +56,14 @@ DispatchKey ReadKey(Viewer& viewer) {
     for (;;) {
         const Key key = viewer.Pc->ReadKeyboard();
         if (IsLetterS(key.Char)) {
-            viewer.State.DirectVideo ^= 1;
+            viewer.State.Video.DirectVideo ^= 1;
             continue;
         }
         for (uint8_t k = 0; k < sizeof ScanCodeTable; ++k)
             if (ScanCodeTable[k] == key.Scan) return DispatchKey{static_cast<uint8_t>(k + 1), 0};
-        if (key.Scan >= FirstFunctionKey && key.Scan <= NinthFunctionKey)
+        if (key.Scan >= Scan::F1 && key.Scan <= Scan::F9)
             return DispatchKey{LabelKeysIndex, static_cast<uint8_t>(key.Scan - 0x0A)};
-        if (key.Scan == TenthFunctionKey) return DispatchKey{LabelKeysIndex, '0'};
+        if (key.Scan == Scan::F10) return DispatchKey{LabelKeysIndex, '0'};
     }
 }
 
@@ -76,8 +71,8 @@ ReEntry StartUp(Viewer& viewer) {
     ViewerState& s = viewer.State;
     const uint8_t mode = viewer.Pc->GetVideoMode();
     if (mode != 7) {
-        s.VideoSegment = ColourSegment;
-        s.CrtStatusPort = ColourStatusPort;
+        s.Video.VideoSegment = ColourSegment;
+        s.Video.CrtStatusPort = ColourStatusPort;
         if (mode != 2 && mode != 3) {
             viewer.Pc->DisplayString(WrongModeMessage);
             viewer.Pc->EndProgram(0);
@@ -137,7 +132,6 @@ ReEntry After(ReEntry drawn, ReEntry next) { return drawn == ReEntry::Proceed ? 
 // commands held, and MainLoop reads a key. The bound stays low because every
 // pass redraws. Timed scrolling asks for a key between its steps, so a run
 // that passes through one of its steps is no endless cycle and starts afresh.
-constexpr uint16_t PassesHeld = 0xFFFF;
 constexpr uint16_t LongestRun = PassesHeld - 1;
 constexpr uint32_t PushOffPasses = 2 * 24;
 
@@ -187,15 +181,10 @@ void InitViewer(Viewer& viewer, Platform& pc, const DocumentImage& doc, const St
     viewer.State = ViewerState{};
     ViewerState& s = viewer.State;
     s.TextAttribute = settings.TextAttribute;
-    s.VideoSegment = MonochromeSegment;
-    s.CrtStatusPort = MonochromeStatusPort;
+    s.Video.VideoSegment = MonochromeSegment;
+    s.Video.CrtStatusPort = MonochromeStatusPort;
     for (size_t i = 0; i < HeaderLineSize; ++i) s.HeaderLine[i] = settings.HeaderLine[i];
     for (size_t i = 0; i < StatusLineSize; ++i) s.StatusLine[i] = settings.StatusLine[i];
-}
-
-void ClearTextArea(Viewer& viewer) {
-    viewer.Pc->ScrollDown(0, TextArea, viewer.State.TextAttribute);
-    DrawHeader(viewer);
 }
 
 ReEntry DrawPage(Viewer& viewer) {
@@ -211,8 +200,6 @@ ReEntry DrawPage(Viewer& viewer) {
     }
     return ReEntry::Proceed;
 }
-
-bool MovingCommandsHeld(const Viewer& viewer) { return viewer.State.PassesSinceKey == PassesHeld; }
 
 void StartKeylessRun(Viewer& viewer) {
     viewer.State.PassesSinceKey = 0;

@@ -1,94 +1,36 @@
 #pragma once
-// The viewer's one state record and the re-entry points of its redraw cycle.
-#include "document/DocumentImage.h"
-#include "platform/Platform.h"
+// The viewer: start-up, the redraw cycle and key dispatch, moving the view
+// and timed scrolling, over the state record the other subsystems share.
+#include "state/ViewerState.h"
 
 namespace selfshow {
-
-// Where the redraw cycle continues. Every handler, locating operation and
-// abandoning command ends by naming one of these; RunViewer's dispatch loop
-// takes it from there, so nothing of an abandoned pass is left on the stack.
-enum class [[nodiscard]] ReEntry : uint8_t {
-    Proceed,             // not a re-entry point: the line (or operation) goes on
-    Restart,             // re-apply the leading colour code, then Redraw
-    Redraw,              // clear the text area, draw the title bar and the page
-    UpdateStatus,        // Row and Col into the status line, draw it
-    MainLoop,            // act on a pending request, else read a key
-    GotoTop,             // ColumnOffset and TopLine 0, then Restart
-    Quit,                // end the viewer
-    ScrollBackThenRedraw,     // the ~/U command: ScrollBackOne, then Redraw
-    ScrollForwardThenRedraw,  // the ~/D command: ScrollForwardOne, then Redraw
-    DoSearch,            // the ~/{text} command: search, then Redraw
-};
-
-// An input field: Capacity text bytes and the terminator NUL behind them,
-// which the editor never writes. The text is the bytes before the first NUL.
-template <uint8_t N>
-struct InputField {
-    static constexpr uint8_t Capacity = N;
-    uint8_t Text[N + 1];
-};
-
-// How the editor sees any field.
-struct FieldView {
-    uint8_t Capacity;
-    uint8_t* Text;  // Capacity + 1 bytes
-    template <uint8_t N>
-    explicit FieldView(InputField<N>& field) : Capacity(N), Text(field.Text) {}
-};
-
-constexpr uint8_t ScrollNone = 0x00;
-constexpr uint8_t ScrollForward = 0x01;
-constexpr uint8_t ScrollBackward = 0xFF;
-constexpr uint8_t ScrollToTop = 0xFE;
-
-struct ViewerState {
-    int16_t TopLine;       // the line shown in row 1
-    int16_t ColumnOffset;  // raw bytes skipped at the start of every shown line
-    uint16_t DrawRow;      // the row DrawLine writes
-    uint8_t TextAttribute; // attribute of document text; colour codes change it for good
-
-    uint8_t ScrollRequest;        // ScrollNone, ScrollForward, ScrollBackward, ScrollToTop
-    uint8_t QuitRequest;          // FFh once a ~/Q has been drawn
-    uint8_t HideText;             // FFh: characters are not written
-    uint8_t PendingLabel;         // a label character from ~/0..~/9, 0 for none
-    uint8_t KeysRestricted;       // 1: only F1-F10 and Esc reach their handlers
-    uint8_t DirectVideo;          // 1: VideoCall writes into video memory itself
-    uint8_t AutoScrollDirection;  // 0 forward, 1 backward
-    uint8_t InsertMode;           // 1: the input field inserts
-
-    // Direct video output.
-    uint16_t VideoSegment;   // B000h for mode 7, B800h for modes 2 and 3
-    uint16_t CrtStatusPort;  // 3BAh for mode 7, 3DAh for modes 2 and 3
-    uint16_t DirectOffset;   // byte offset of the cell of the last direct set-cursor
-
-    // The bars: the title bar shows bytes 0-79, the status line bytes 0-79.
-    uint8_t HeaderLine[HeaderLineSize];
-    uint8_t StatusLine[StatusLineSize];
-
-    // The prompts' fields last for the whole run.
-    uint16_t SearchLength;  // length of the search text when last measured
-    InputField<63> SearchField;
-    InputField<4> LineNumberField;
-    InputField<64> FileNameField;
-
-    // Cycle breaking: drawing passes since the reader was last asked for a
-    // key, and whether a document command has run since then.
-    uint16_t PassesSinceKey;
-    uint8_t CommandRunSinceKey;
-    uint16_t LongestKeylessRun;  // the bound on PassesSinceKey; 0 until a run first needs it
-};
-
-struct Viewer {
-    Platform* Pc;
-    DocumentImage Doc;
-    ViewerState State;
-};
 
 // Sets every field to its initial value, the bars and colour from the image.
 void InitViewer(Viewer& viewer, Platform& pc, const DocumentImage& doc, const StoredSettings& settings);
 
 // Runs the viewer until it ends through the platform's EndProgram.
 void RunViewer(Viewer& viewer);
+
+// viewer/Cycle.cpp: the redraw cycle.
+ReEntry DrawPage(Viewer& viewer);
+ReEntry GotoTop(Viewer& viewer);
+// The reader has just been asked for a key: by the main loop, or by timed
+// scrolling between its steps. The passes that follow start a new run.
+void StartKeylessRun(Viewer& viewer);
+
+// viewer/Viewport.cpp: moving the view.
+void ClampTopLine(Viewer& viewer);
+ReEntry ScrollForwardOne(Viewer& viewer);
+ReEntry ScrollBackOne(Viewer& viewer);
+ReEntry ScrollLeft(Viewer& viewer);
+ReEntry ScrollRight(Viewer& viewer);
+ReEntry GotoEnd(Viewer& viewer);
+ReEntry PageUp(Viewer& viewer);
+ReEntry PageDown(Viewer& viewer);
+ReEntry LineUp(Viewer& viewer);
+ReEntry LineDown(Viewer& viewer);
+
+// viewer/AutoScroll.cpp: timed scrolling.
+ReEntry AutoScroll(Viewer& viewer, bool backward);
 
 }  // namespace selfshow

@@ -1,5 +1,6 @@
+#include "bars/Bars.h"
 #include "render/Render.h"
-#include "viewer/Routines.h"
+#include "viewer/Viewer.h"
 
 namespace selfshow {
 
@@ -8,7 +9,6 @@ namespace {
 constexpr int16_t PageHeight = 23;
 constexpr int16_t HorizontalStep = 20;
 constexpr int16_t MaxColumnOffset = 1020;
-constexpr Window TextArea{1, 0, 23, 79};
 
 // The top line of the last full page, LineCount - 24; meaningful only when
 // the document has more than 23 real lines.

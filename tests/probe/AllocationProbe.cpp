@@ -13,7 +13,7 @@
 #include <new>
 #include <string>
 
-#include "platform/terminal/RunTerminal.h"
+#include "backends/terminal/RunTerminal.h"
 #include "tool/DocumentFile.h"
 
 namespace {

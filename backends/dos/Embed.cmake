@@ -1,0 +1,38 @@
+# Writes the viewer image as a C++ byte array, and a header with its text
+# position (read from the layout record, ImageLayout.h) that the hosted
+# builder uses too. The header is rewritten only when the position moves.
+file(READ ${IMAGE} hex HEX)
+string(LENGTH "${hex}" digits)
+math(EXPR size "${digits} / 2")
+# Layout record at 102h: signature, then TextStart as a little-endian word.
+string(SUBSTRING "${hex}" 4 8 signature)
+if(NOT signature STREQUAL "53735631")
+  message(FATAL_ERROR "${IMAGE}: no layout record at 102h")
+endif()
+string(SUBSTRING "${hex}" 12 2 low)
+string(SUBSTRING "${hex}" 14 2 high)
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+string(REGEX REPLACE "((0x..,){16})" "\\1\n" bytes "${bytes}")
+file(WRITE ${OUT_CPP}.tmp
+  "// Generated from VIEWER.BIN by backends/dos/Embed.cmake.\n"
+  "#include \"backends/dos/ViewerLayout.h\"\n\n"
+  "namespace selfshow {\n\n"
+  "const uint8_t DosViewerImage[] = {\n${bytes}\n};\n"
+  "const size_t DosViewerImageSize = ${size};\n\n"
+  "}  // namespace selfshow\n")
+file(COPY_FILE ${OUT_CPP}.tmp ${OUT_CPP} ONLY_IF_DIFFERENT)
+file(WRITE ${OUT_H}.tmp
+  "#pragma once\n"
+  "// Generated from VIEWER.BIN by backends/dos/Embed.cmake.\n"
+  "#include <cstddef>\n"
+  "#include <cstdint>\n\n"
+  "namespace selfshow {\n\n"
+  "// The viewer image, from position 100h.\n"
+  "extern const uint8_t DosViewerImage[];\n"
+  "extern const size_t DosViewerImageSize;\n\n"
+  "// The first position behind the DOS viewer: where its document text starts.\n"
+  "constexpr uint16_t DosViewerTextStart = 0x${high}${low};\n"
+  "// The tool's version, named in the notice of every file it builds.\n"
+  "constexpr char ToolVersion[] = \"${VERSION}\";\n\n"
+  "}  // namespace selfshow\n")
+file(COPY_FILE ${OUT_H}.tmp ${OUT_H} ONLY_IF_DIFFERENT)

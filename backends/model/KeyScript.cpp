@@ -1,0 +1,190 @@
+#include "backends/model/KeyScript.h"
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+
+namespace selfshow {
+
+namespace {
+
+struct NamedKey {
+    std::string_view Name;
+    uint8_t Scan;
+    uint8_t Char;
+};
+
+constexpr NamedKey NamedKeys[] = {
+    {"Esc", 0x01, 0x1B},   {"Enter", 0x1C, 0x0D}, {"Tab", 0x0F, 0x09},  {"Backspace", 0x0E, 0x08},
+    {"Space", 0x39, 0x20}, {"Up", 0x48, 0},       {"Down", 0x50, 0},    {"Left", 0x4B, 0},
+    {"Right", 0x4D, 0},    {"Home", 0x47, 0},     {"End", 0x4F, 0},     {"PgUp", 0x49, 0},
+    {"PgDn", 0x51, 0},     {"Ins", 0x52, 0},      {"Del", 0x53, 0},     {"F11", 0x85, 0},
+    {"F12", 0x86, 0},      {"Ctrl-[", 0x1A, 0x1B}, {"Ctrl-Backspace", 0x0E, 0x7F},
+    {"KP0", 0x52, '0'},    {"KP1", 0x4F, '1'},    {"KP2", 0x50, '2'},   {"KP3", 0x51, '3'},
+    {"KP4", 0x4B, '4'},    {"KP5", 0x4C, '5'},    {"KP6", 0x4D, '6'},   {"KP7", 0x47, '7'},
+    {"KP8", 0x48, '8'},    {"KP9", 0x49, '9'},    {"KP.", 0x53, '.'},
+};
+
+// US keyboard rows: each character and its shifted twin share a scan code.
+struct KeyRow {
+    uint8_t FirstScan;
+    std::string_view Plain, Shifted;
+};
+constexpr KeyRow KeyRows[] = {
+    {0x02, "1234567890-=", "!@#$%^&*()_+"},
+    {0x10, "qwertyuiop[]", "QWERTYUIOP{}"},
+    {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
+    {0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
+};
+
+// Up to 2^32 - 1, the range of the model's clock.
+bool ParseNumber(std::string_view text, uint32_t& value) {
+    if (text.empty() || text.size() > 10) return false;
+    uint64_t wide = 0;
+    for (char c : text) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+        wide = wide * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (wide > UINT32_MAX) return false;
+    value = static_cast<uint32_t>(wide);
+    return true;
+}
+
+int HexNibble(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool ParseHexByte(std::string_view text, uint8_t& value) {
+    if (text.size() != 2 || HexNibble(text[0]) < 0 || HexNibble(text[1]) < 0) return false;
+    value = static_cast<uint8_t>(HexNibble(text[0]) << 4 | HexNibble(text[1]));
+    return true;
+}
+
+// Shift-, Ctrl- and Alt- with F1 to F10, Ctrl- and Alt- with a letter.
+bool ParseModifiedKey(std::string_view token, Key& key) {
+    struct Modifier {
+        std::string_view Prefix;
+        uint8_t FunctionBase;  // scan code of the modified F1
+        bool Letters;
+        bool CtrlChar;
+    };
+    constexpr Modifier Modifiers[] = {
+        {"Shift-", 0x54, false, false}, {"Ctrl-", 0x5E, true, true}, {"Alt-", 0x68, true, false}};
+    for (const Modifier& m : Modifiers) {
+        if (token.substr(0, m.Prefix.size()) != m.Prefix) continue;
+        const std::string_view rest = token.substr(m.Prefix.size());
+        uint32_t n = 0;
+        if (rest.size() >= 2 && rest[0] == 'F' && ParseNumber(rest.substr(1), n) && n >= 1 && n <= 10 &&
+            rest[1] != '0') {
+            key = Key{static_cast<uint8_t>(m.FunctionBase + n - 1), 0};
+            return true;
+        }
+        if (m.Letters && rest.size() == 1 && rest[0] >= 'A' && rest[0] <= 'Z') {
+            key = Key{UsScanCode(rest[0]), m.CtrlChar ? static_cast<uint8_t>(rest[0] - 'A' + 1) : uint8_t{0}};
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParseToken(std::string_view token, Key& key) {
+    for (const NamedKey& named : NamedKeys) {
+        if (named.Name == token) {
+            key = Key{named.Scan, named.Char};
+            return true;
+        }
+    }
+    uint32_t n = 0;
+    if (token.size() >= 2 && token[0] == 'F' && token[1] != '0' && ParseNumber(token.substr(1), n) && n >= 1 &&
+        n <= 10) {
+        key = Key{static_cast<uint8_t>(0x3B + n - 1), 0};
+        return true;
+    }
+    if (token.size() == 7 && token.substr(0, 2) == "k:" && token[4] == ':')
+        return ParseHexByte(token.substr(2, 2), key.Scan) && ParseHexByte(token.substr(5, 2), key.Char);
+    return ParseModifiedKey(token, key);
+}
+
+}  // namespace
+
+uint8_t UsScanCode(char ch) {
+    if (ch == ' ') return 0x39;
+    for (const KeyRow& row : KeyRows) {
+        for (size_t i = 0; i < row.Plain.size(); ++i)
+            if (row.Plain[i] == ch || row.Shifted[i] == ch) return static_cast<uint8_t>(row.FirstScan + i);
+    }
+    return 0;
+}
+
+bool ParseKeyScript(std::string_view script, std::vector<ScriptKey>& keys, std::string& error) {
+    keys.clear();
+    uint32_t delay = 0;
+    size_t i = 0;
+    auto add = [&](Key key) {
+        keys.push_back(ScriptKey{delay, key});
+        delay = 0;
+    };
+    while (i < script.size()) {
+        if (std::isspace(static_cast<unsigned char>(script[i]))) {
+            ++i;
+            continue;
+        }
+        if (script[i] == '"') {  // typed text
+            const size_t start = i++;
+            bool closed = false;
+            while (i < script.size()) {
+                char c = script[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c == '\\') {
+                    if (i >= script.size() || (script[i] != '"' && script[i] != '\\')) {
+                        error = "key script: only \\\" and \\\\ may follow a backslash in \"" +
+                                std::string(script.substr(start, i - start)) + "\"";
+                        return false;
+                    }
+                    c = script[i++];
+                }
+                const uint8_t scan = UsScanCode(c);
+                if (scan == 0) {
+                    char shown[8];
+                    std::snprintf(shown, sizeof shown, "%02X", static_cast<unsigned char>(c));
+                    error = std::string("key script: byte ") + shown + "h in typed text has no key on a US keyboard";
+                    return false;
+                }
+                add(Key{scan, static_cast<uint8_t>(c)});
+            }
+            if (!closed) {
+                error = "key script: typed text without its closing quote: " + std::string(script.substr(start));
+                return false;
+            }
+            continue;
+        }
+        size_t end = i;
+        while (end < script.size() && !std::isspace(static_cast<unsigned char>(script[end]))) ++end;
+        const std::string_view token = script.substr(i, end - i);
+        i = end;
+        uint32_t ticks = 0;
+        if (token[0] == '+') {
+            if (!ParseNumber(token.substr(1), ticks) || ticks > UINT32_MAX - delay) {
+                error = "key script: bad tick delay '" + std::string(token) + "'";
+                return false;
+            }
+            delay += ticks;
+            continue;
+        }
+        Key key{};
+        if (!ParseToken(token, key)) {
+            error = "key script: unknown key '" + std::string(token) + "'";
+            return false;
+        }
+        add(key);
+    }
+    return true;
+}
+
+}  // namespace selfshow

@@ -1,0 +1,18 @@
+#pragma once
+// The key script of `selfshow simulate`: named keys, typed text, raw pairs
+// and tick delays, as (delay, scan code, character code) entries.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backends/model/ModelPc.h"
+
+namespace selfshow {
+
+// False with a message naming the offending token on a script that does not parse.
+bool ParseKeyScript(std::string_view script, std::vector<ScriptKey>& keys, std::string& error);
+
+// The US PC keyboard's scan code for a printable ASCII character; 0 if none.
+uint8_t UsScanCode(char ch);
+
+}  // namespace selfshow

@@ -1,0 +1,322 @@
+#include "backends/model/ModelPc.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "viewer/Viewer.h"
+
+namespace selfshow {
+
+namespace {
+
+constexpr uint8_t InitialAttribute = 0x07;
+constexpr uint32_t ScreenCells = 80 * 25;
+constexpr uint16_t FirstHandle = 5;  // 0-4 are DOS's standard handles
+
+bool SameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+std::string NameOf(const uint8_t* name) { return std::string(reinterpret_cast<const char*>(name)); }
+
+}  // namespace
+
+ModelPc::ModelPc() {
+    for (uint32_t cell = 0; cell < ScreenCells; ++cell) {
+        VideoMemory[cell * 2] = ' ';
+        VideoMemory[cell * 2 + 1] = InitialAttribute;
+    }
+    SetEnvironment({"COMSPEC=C:\\COMMAND.COM"});
+}
+
+void ModelPc::SetEnvironment(const std::vector<std::string>& entries) {
+    Environment.clear();
+    for (const std::string& entry : entries) {
+        Environment.insert(Environment.end(), entry.begin(), entry.end());
+        Environment.push_back(0);
+    }
+    Environment.push_back(0);
+}
+
+RunEnd ModelPc::Run(Viewer& viewer) {
+    if (setjmp(Escape) == 0) {
+        RunViewer(viewer);
+        End = RunEnd::Exit;  // RunViewer only ends through EndProgram; kept for completeness
+    }
+    return End;
+}
+
+void ModelPc::Finish(RunEnd end) {
+    End = end;
+    std::longjmp(Escape, 1);
+}
+
+std::string ModelPc::RowText(int row) const {
+    std::string text;
+    for (int column = 0; column < 80; ++column) text.push_back(static_cast<char>(CharAt(row, column)));
+    return text;
+}
+
+const ModelFile* ModelPc::FindFile(const std::string& name) const {
+    const long index = FindFileIndex(name);
+    return index < 0 ? nullptr : &Files[static_cast<size_t>(index)];
+}
+
+long ModelPc::FindFileIndex(const std::string& name) const {
+    for (size_t i = 0; i < Files.size(); ++i)
+        if (SameName(Files[i].Name, name)) return static_cast<long>(i);
+    return -1;
+}
+
+bool ModelPc::Denied(const std::string& name) const {
+    return std::any_of(DeniedNames.begin(), DeniedNames.end(),
+                       [&](const std::string& denied) { return SameName(denied, name); });
+}
+
+// --- time and work budget ---
+
+void ModelPc::CountWork() {
+    if (++Work > WorkLimit) Finish(RunEnd::Budget);
+}
+
+void ModelPc::CheckTickBudget() {
+    Work = 0;
+    // Elapsed ticks, not summed moments: a budget near 2^32 must not wrap.
+    if (NextKey >= Keys.size() && Ticks - LastTaken > MaxTicks) Finish(RunEnd::Budget);
+}
+
+bool ModelPc::KeyDue() const { return NextKey < Keys.size() && Ticks - LastTaken >= Keys[NextKey].Delay; }
+
+// --- video ---
+
+uint8_t ModelPc::GetVideoMode() {
+    CountWork();
+    return VideoMode;
+}
+
+void ModelPc::SetCursor(uint8_t row, uint8_t column) {
+    CountWork();
+    CursorCell = uint32_t{row} * 80 + column;
+}
+
+CursorPosition ModelPc::ReadCursor() {
+    CountWork();
+    return Cursor();
+}
+
+void ModelPc::WriteCharAttr(uint8_t ch, uint8_t attr, uint16_t count) {
+    CountWork();
+    for (uint32_t cell = CursorCell; cell < CursorCell + count && cell < ScreenCells; ++cell) {
+        VideoMemory[cell * 2] = ch;
+        VideoMemory[cell * 2 + 1] = attr;
+    }
+}
+
+void ModelPc::ScrollWholeScreenUp() {
+    // The new bottom row takes the attribute of the cell under the cursor.
+    const uint32_t under = std::min(CursorCell, ScreenCells - 1);
+    MoveRows(Window{0, 0, 24, 79}, 1, VideoMemory[under * 2 + 1]);
+}
+
+void ModelPc::PutTeletype(uint8_t ch) {
+    if (CursorCell >= ScreenCells) {
+        ScrollWholeScreenUp();
+        CursorCell -= 80;
+    }
+    const uint32_t row = CursorCell / 80;
+    switch (ch) {
+    case '\r': CursorCell = row * 80; return;
+    case '\n':
+        if (row == 24) ScrollWholeScreenUp();
+        else CursorCell += 80;
+        return;
+    case '\a': return;
+    case '\b':
+        if (CursorCell % 80) --CursorCell;
+        return;
+    default:
+        VideoMemory[CursorCell * 2] = ch;  // the cell keeps its attribute
+        if (++CursorCell >= ScreenCells) {
+            ScrollWholeScreenUp();
+            CursorCell -= 80;
+        }
+    }
+}
+
+void ModelPc::Teletype(uint8_t ch) {
+    CountWork();
+    PutTeletype(ch);
+}
+
+void ModelPc::MoveRows(Window window, int lines, uint8_t fill) {
+    const int height = window.Bottom - window.Top + 1;
+    if (window.Bottom > 24 || window.Right > 79 || height <= 0 || window.Left > window.Right) return;
+    if (lines == 0 || lines >= height || -lines >= height) lines = height;  // clear
+    auto copyRow = [&](int to, int from) {
+        for (int c = window.Left; c <= window.Right; ++c) {
+            VideoMemory[(to * 80 + c) * 2] = VideoMemory[(from * 80 + c) * 2];
+            VideoMemory[(to * 80 + c) * 2 + 1] = VideoMemory[(from * 80 + c) * 2 + 1];
+        }
+    };
+    auto blankRow = [&](int row) {
+        for (int c = window.Left; c <= window.Right; ++c) {
+            VideoMemory[(row * 80 + c) * 2] = ' ';
+            VideoMemory[(row * 80 + c) * 2 + 1] = fill;
+        }
+    };
+    if (lines > 0) {  // up
+        for (int r = window.Top; r <= window.Bottom; ++r) {
+            if (r + lines <= window.Bottom) copyRow(r, r + lines);
+            else blankRow(r);
+        }
+    } else {  // down
+        const int n = -lines;
+        for (int r = window.Bottom; r >= window.Top; --r) {
+            if (r - n >= window.Top) copyRow(r, r - n);
+            else blankRow(r);
+        }
+    }
+}
+
+void ModelPc::ScrollUp(uint8_t lines, Window window, uint8_t fill) {
+    CountWork();
+    MoveRows(window, lines == 0 ? 0 : lines, fill);
+}
+
+void ModelPc::ScrollDown(uint8_t lines, Window window, uint8_t fill) {
+    CountWork();
+    MoveRows(window, lines == 0 ? 0 : -int{lines}, fill);
+}
+
+// --- keyboard and clock ---
+
+Key ModelPc::ReadKeyboard() {
+    Work = 0;
+    if (NextKey >= Keys.size()) Finish(RunEnd::Idle);
+    if (!KeyDue()) Ticks = LastTaken + Keys[NextKey].Delay;
+    LastTaken = Ticks;
+    return Keys[NextKey++].Pressed;
+}
+
+bool ModelPc::TestKeyboard(Key& waiting) {
+    Work = 0;
+    if (KeyDue()) {
+        waiting = Keys[NextKey].Pressed;
+        return true;
+    }
+    ++Ticks;
+    CheckTickBudget();
+    return false;
+}
+
+uint32_t ModelPc::ReadTickCount() {
+    const uint32_t now = Ticks++;
+    CheckTickBudget();
+    return now;
+}
+
+// --- DOS ---
+
+void ModelPc::DisplayString(const uint8_t* text) {
+    CountWork();
+    for (; *text != '$'; ++text) {
+        Stdout.push_back(*text);
+        PutTeletype(*text);
+    }
+}
+
+uint16_t ModelPc::NewHandle(size_t file) {
+    Handles.push_back(OpenHandle{file, 0, true});
+    return static_cast<uint16_t>(FirstHandle + Handles.size() - 1);
+}
+
+bool ModelPc::CreateFile(const uint8_t* name, uint16_t& handle) {
+    CountWork();
+    const std::string wanted = NameOf(name);
+    if (wanted.empty() || Denied(wanted)) return false;
+    long index = FindFileIndex(wanted);
+    if (index < 0) {
+        Files.push_back(ModelFile{wanted, {}});
+        index = static_cast<long>(Files.size() - 1);
+    }
+    Files[static_cast<size_t>(index)].Bytes.clear();
+    handle = NewHandle(static_cast<size_t>(index));
+    return true;
+}
+
+bool ModelPc::OpenFile(const uint8_t* name, uint16_t& handle) {
+    CountWork();
+    const long index = FindFileIndex(NameOf(name));
+    if (index < 0) return false;
+    handle = NewHandle(static_cast<size_t>(index));
+    return true;
+}
+
+bool ModelPc::WriteFile(uint16_t handle, const uint8_t* data, uint16_t count, uint16_t& written) {
+    CountWork();
+    written = 0;
+    const size_t slot = static_cast<size_t>(handle - FirstHandle);
+    if (handle < FirstHandle || slot >= Handles.size() || !Handles[slot].Open) return false;
+    OpenHandle& h = Handles[slot];
+    std::vector<uint8_t>& bytes = Files[h.File].Bytes;
+    if (count == 0) {  // as on DOS: a write of nothing cuts the file here
+        bytes.resize(h.Position);
+        return true;
+    }
+    if (bytes.size() < h.Position + count) bytes.resize(h.Position + count);
+    std::memcpy(bytes.data() + h.Position, data, count);
+    h.Position += count;
+    written = count;
+    return true;
+}
+
+bool ModelPc::CloseFile(uint16_t handle) {
+    CountWork();
+    const size_t slot = static_cast<size_t>(handle - FirstHandle);
+    if (handle < FirstHandle || slot >= Handles.size() || !Handles[slot].Open) return false;
+    Handles[slot].Open = false;
+    return true;
+}
+
+void ModelPc::ResizeMemory(uint16_t paragraphs) {
+    CountWork();
+    LastResize = paragraphs;
+}
+
+void ModelPc::LoadAndExecute(const uint8_t* path, const ExecParameterBlock& block) {
+    CountWork();
+    const uint8_t length = block.CommandTail[0];
+    Runs.push_back(ProgramRun{NameOf(path), std::string(reinterpret_cast<const char*>(block.CommandTail + 1), length),
+                              LastResize});
+}
+
+void ModelPc::EndProgram(uint8_t exitCode) {
+    ExitCode = exitCode;
+    Finish(RunEnd::Exit);
+}
+
+uint8_t ModelPc::EnvironmentByte(uint16_t offset) {
+    return offset < Environment.size() ? Environment[offset] : 0;
+}
+
+// --- video memory and the CRT status port ---
+
+uint8_t ModelPc::ReadPort(uint16_t) {
+    CountWork();
+    CrtPhase ^= 1;  // the display alternates between drawing and retrace
+    return CrtPhase;
+}
+
+void ModelPc::StoreVideoWord(uint16_t segment, uint16_t offset, uint16_t word) {
+    CountWork();
+    const uint16_t shown = VideoMode == 7 ? 0xB000 : 0xB800;
+    if (segment != shown) return;  // memory no display shows
+    if (offset < sizeof VideoMemory) VideoMemory[offset] = static_cast<uint8_t>(word);
+    if (offset + 1u < sizeof VideoMemory) VideoMemory[offset + 1] = static_cast<uint8_t>(word >> 8);
+}
+
+}  // namespace selfshow

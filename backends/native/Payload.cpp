@@ -1,0 +1,102 @@
+#include "backends/native/Payload.h"
+
+namespace selfshow::terminal {
+
+namespace {
+
+struct CrcTable {
+    uint32_t Entries[256];
+};
+
+// CRC-32 as in zlib and PNG: reflected polynomial EDB88320h.
+constexpr CrcTable MakeCrcTable() {
+    CrcTable table{};
+    for (uint32_t n = 0; n < 256; ++n) {
+        uint32_t c = n;
+        for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table.Entries[n] = c;
+    }
+    return table;
+}
+constexpr CrcTable Crc = MakeCrcTable();
+
+void Put16(uint8_t* out, uint16_t value) {
+    out[0] = static_cast<uint8_t>(value);
+    out[1] = static_cast<uint8_t>(value >> 8);
+}
+void Put32(uint8_t* out, uint32_t value) {
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+uint16_t Get16(const uint8_t* in) { return static_cast<uint16_t>(in[0] | in[1] << 8); }
+uint32_t Get32(const uint8_t* in) {
+    return uint32_t{in[0]} | uint32_t{in[1]} << 8 | uint32_t{in[2]} << 16 | uint32_t{in[3]} << 24;
+}
+
+uint32_t ImageBytes(const DocumentImage& doc) { return uint32_t{doc.DocumentLength} + 2u * doc.LineCount; }
+
+}  // namespace
+
+const char* DescribePayloadFault(PayloadFault fault) {
+    switch (fault) {
+    case PayloadFault::None: return "no fault";
+    case PayloadFault::NoTrailer: return "it carries no document (its end is not a document trailer)";
+    case PayloadFault::CutShort: return "the document is cut short";
+    case PayloadFault::BadChecksum: return "the document's checksum does not match its bytes";
+    case PayloadFault::BadLayout: return "the document's header does not fit its bytes";
+    }
+    return "unknown fault";
+}
+
+uint32_t Crc32(const uint8_t* bytes, size_t length) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < length; ++i) c = Crc.Entries[(c ^ bytes[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+size_t PayloadSize(const DocumentImage& doc) { return PayloadHeaderSize + ImageBytes(doc) + TrailerSize; }
+
+void WritePayload(const DocumentImage& doc, const StoredSettings& settings, uint8_t* out) {
+    Put16(out + 0, doc.TextStart);
+    Put16(out + 2, doc.DocumentLength);
+    Put16(out + 4, doc.LineCount);
+    Put16(out + 6, doc.LineTablePosition);
+    out[8] = settings.TextAttribute;
+    for (size_t i = 0; i < HeaderLineSize; ++i) out[9 + i] = settings.HeaderLine[i];
+    for (size_t i = 0; i < StatusLineSize; ++i) out[9 + HeaderLineSize + i] = settings.StatusLine[i];
+    const uint32_t image = ImageBytes(doc);
+    for (uint32_t i = 0; i < image; ++i) out[PayloadHeaderSize + i] = doc.Segment[doc.TextStart + i];
+    const uint32_t length = static_cast<uint32_t>(PayloadHeaderSize + image);
+    uint8_t* trailer = out + length;
+    Put32(trailer, length);
+    Put32(trailer + 4, Crc32(out, length));
+    for (size_t i = 0; i < sizeof PayloadMagic; ++i) trailer[8 + i] = PayloadMagic[i];
+}
+
+PayloadFault ReadTrailer(const uint8_t* trailer, uint32_t& length, uint32_t& checksum) {
+    for (size_t i = 0; i < sizeof PayloadMagic; ++i)
+        if (trailer[8 + i] != PayloadMagic[i]) return PayloadFault::NoTrailer;
+    length = Get32(trailer);
+    checksum = Get32(trailer + 4);
+    if (length < PayloadHeaderSize || length > LargestPayload) return PayloadFault::BadLayout;
+    return PayloadFault::None;
+}
+
+PayloadFault UnpackPayload(const uint8_t* payload, uint32_t length, uint32_t checksum, uint8_t* segment,
+                           DocumentImage& doc, StoredSettings& settings) {
+    if (Crc32(payload, length) != checksum) return PayloadFault::BadChecksum;
+    doc.TextStart = Get16(payload + 0);
+    doc.DocumentLength = Get16(payload + 2);
+    doc.LineCount = Get16(payload + 4);
+    doc.LineTablePosition = Get16(payload + 6);
+    const uint32_t image = ImageBytes(doc);
+    if (PayloadHeaderSize + image != length || doc.TextStart + image > SegmentSize) return PayloadFault::BadLayout;
+    settings.TextAttribute = payload[8];
+    for (size_t i = 0; i < HeaderLineSize; ++i) settings.HeaderLine[i] = payload[9 + i];
+    for (size_t i = 0; i < StatusLineSize; ++i) settings.StatusLine[i] = payload[9 + HeaderLineSize + i];
+    for (uint32_t i = 0; i < SegmentSize; ++i) segment[i] = 0;
+    for (uint32_t i = 0; i < image; ++i) segment[doc.TextStart + i] = payload[PayloadHeaderSize + i];
+    doc.Segment = segment;
+    return PayloadFault::None;
+}
+
+}  // namespace selfshow::terminal

@@ -1,0 +1,66 @@
+// The viewer stub of a native self-displaying executable: finds the document
+// appended to its own file, checks it, and shows it in the terminal. Built
+// against musl with no C++ runtime.
+#include <fcntl.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "backends/native/Payload.h"
+#include "backends/terminal/RunTerminal.h"
+
+using namespace selfshow;
+using namespace selfshow::terminal;
+
+namespace {
+
+uint8_t PayloadBytes[LargestPayload];
+uint8_t Segment[SegmentSize];
+
+int Damaged(const char* program, const char* why) {
+    const char* parts[] = {program, ": this file is damaged: ", why, "\n"};
+    for (const char* part : parts)
+        if (write(2, part, strlen(part)) < 0) break;
+    return 1;
+}
+
+bool ReadAt(int fd, uint8_t* into, size_t length, off_t at) {
+    while (length) {
+        const ssize_t n = pread(fd, into, length, at);
+        if (n <= 0) return false;
+        into += n;
+        length -= size_t(n);
+        at += n;
+    }
+    return true;
+}
+
+}  // namespace
+
+// A pure virtual function is never called here; the runtime's handler is not linked in.
+extern "C" void __cxa_pure_virtual() { _exit(70); }
+
+int main(int, char** argv) {
+    const char* program = argv[0] ? argv[0] : "selfshow";
+    const int fd = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || fstat(fd, &info) != 0) return Damaged(program, "cannot read its own file");
+    uint8_t trailer[TrailerSize];
+    if (info.st_size < off_t(TrailerSize) || !ReadAt(fd, trailer, TrailerSize, info.st_size - off_t(TrailerSize)))
+        return Damaged(program, DescribePayloadFault(PayloadFault::NoTrailer));
+    uint32_t length = 0, checksum = 0;
+    PayloadFault fault = ReadTrailer(trailer, length, checksum);
+    if (fault != PayloadFault::None) return Damaged(program, DescribePayloadFault(fault));
+    if (off_t(length) > info.st_size - off_t(TrailerSize) ||
+        !ReadAt(fd, PayloadBytes, length, info.st_size - off_t(TrailerSize) - off_t(length)))
+        return Damaged(program, DescribePayloadFault(PayloadFault::CutShort));
+    close(fd);
+    DocumentImage doc{};
+    StoredSettings settings{};
+    fault = UnpackPayload(PayloadBytes, length, checksum, Segment, doc, settings);
+    if (fault != PayloadFault::None) return Damaged(program, DescribePayloadFault(fault));
+    const ImageCheck check = ValidateImage(doc);
+    if (check.Fault != ImageFault::None) return Damaged(program, DescribeFault(check.Fault));
+    // The reader chose to run this file: its commands run as the document says.
+    return ShowInTerminal(doc, settings, TerminalOptions{}, program);
+}

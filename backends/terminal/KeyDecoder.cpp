@@ -1,0 +1,303 @@
+#include "backends/terminal/KeyDecoder.h"
+
+#include "platform/Cp437.h"
+
+namespace selfshow::terminal {
+
+namespace {
+
+constexpr uint8_t Esc = 0x1B;
+constexpr size_t LongestSequence = 16;  // anything longer is noise, not a key
+
+// US keyboard rows: each character and its shifted twin share a scan code.
+struct KeyRow {
+    uint8_t FirstScan;
+    const char* Plain;
+    const char* Shifted;
+};
+constexpr KeyRow KeyRows[] = {
+    {0x02, "1234567890-=", "!@#$%^&*()_+"},
+    {0x10, "qwertyuiop[]", "QWERTYUIOP{}"},
+    {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
+    {0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
+};
+
+// Keys that a terminal reports by sequence, and their PC scan codes plain,
+// with Shift, with Ctrl and with Alt (IBM enhanced keyboard BIOS).
+enum class Named : uint8_t { Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del, F1 };
+struct NamedScans {
+    uint8_t Plain, Shift, Ctrl, Alt;
+};
+constexpr NamedScans NamedKeyScans[] = {
+    {0x48, 0x48, 0x8D, 0x98},  // Up
+    {0x50, 0x50, 0x91, 0xA0},  // Down
+    {0x4B, 0x4B, 0x73, 0x9B},  // Left
+    {0x4D, 0x4D, 0x74, 0x9D},  // Right
+    {0x47, 0x47, 0x77, 0x97},  // Home
+    {0x4F, 0x4F, 0x75, 0x9F},  // End
+    {0x49, 0x49, 0x84, 0x99},  // PgUp
+    {0x51, 0x51, 0x76, 0xA1},  // PgDn
+    {0x52, 0x52, 0x92, 0xA2},  // Ins
+    {0x53, 0x53, 0x93, 0xA3},  // Del
+};
+constexpr NamedScans FunctionKeyScans[12] = {
+    {0x3B, 0x54, 0x5E, 0x68}, {0x3C, 0x55, 0x5F, 0x69}, {0x3D, 0x56, 0x60, 0x6A}, {0x3E, 0x57, 0x61, 0x6B},
+    {0x3F, 0x58, 0x62, 0x6C}, {0x40, 0x59, 0x63, 0x6D}, {0x41, 0x5A, 0x64, 0x6E}, {0x42, 0x5B, 0x65, 0x6F},
+    {0x43, 0x5C, 0x66, 0x70}, {0x44, 0x5D, 0x67, 0x71}, {0x85, 0x87, 0x89, 0x8B}, {0x86, 0x88, 0x8A, 0x8C},
+};
+
+// xterm modifier parameter minus 1: bit 0 Shift, bit 1 Alt, bit 2 Ctrl, bit 3 Meta (xterm ctlseqs, PC-Style Function Keys).
+constexpr uint8_t ShiftBit = 1, AltBit = 2, CtrlBit = 4, MetaBit = 8;
+
+struct Sequence {
+    uint8_t Number;  // the leading parameter of a "~" sequence
+    int8_t Key;      // index into NamedKeyScans, or 100 + function key number - 1
+    uint8_t Modifiers;
+};
+constexpr int8_t Fn(int n) { return static_cast<int8_t>(100 + n - 1); }
+
+// CSI number ~ (VT220, xterm, rxvt, Linux console).
+constexpr Sequence TildeKeys[] = {
+    {1, 4, 0},       {2, 8, 0},       {3, 9, 0},       {4, 5, 0},       {5, 6, 0},       {6, 7, 0},
+    {7, 4, 0},       {8, 5, 0},       {11, Fn(1), 0},  {12, Fn(2), 0},  {13, Fn(3), 0},  {14, Fn(4), 0},
+    {15, Fn(5), 0},  {17, Fn(6), 0},  {18, Fn(7), 0},  {19, Fn(8), 0},  {20, Fn(9), 0},  {21, Fn(10), 0},
+    {23, Fn(11), 0}, {24, Fn(12), 0},
+};
+// VT220 F13-F20: xterm (VT220 keyboard) and rxvt send them for Shift-F3 to Shift-F10.
+constexpr Sequence ShiftedTildeXterm[] = {
+    {25, Fn(3), ShiftBit}, {26, Fn(4), ShiftBit}, {28, Fn(5), ShiftBit},  {29, Fn(6), ShiftBit},
+    {31, Fn(7), ShiftBit}, {32, Fn(8), ShiftBit}, {33, Fn(9), ShiftBit},  {34, Fn(10), ShiftBit},
+};
+// The Linux console sends the same numbers for Shift-F1 to Shift-F8.
+constexpr Sequence ShiftedTildeLinux[] = {
+    {25, Fn(1), ShiftBit}, {26, Fn(2), ShiftBit}, {28, Fn(3), ShiftBit}, {29, Fn(4), ShiftBit},
+    {31, Fn(5), ShiftBit}, {32, Fn(6), ShiftBit}, {33, Fn(7), ShiftBit}, {34, Fn(8), ShiftBit},
+};
+
+// Final bytes of CSI and SS3 sequences that name a key by letter.
+struct LetterKey {
+    uint8_t Final;
+    int8_t Key;
+    uint8_t Modifiers;
+};
+constexpr LetterKey CsiLetterKeys[] = {
+    {'A', 0, 0}, {'B', 1, 0}, {'C', 3, 0}, {'D', 2, 0}, {'H', 4, 0}, {'F', 5, 0},
+    {'P', Fn(1), 0}, {'Q', Fn(2), 0}, {'R', Fn(3), 0}, {'S', Fn(4), 0},
+    {'a', 0, ShiftBit}, {'b', 1, ShiftBit}, {'c', 3, ShiftBit}, {'d', 2, ShiftBit},  // rxvt Shift-arrows
+};
+constexpr LetterKey Ss3LetterKeys[] = {
+    {'A', 0, 0}, {'B', 1, 0}, {'C', 3, 0}, {'D', 2, 0}, {'H', 4, 0}, {'F', 5, 0},
+    {'P', Fn(1), 0}, {'Q', Fn(2), 0}, {'R', Fn(3), 0}, {'S', Fn(4), 0},
+    {'a', 0, CtrlBit}, {'b', 1, CtrlBit}, {'c', 3, CtrlBit}, {'d', 2, CtrlBit},  // rxvt Ctrl-arrows
+};
+// Application keypad (DECKPAM), SS3 p to y: the keypad digits with NumLock on.
+constexpr uint8_t KeypadScans[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49};
+
+// Control characters that have a key of their own on a PC.
+struct ControlKey {
+    uint8_t Byte;
+    Key Pressed;
+};
+constexpr ControlKey ControlKeys[] = {
+    {0x00, {0x03, 0x00}},  // Ctrl-@ (Ctrl-2)
+    {0x08, {0x0E, 0x08}},  // Backspace on terminals that send ^H
+    {0x09, {0x0F, 0x09}},  // Tab
+    {0x0D, {0x1C, 0x0D}},  // Enter
+    {0x1C, {0x2B, 0x1C}},  // Ctrl-backslash
+    {0x1D, {0x1B, 0x1D}},  // Ctrl-]
+    {0x1E, {0x07, 0x1E}},  // Ctrl-^ (Ctrl-6)
+    {0x1F, {0x0C, 0x1F}},  // Ctrl-_ (Ctrl-minus)
+    {0x7F, {0x0E, 0x08}},  // Backspace (DEL on most terminals)
+};
+
+constexpr Key EscKey{0x01, 0x1B};
+
+Decoded Give(uint8_t used, Key key) { return Decoded{DecodeStatus::Key, used, key}; }
+Decoded Drop(uint8_t used) { return Decoded{DecodeStatus::Dropped, used, Key{0, 0}}; }
+Decoded More() { return Decoded{DecodeStatus::NeedMore, 0, Key{0, 0}}; }
+
+Key NamedKey(int8_t key, uint8_t modifiers) {
+    const NamedScans& scans = key >= 100 ? FunctionKeyScans[key - 100] : NamedKeyScans[key];
+    if (modifiers & (AltBit | MetaBit)) return Key{scans.Alt, 0};
+    if (modifiers & CtrlBit) return Key{scans.Ctrl, 0};
+    if (modifiers & ShiftBit) return Key{scans.Shift, 0};
+    return Key{scans.Plain, 0};
+}
+
+Key PlainByte(uint8_t b) {
+    for (const ControlKey& control : ControlKeys)
+        if (control.Byte == b) return control.Pressed;
+    if (b >= 0x01 && b <= 0x1A) return Key{UsScanCode(static_cast<uint8_t>('a' + b - 1)), b};  // Ctrl-letter
+    return Key{UsScanCode(b), b};
+}
+
+// ESC and a printable character: the character's key with Alt.
+Key AltKey(uint8_t b) {
+    constexpr char TopRow[] = "1234567890-=";
+    for (uint8_t i = 0; TopRow[i]; ++i)
+        if (b == static_cast<uint8_t>(TopRow[i])) return Key{static_cast<uint8_t>(0x78 + i), 0};
+    return Key{UsScanCode(b), 0};
+}
+
+uint8_t Cp437FromCodePoint(uint32_t codePoint) {
+    for (int b = 1; b < 256; ++b) {
+        if (b >= 0x20 && b < 0x7F) continue;  // ASCII arrives as itself
+        if (Cp437Glyphs[b] == codePoint) return static_cast<uint8_t>(b);
+    }
+    return 0;
+}
+
+Decoded DecodeUtf8(const uint8_t* bytes, size_t length, bool complete) {
+    const uint8_t lead = bytes[0];
+    const uint8_t size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (size == 0) return Drop(1);  // a continuation byte on its own
+    if (length < size) return complete ? Drop(static_cast<uint8_t>(length)) : More();
+    uint32_t codePoint = lead & (0x7F >> size);
+    for (uint8_t i = 1; i < size; ++i) {
+        if ((bytes[i] & 0xC0) != 0x80) return Drop(i);
+        codePoint = codePoint << 6 | (bytes[i] & 0x3F);
+    }
+    const uint8_t ch = Cp437FromCodePoint(codePoint);
+    return ch ? Give(size, Key{0, ch}) : Drop(size);
+}
+
+struct Parameters {
+    uint8_t Count;
+    uint16_t Values[4];
+};
+
+uint8_t ModifiersOf(const Parameters& p) {
+    return p.Count >= 2 && p.Values[1] >= 2 ? static_cast<uint8_t>(p.Values[1] - 1) : 0;
+}
+
+Decoded TildeKey(const Parameters& p, uint8_t final, uint8_t used, KeyFlavour flavour) {
+    uint8_t modifiers = ModifiersOf(p);
+    if (final == '^' || final == '@') modifiers |= CtrlBit;  // rxvt
+    if (final == '$' || final == '@') modifiers |= ShiftBit;
+    const uint16_t number = p.Count ? p.Values[0] : 0;
+    for (const Sequence& s : TildeKeys)
+        if (s.Number == number) return Give(used, NamedKey(s.Key, modifiers));
+    const Sequence* shifted = flavour == KeyFlavour::Linux ? ShiftedTildeLinux : ShiftedTildeXterm;
+    for (size_t i = 0; i < sizeof ShiftedTildeXterm / sizeof ShiftedTildeXterm[0]; ++i)
+        if (shifted[i].Number == number)
+            return Give(used, NamedKey(shifted[i].Key, static_cast<uint8_t>(modifiers | shifted[i].Modifiers)));
+    return Drop(used);
+}
+
+Decoded LetterSequence(const LetterKey* table, size_t count, uint8_t final, uint8_t modifiers, uint8_t used) {
+    for (size_t i = 0; i < count; ++i)
+        if (table[i].Final == final)
+            return Give(used, NamedKey(table[i].Key, static_cast<uint8_t>(modifiers | table[i].Modifiers)));
+    return Drop(used);
+}
+
+// ESC [ parameters final (ECMA-48 CSI); rxvt also ends sequences in "$".
+Decoded DecodeCsi(const uint8_t* bytes, size_t length, bool complete, KeyFlavour flavour) {
+    if (length >= 3 && bytes[2] == '[') {  // Linux console F1-F5: ESC [ [ A..E
+        if (length < 4) return complete ? Drop(3) : More();
+        const uint8_t letter = bytes[3];
+        if (letter >= 'A' && letter <= 'E') return Give(4, NamedKey(Fn(letter - 'A' + 1), 0));
+        return Drop(4);
+    }
+    Parameters p{};
+    bool inNumber = false, reply = false;
+    for (size_t i = 2; i < length && i < LongestSequence; ++i) {
+        const uint8_t b = bytes[i];
+        const uint8_t used = static_cast<uint8_t>(i + 1);
+        if (b >= '0' && b <= '9') {
+            if (!inNumber) {
+                if (p.Count < 4) ++p.Count;
+                p.Values[p.Count - 1] = 0;
+                inNumber = true;
+            }
+            uint16_t& value = p.Values[p.Count - 1];
+            if (value < 1000) value = static_cast<uint16_t>(value * 10 + (b - '0'));
+            continue;
+        }
+        if (b == ';') {
+            if (!inNumber && p.Count < 4) p.Values[p.Count++] = 0;
+            inNumber = false;
+            continue;
+        }
+        if (b >= 0x3C && b <= 0x3F) {  // private markers: a terminal's reply, not a key
+            reply = true;
+            continue;
+        }
+        if (b >= 0x40 && b <= 0x7E && reply) return Drop(used);
+        if (b >= 'a' && b <= 'd' && p.Count) return Drop(used);  // rxvt Shift-arrows carry no parameters
+        if (b == '~' || b == '^' || b == '@' || b == '$') return TildeKey(p, b, used, flavour);
+        if (b == 'Z') return Give(used, Key{0x0F, 0});  // Shift-Tab (xterm ctlseqs CBT)
+        if (b >= 0x40 && b <= 0x7E)
+            return LetterSequence(CsiLetterKeys, sizeof CsiLetterKeys / sizeof CsiLetterKeys[0], b, ModifiersOf(p),
+                                  used);
+        if (b >= 0x20 && b <= 0x2F) continue;  // intermediate bytes
+        return Drop(static_cast<uint8_t>(i));  // not a sequence after all; the byte starts the next key
+    }
+    if (length >= LongestSequence) return Drop(LongestSequence);
+    return complete ? Drop(static_cast<uint8_t>(length)) : More();
+}
+
+// ESC O final (SS3): xterm's application cursor keys and F1-F4, the keypad.
+Decoded DecodeSs3(const uint8_t* bytes, size_t length, bool complete) {
+    size_t i = 2;
+    uint8_t modifiers = 0;
+    while (i < length && i < LongestSequence && bytes[i] >= '0' && bytes[i] <= '9') {  // old xterm: ESC O 5 P
+        modifiers = static_cast<uint8_t>(bytes[i] - '0' >= 2 ? bytes[i] - '0' - 1 : 0);
+        ++i;
+    }
+    if (i >= LongestSequence) return Drop(LongestSequence);  // a run of digits is no key; Used must stay above 0
+    if (i >= length) {
+        if (!complete) return More();
+        return length == 2 ? Give(2, AltKey('O')) : Drop(static_cast<uint8_t>(length));
+    }
+    const uint8_t final = bytes[i];
+    const uint8_t used = static_cast<uint8_t>(i + 1);
+    if (final >= 'p' && final <= 'y') {
+        const uint8_t digit = static_cast<uint8_t>(final - 'p');
+        return Give(used, Key{KeypadScans[digit], static_cast<uint8_t>('0' + digit)});
+    }
+    if (final == 'n') return Give(used, Key{0x53, '.'});
+    if (final == 'M') return Give(used, Key{0x1C, 0x0D});  // keypad Enter
+    return LetterSequence(Ss3LetterKeys, sizeof Ss3LetterKeys / sizeof Ss3LetterKeys[0], final, modifiers, used);
+}
+
+Decoded DecodeEscape(const uint8_t* bytes, size_t length, bool complete, KeyFlavour flavour) {
+    if (length == 1) return complete ? Give(1, EscKey) : More();
+    const uint8_t second = bytes[1];
+    if (second == '[') return DecodeCsi(bytes, length, complete, flavour);
+    if (second == 'O') return DecodeSs3(bytes, length, complete);
+    if (second >= 0x20 && second < 0x7F) return Give(2, AltKey(second));
+    if (second == 0x7F) return Give(2, Key{0x0E, 0});  // Alt-Backspace
+    return Give(1, EscKey);  // the next byte starts a key of its own
+}
+
+}  // namespace
+
+KeyFlavour FlavourForTerm(const char* term) {
+    constexpr char Linux[] = "linux";
+    if (!term) return KeyFlavour::Xterm;
+    for (size_t i = 0; Linux[i]; ++i)
+        if (term[i] != Linux[i]) return KeyFlavour::Xterm;
+    return KeyFlavour::Linux;
+}
+
+uint8_t UsScanCode(uint8_t ch) {
+    if (ch == ' ') return 0x39;
+    for (const KeyRow& row : KeyRows) {
+        for (uint8_t i = 0; row.Plain[i]; ++i)
+            if (static_cast<uint8_t>(row.Plain[i]) == ch || static_cast<uint8_t>(row.Shifted[i]) == ch)
+                return static_cast<uint8_t>(row.FirstScan + i);
+    }
+    return 0;
+}
+
+Decoded DecodeKey(const uint8_t* bytes, size_t length, bool complete, KeyFlavour flavour, bool utf8) {
+    if (length == 0) return More();
+    const uint8_t b = bytes[0];
+    if (b == Esc) return DecodeEscape(bytes, length, complete, flavour);
+    if (b < 0x80) return Give(1, PlainByte(b));
+    if (utf8) return DecodeUtf8(bytes, length, complete);
+    return Give(1, Key{0, b});
+}
+
+}  // namespace selfshow::terminal

@@ -1,0 +1,594 @@
+#include "backends/terminal/Screen.h"
+
+#include "platform/Cp437.h"
+
+namespace selfshow::terminal {
+
+namespace {
+
+constexpr uint8_t Blank = ' ';
+constexpr uint8_t InitialAttribute = 0x07;  // light grey on black, as a PC starts
+constexpr Window WholeScreen{0, 0, ScreenRows - 1, ScreenColumns - 1};
+constexpr uint8_t BlinkBit = 0x80;
+// Rewriting a few unchanged cells costs less than a cursor move around them.
+constexpr uint8_t LongestRewrittenGap = 4;
+// Erase in line (3 bytes) pays off once it replaces this many blank cells.
+constexpr uint8_t ShortestErasedTail = 4;
+
+// Code page 437 without Unicode: a look-alike ASCII character, 16 a row.
+constexpr char AsciiRows[] =
+    " oo****.#o#mfdd*><|!PS_|^v><L-^v"   // 00h-1Fh
+    "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"   // 80h-9Fh
+    "aiounNao?--22!<>###|++++++|+++++"   // A0h-BFh
+    "++++-++++++++=+++++++++++++#####"   // C0h-DFh
+    "aBGpSsutFTOd8fen=+><()/~o..Vn2* ";  // E0h-FFh
+
+bool IsBlank(Cell cell) { return cell.Char == Blank || cell.Char == 0; }
+
+unsigned Square(int value) { return static_cast<unsigned>(value * value); }
+
+unsigned Distance(uint32_t a, uint32_t b) {
+    return Square(int(a >> 16 & 0xFF) - int(b >> 16 & 0xFF)) + Square(int(a >> 8 & 0xFF) - int(b >> 8 & 0xFF)) +
+           Square(int(a & 0xFF) - int(b & 0xFF));
+}
+
+// Perceived brightness, for choosing reverse video on a monochrome terminal.
+unsigned Brightness(uint8_t colour) {
+    const uint32_t rgb = PcColourRgb[colour];
+    return 2 * (rgb >> 16 & 0xFF) + 5 * (rgb >> 8 & 0xFF) + (rgb & 0xFF);
+}
+
+struct MonochromePen {
+    bool Reverse, Bold, Blink;
+};
+
+MonochromePen MonochromeOf(uint8_t attr) {
+    const uint8_t fg = attr & 0x0F, bg = attr >> 4 & 0x07;
+    const bool reverse = Brightness(bg) > Brightness(fg);
+    return MonochromePen{reverse, !reverse && (fg & 0x08) != 0, (attr & BlinkBit) != 0};
+}
+
+// A short escape sequence built in place.
+struct Sequence {
+    char Text[24];
+    uint8_t Length = 0;
+
+    void Add(char c) { Text[Length++] = c; }
+    void Add(const char* text) {
+        while (*text) Add(*text++);
+    }
+    void Number(unsigned value) {
+        char digits[6];
+        uint8_t n = 0;
+        do {
+            digits[n++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value);
+        while (n) Add(digits[--n]);
+    }
+};
+
+// CUP (ECMA-48 8.3.21): 1-based row and column, defaults omitted.
+Sequence CursorPositionSequence(uint8_t row, uint8_t column) {
+    Sequence s;
+    s.Add("\x1b[");
+    if (row || column) s.Number(row + 1u);
+    if (column) {
+        s.Add(';');
+        s.Number(column + 1u);
+    }
+    s.Add('H');
+    return s;
+}
+
+// CUF (ECMA-48 8.3.20) after an optional prefix (CR, CR LF).
+Sequence ForwardSequence(const char* prefix, uint8_t columns) {
+    Sequence s;
+    s.Add(prefix);
+    if (columns == 0) return s;
+    s.Add("\x1b[");
+    if (columns > 1) s.Number(columns);
+    s.Add('C');
+    return s;
+}
+
+}  // namespace
+
+uint8_t Nearest256(uint32_t rgb) {
+    constexpr uint8_t Levels[6] = {0, 95, 135, 175, 215, 255};
+    auto nearestLevel = [&](uint32_t component) {
+        uint8_t best = 0;
+        for (uint8_t i = 1; i < 6; ++i)
+            if (Square(int(Levels[i]) - int(component)) < Square(int(Levels[best]) - int(component))) best = i;
+        return best;
+    };
+    const uint8_t r = nearestLevel(rgb >> 16 & 0xFF), g = nearestLevel(rgb >> 8 & 0xFF), b = nearestLevel(rgb & 0xFF);
+    uint8_t best = static_cast<uint8_t>(16 + 36 * r + 6 * g + b);
+    unsigned bestDistance =
+        Distance(rgb, uint32_t{Levels[r]} << 16 | uint32_t{Levels[g]} << 8 | Levels[b]);
+    for (uint8_t i = 0; i < 24; ++i) {
+        const uint32_t grey = 8u + 10u * i;
+        const unsigned distance = Distance(rgb, grey << 16 | grey << 8 | grey);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = static_cast<uint8_t>(232 + i);
+        }
+    }
+    return best;
+}
+
+uint8_t AsciiStandIn(uint8_t ch) {
+    if (ch >= 0x20 && ch < 0x7F) return ch;
+    if (ch == 0x7F) return '^';
+    if (ch < 0x20) return static_cast<uint8_t>(AsciiRows[ch]);
+    return static_cast<uint8_t>(AsciiRows[32 + ch - 0x80]);
+}
+
+// --- the PC screen ---
+
+void TextScreen::Reset() {
+    for (Cell& cell : Cells) cell = Cell{Blank, InitialAttribute};
+    CursorCell = 0;
+}
+
+CursorPosition TextScreen::Cursor() const {
+    return CursorPosition{static_cast<uint8_t>(CursorCell / ScreenColumns),
+                          static_cast<uint8_t>(CursorCell % ScreenColumns)};
+}
+
+void TextScreen::SetCursor(uint8_t row, uint8_t column) {
+    CursorCell = static_cast<uint16_t>(row * ScreenColumns + column);
+}
+
+void TextScreen::WriteCharAttr(uint8_t ch, uint8_t attr, uint16_t count) {
+    for (uint32_t cell = CursorCell; cell < uint32_t{CursorCell} + count && cell < ScreenCells; ++cell)
+        Cells[cell] = Cell{ch, attr};
+}
+
+bool TextScreen::Teletype(uint8_t ch) {
+    // A new bottom row takes the attribute of the cell under the cursor.
+    auto scrollScreen = [&] {
+        const uint16_t under = CursorCell < ScreenCells ? CursorCell : ScreenCells - 1;
+        MoveRows(WholeScreen, 1, Cells[under].Attr);
+    };
+    bool scrolled = false;
+    if (CursorCell >= ScreenCells) {
+        scrollScreen();
+        CursorCell = static_cast<uint16_t>(CursorCell - ScreenColumns);
+        scrolled = true;
+    }
+    const uint16_t row = CursorCell / ScreenColumns;
+    switch (ch) {
+    case '\r': CursorCell = static_cast<uint16_t>(row * ScreenColumns); break;
+    case '\n':
+        if (row == ScreenRows - 1) {
+            scrollScreen();
+            scrolled = true;
+        } else {
+            CursorCell = static_cast<uint16_t>(CursorCell + ScreenColumns);
+        }
+        break;
+    case '\a': break;
+    case '\b':
+        if (CursorCell % ScreenColumns) --CursorCell;
+        break;
+    default:
+        Cells[CursorCell].Char = ch;  // the cell keeps its attribute
+        if (++CursorCell >= ScreenCells) {
+            scrollScreen();
+            CursorCell = static_cast<uint16_t>(CursorCell - ScreenColumns);
+            scrolled = true;
+        }
+    }
+    return scrolled;
+}
+
+void TextScreen::MoveRows(Window window, int lines, uint8_t fill) {
+    const int height = window.Bottom - window.Top + 1;
+    if (window.Bottom >= ScreenRows || window.Right >= ScreenColumns || height <= 0 || window.Left > window.Right)
+        return;
+    if (lines == 0 || lines >= height || -lines >= height) lines = height;  // clear
+    auto copyRow = [&](int to, int from) {
+        for (int c = window.Left; c <= window.Right; ++c) Cells[to * ScreenColumns + c] = Cells[from * ScreenColumns + c];
+    };
+    auto blankRow = [&](int row) {
+        for (int c = window.Left; c <= window.Right; ++c) Cells[row * ScreenColumns + c] = Cell{Blank, fill};
+    };
+    if (lines > 0) {
+        for (int r = window.Top; r <= window.Bottom; ++r) {
+            if (r + lines <= window.Bottom) copyRow(r, r + lines);
+            else blankRow(r);
+        }
+    } else {
+        for (int r = window.Bottom; r >= window.Top; --r) {
+            if (r + lines >= window.Top) copyRow(r, r + lines);
+            else blankRow(r);
+        }
+    }
+}
+
+void TextScreen::StoreWord(uint16_t offset, uint16_t word) {
+    // Video memory layout: character byte at even offsets, attribute byte behind it.
+    for (uint32_t i = 0; i < 2; ++i) {
+        const uint32_t at = offset + i;
+        if (at >= 2u * ScreenCells) return;
+        Cell& cell = Cells[at / 2];
+        (at & 1 ? cell.Attr : cell.Char) = static_cast<uint8_t>(word >> (8 * i));
+    }
+}
+
+// --- the painter ---
+
+void Painter::Start(ColourMode colours, bool utf8, ByteSink sink) {
+    Colours = colours;
+    Utf8 = utf8;
+    Sink = sink;
+    Length = 0;
+    Invalidate();
+}
+
+void Painter::Invalidate() {
+    Held.Active = false;  // the clear wipes what it would have moved
+    for (bool& known : Known) known = false;
+    NeedsClear = true;
+    ForgetPen();
+}
+
+void Painter::ForgetPen() {
+    SendScroll();
+    PenKnown = false;
+    CursorKnown = false;
+    WrapPending = false;
+    RegionKnown = false;
+}
+
+void Painter::Flush() {
+    SendScroll();
+    if (Length && Sink.Write) Sink.Write(Sink.Context, Buffer, Length);
+    Length = 0;
+}
+
+void Painter::PutByte(uint8_t b) {
+    if (Length == Capacity) Flush();
+    Buffer[Length++] = b;
+}
+
+void Painter::Put(const uint8_t* bytes, size_t length) {
+    SendScroll();
+    for (size_t i = 0; i < length; ++i) PutByte(bytes[i]);
+}
+
+void Painter::Put(const char* text) {
+    SendScroll();
+    while (*text) PutByte(static_cast<uint8_t>(*text++));
+}
+
+void Painter::PutNumber(unsigned value) {
+    Sequence s;
+    s.Number(value);
+    for (uint8_t i = 0; i < s.Length; ++i) PutByte(static_cast<uint8_t>(s.Text[i]));
+}
+
+void Painter::PutRaw(const uint8_t* bytes, size_t length) {
+    for (size_t i = 0; i < length; ++i) PutByte(bytes[i]);
+}
+
+void Painter::PutText(const char* text) {
+    while (*text) PutByte(static_cast<uint8_t>(*text++));
+}
+
+void Painter::PutGlyph(uint8_t ch) {
+    if (!Utf8) {
+        PutByte(AsciiStandIn(ch));
+        return;
+    }
+    char utf8[3];
+    const int length = EncodeUtf8(Cp437Glyphs[ch], utf8);
+    PutRaw(reinterpret_cast<const uint8_t*>(utf8), static_cast<size_t>(length));
+}
+
+void Painter::MoveTo(uint8_t row, uint8_t column) {
+    if (CursorKnown && !WrapPending && CursorRow == row && CursorColumn == column) return;
+    char move[24];
+    const uint8_t length = MoveSequence(row, column, move);
+    PutRaw(reinterpret_cast<const uint8_t*>(move), length);
+    CursorKnown = true;
+    WrapPending = false;
+    CursorRow = row;
+    CursorColumn = column;
+}
+
+bool Painter::LineFeedMoves() const {
+    // LF only where it cannot scroll: not on the region's bottom row nor the screen's last.
+    return CursorKnown && RegionKnown && CursorRow + 1 < ScreenRows && CursorRow != RegionBottom;
+}
+
+uint8_t Painter::MoveSequence(uint8_t row, uint8_t column, char (&out)[24]) const {
+    Sequence best = CursorPositionSequence(row, column);
+    auto consider = [&](const Sequence& candidate) {
+        if (candidate.Length < best.Length) best = candidate;
+    };
+    // CR leaves a pending wrap on its row (DEC autowrap), so it serves after the last column too.
+    if (CursorKnown && !WrapPending && CursorRow == row && column > CursorColumn)
+        consider(ForwardSequence("", static_cast<uint8_t>(column - CursorColumn)));
+    if (CursorKnown && CursorRow == row) consider(ForwardSequence("\r", column));
+    if (LineFeedMoves() && row == CursorRow + 1) consider(ForwardSequence("\r\n", column));
+    for (uint8_t i = 0; i < best.Length; ++i) out[i] = best.Text[i];
+    return best.Length;
+}
+
+// Writing a few unchanged cells again in the pen they have costs less than
+// moving over them: on the cursor's row, or from the start of the next.
+bool Painter::CloseGap(const Cell* cells, uint8_t row, uint8_t column) {
+    if (!CursorKnown || !PenKnown) return false;
+    const uint16_t base = static_cast<uint16_t>(row * ScreenColumns);
+    uint8_t from = 0;
+    if (!WrapPending && CursorRow == row && CursorColumn < column) from = CursorColumn;
+    else if (row == CursorRow + 1 && LineFeedMoves() && column > 0) from = 0;
+    else return false;
+    if (column - from > LongestRewrittenGap) return false;
+    size_t cost = from == 0 && row != CursorRow ? 2 : 0;
+    for (uint8_t c = from; c < column; ++c) {
+        if (cells[base + c].Attr != Pen) return false;
+        char utf8[3];
+        cost += Utf8 ? size_t(EncodeUtf8(Cp437Glyphs[cells[base + c].Char], utf8)) : 1;
+    }
+    char move[24];
+    if (cost >= MoveSequence(row, column, move)) return false;
+    if (row != CursorRow) PutText("\r\n");
+    for (uint8_t c = from; c < column; ++c) PutGlyph(cells[base + c].Char);
+    CursorRow = row;
+    CursorColumn = column;
+    WrapPending = false;
+    return true;
+}
+
+// SGR (ECMA-48 8.3.117): only the parts of the pen that change.
+void Painter::SetPen(uint8_t attr) {
+    if (PenKnown && Pen == attr) return;
+    if (PenKnown && Colours == ColourMode::Monochrome) {
+        const MonochromePen now = MonochromeOf(attr), before = MonochromeOf(Pen);
+        if (now.Reverse == before.Reverse && now.Bold == before.Bold && now.Blink == before.Blink) {
+            Pen = attr;  // looks the same: nothing to send
+            return;
+        }
+    }
+    const bool all = !PenKnown;
+    const uint8_t old = Pen;
+    bool first = true;
+    auto part = [&](const char* text) {
+        if (!first) PutByte(';');
+        first = false;
+        PutText(text);
+    };
+    auto number = [&](unsigned value) {
+        if (!first) PutByte(';');
+        first = false;
+        PutNumber(value);
+    };
+    auto colour = [&](bool background, uint8_t pc) {
+        switch (Colours) {
+        case ColourMode::TrueColour: {
+            const uint32_t rgb = PcColourRgb[pc];
+            part(background ? "48;2" : "38;2");  // xterm ctlseqs, direct colour
+            number(rgb >> 16 & 0xFF);
+            number(rgb >> 8 & 0xFF);
+            number(rgb & 0xFF);
+            break;
+        }
+        case ColourMode::Palette256:
+            part(background ? "48;5" : "38;5");  // xterm ctlseqs, 256-colour palette
+            number(Nearest256(PcColourRgb[pc]));
+            break;
+        default:  // 30-37/40-47 (ECMA-48), 90-97 bright foreground (aixterm)
+            number((background ? 40u : (pc & 8) ? 90u : 30u) + AnsiFromPc[pc & 7]);
+        }
+    };
+    PutText("\x1b[");
+    if (all) part("0");
+    if (Colours == ColourMode::Monochrome) {
+        const MonochromePen now = MonochromeOf(attr), before = MonochromeOf(old);
+        if (now.Reverse != before.Reverse || (all && now.Reverse)) part(now.Reverse ? "7" : "27");
+        if (now.Bold != before.Bold || (all && now.Bold)) part(now.Bold ? "1" : "22");
+        if (now.Blink != before.Blink || (all && now.Blink)) part(now.Blink ? "5" : "25");
+    } else {
+        if (all || (attr & 0x0F) != (old & 0x0F)) colour(false, attr & 0x0F);
+        if (all || (attr & 0x70) != (old & 0x70)) colour(true, attr >> 4 & 0x07);
+        if ((attr & BlinkBit) != (old & BlinkBit) || (all && (attr & BlinkBit))) part(attr & BlinkBit ? "5" : "25");
+    }
+    PutByte('m');
+    PenKnown = true;
+    Pen = attr;
+}
+
+bool Painter::Changed(const Cell* cells, uint16_t index) const {
+    return !Known[index] || Shown[index].Char != cells[index].Char || Shown[index].Attr != cells[index].Attr;
+}
+
+void Painter::PaintRow(const TextScreen& screen, uint8_t row) {
+    const Cell* cells = screen.Cells;
+    const uint16_t base = static_cast<uint16_t>(row * ScreenColumns);
+    int first = -1, last = -1;
+    for (uint8_t c = 0; c < ScreenColumns; ++c) {
+        if (!Changed(cells, static_cast<uint16_t>(base + c))) continue;
+        if (first < 0) first = c;
+        last = c;
+    }
+    if (first < 0) return;
+
+    // A run of blanks in one attribute at the end of the row goes by erase in line.
+    uint8_t tail = ScreenColumns;
+    const uint8_t tailAttr = cells[base + ScreenColumns - 1].Attr;
+    while (tail > 0 && IsBlank(cells[base + tail - 1]) && cells[base + tail - 1].Attr == tailAttr) --tail;
+    uint8_t changedInTail = 0;
+    for (uint8_t c = tail; c < ScreenColumns; ++c) changedInTail += Changed(cells, static_cast<uint16_t>(base + c));
+    const bool erase = changedInTail >= ShortestErasedTail;
+    const int end = erase ? (last < tail ? last + 1 : tail) : last + 1;
+
+    for (int c = first; c < end; ++c) {
+        const uint16_t i = static_cast<uint16_t>(base + c);
+        if (!Changed(cells, i)) continue;
+        CloseGap(cells, row, static_cast<uint8_t>(c));
+        MoveTo(row, static_cast<uint8_t>(c));
+        SetPen(cells[i].Attr);
+        PutGlyph(cells[i].Char);
+        Shown[i] = cells[i];
+        Known[i] = true;
+        if (++CursorColumn >= ScreenColumns) {  // pending wrap, or column 80 of a wider terminal
+            WrapPending = true;
+            CursorColumn = ScreenColumns - 1;
+        }
+    }
+    if (!erase) return;
+    CloseGap(cells, row, tail);
+    MoveTo(row, tail);
+    SetPen(tailAttr);
+    PutText("\x1b[K");  // EL (ECMA-48 8.3.41): erases in the pen's background
+    for (uint8_t c = tail; c < ScreenColumns; ++c) {
+        Shown[base + c] = cells[base + c];
+        Known[base + c] = true;
+    }
+}
+
+int Painter::FirstChangedAttr(const Cell* cells, uint8_t row) const {
+    for (uint8_t c = 0; c < ScreenColumns; ++c) {
+        const uint16_t i = static_cast<uint16_t>(row * ScreenColumns + c);
+        if (Changed(cells, i)) return cells[i].Attr;
+    }
+    return -1;
+}
+
+// ED (ECMA-48 8.3.39) erases in the pen's background, as EL does.
+void Painter::ClearInCommonAttribute(const TextScreen& screen) {
+    uint16_t counts[256] = {};
+    uint8_t common = screen.Cells[0].Attr;
+    for (const Cell& cell : screen.Cells)
+        if (++counts[cell.Attr] > counts[common]) common = cell.Attr;
+    SetPen(common);
+    PutText("\x1b[r\x1b[2J");  // no scrolling region (which homes the cursor), then the erase
+    RegionKnown = true;
+    RegionTop = 0;
+    RegionBottom = 0xFF;
+    CursorKnown = true;
+    WrapPending = false;
+    CursorRow = CursorColumn = 0;
+    for (uint16_t i = 0; i < ScreenCells; ++i) {
+        Shown[i] = Cell{Blank, common};
+        Known[i] = true;
+    }
+    NeedsClear = false;
+    Held.Active = false;
+}
+
+// Rows that start in the pen already set go first: one colour change fewer.
+void Painter::PaintRows(const TextScreen& screen, bool (&painted)[ScreenRows], bool outsideScroll, bool penOnly) {
+    auto skip = [&](uint8_t row) {
+        return painted[row] || (outsideScroll && row >= Held.Top && row <= Held.Bottom);
+    };
+    if (PenKnown) {
+        const uint8_t pen = Pen;
+        for (uint8_t row = 0; row < ScreenRows; ++row) {
+            if (skip(row) || FirstChangedAttr(screen.Cells, row) != pen) continue;
+            PaintRow(screen, row);
+            painted[row] = true;
+        }
+    }
+    if (penOnly) return;
+    for (uint8_t row = 0; row < ScreenRows; ++row) {
+        if (skip(row)) continue;
+        PaintRow(screen, row);
+        painted[row] = true;
+    }
+}
+
+void Painter::Paint(const TextScreen& screen) {
+    if (NeedsClear) ClearInCommonAttribute(screen);
+    bool painted[ScreenRows] = {};
+    if (Held.Active) {
+        // Rows the scroll leaves alone, in the pen as it is; then the pen
+        // the freed rows start in, so they come free already blank in it.
+        PaintRows(screen, painted, true, true);
+        if (Held.FillKnown && FirstChangedAttr(screen.Cells, Held.FreedTop) == Held.Fill) SetPen(Held.Fill);
+        SendScroll();
+    }
+    PaintRows(screen, painted, false, false);
+    const uint16_t cell = screen.CursorCell < ScreenCells ? screen.CursorCell : ScreenCells - 1;
+    const uint8_t row = static_cast<uint8_t>(cell / ScreenColumns), column = static_cast<uint8_t>(cell % ScreenColumns);
+    // After the last column of an 80-column terminal the cursor stands in it already.
+    const bool standsThere = ExactWidth && CursorKnown && WrapPending && CursorRow == row && column == ScreenColumns - 1;
+    if (!standsThere) MoveTo(row, column);
+    Flush();
+}
+
+void Painter::ScrollRows(Window window, int lines, bool fillKnown, uint8_t fill) {
+    const int height = window.Bottom - window.Top + 1;
+    const int count = lines < 0 ? -lines : lines;
+    if (window.Left != 0 || window.Right != ScreenColumns - 1 || window.Bottom >= ScreenRows || count == 0 ||
+        count >= height)
+        return;
+    SendScroll();  // one held at a time
+    auto moveRow = [&](int to, int from) {
+        for (int c = 0; c < ScreenColumns; ++c) {
+            Shown[to * ScreenColumns + c] = Shown[from * ScreenColumns + c];
+            Known[to * ScreenColumns + c] = Known[from * ScreenColumns + c];
+        }
+    };
+    // Rows that come free are blank in the pen's background (as erasing
+    // is); they are known once the scroll is sent with the fill as the pen.
+    auto forgetRow = [&](int row) {
+        for (int c = 0; c < ScreenColumns; ++c) {
+            Shown[row * ScreenColumns + c] = Cell{Blank, fill};
+            Known[row * ScreenColumns + c] = false;
+        }
+    };
+    if (lines > 0) {
+        for (int r = window.Top; r <= window.Bottom; ++r) {
+            if (r + count <= window.Bottom) moveRow(r, r + count);
+            else forgetRow(r);
+        }
+    } else {
+        for (int r = window.Bottom; r >= window.Top; --r) {
+            if (r - count >= window.Top) moveRow(r, r - count);
+            else forgetRow(r);
+        }
+    }
+    Held = HeldScroll{true,
+                      fillKnown,
+                      fill,
+                      window.Top,
+                      window.Bottom,
+                      static_cast<uint8_t>(lines > 0 ? window.Bottom - count + 1 : window.Top),
+                      static_cast<uint8_t>(lines > 0 ? window.Bottom : window.Top + count - 1),
+                      static_cast<int8_t>(lines)};
+}
+
+void Painter::SendScroll() {
+    if (!Held.Active) return;
+    Held.Active = false;
+    // DECSTBM (xterm ctlseqs) limits the scroll to the window's rows and
+    // stays set (cursor moves ignore it); IND and RI (ECMA-48 8.3.61,
+    // 8.3.104) at its edge move them. Setting it homes the cursor.
+    if (!RegionKnown || RegionTop != Held.Top || RegionBottom != Held.Bottom) {
+        PutText("\x1b[");
+        PutNumber(Held.Top + 1u);
+        PutByte(';');
+        PutNumber(Held.Bottom + 1u);
+        PutByte('r');
+        RegionKnown = true;
+        RegionTop = Held.Top;
+        RegionBottom = Held.Bottom;
+        CursorKnown = true;
+        WrapPending = false;
+        CursorRow = 0;
+        CursorColumn = 0;
+    }
+    const bool up = Held.Lines > 0;
+    MoveTo(up ? Held.Bottom : Held.Top, 0);
+    const int count = up ? Held.Lines : -Held.Lines;
+    for (int i = 0; i < count; ++i) PutText(up ? "\x1b" "D" : "\x1b" "M");
+    if (!Held.FillKnown || !PenKnown || Pen != Held.Fill) return;
+    for (int r = Held.FreedTop; r <= Held.FreedBottom; ++r)
+        for (int c = 0; c < ScreenColumns; ++c) Known[r * ScreenColumns + c] = true;
+}
+
+}  // namespace selfshow::terminal

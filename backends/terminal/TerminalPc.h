@@ -1,0 +1,118 @@
+#pragma once
+// The PC services on a POSIX terminal: the screen painted with ECMA-48 /
+// xterm sequences, keys decoded from what the terminal sends, the tick
+// count from the monotonic clock, real files, the print spooler and
+// /bin/sh. Uses only the C library, so the native stub links it against musl.
+#include <setjmp.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#include "platform/Platform.h"
+#include "backends/terminal/KeyDecoder.h"
+#include "backends/terminal/Screen.h"
+
+namespace selfshow::terminal {
+
+struct TerminalOptions {
+    // Ask the reader before running a command the document names, once per
+    // command text (viewing someone else's document).
+    bool AskBeforeCommands = false;
+};
+
+// What the environment says about the terminal.
+struct TerminalTraits {
+    ColourMode Colours;
+    bool Utf8;
+    KeyFlavour Flavour;
+};
+TerminalTraits TraitsFromEnvironment();
+
+class TerminalPc final : public Platform {
+public:
+    // Takes the terminal on fds 0 and 1. Call once, before the viewer starts.
+    void Begin(const TerminalOptions& options);
+    // Where EndProgram continues: set with setjmp by the caller.
+    jmp_buf Finished;
+    int ExitCode = 0;
+    // Notes for the reader that could not be shown on the viewer's screen
+    // (a printer that could not be reached); written to stderr at the end.
+    const char* Notes() const { return NoteText; }
+
+    uint8_t GetVideoMode() override;
+    void SetCursor(uint8_t row, uint8_t column) override;
+    CursorPosition ReadCursor() override;
+    void WriteCharAttr(uint8_t ch, uint8_t attr, uint16_t count) override;
+    void Teletype(uint8_t ch) override;
+    void ScrollUp(uint8_t lines, Window window, uint8_t fill) override;
+    void ScrollDown(uint8_t lines, Window window, uint8_t fill) override;
+    Key ReadKeyboard() override;
+    bool TestKeyboard(Key& waiting) override;
+    uint32_t ReadTickCount() override;
+    void DisplayString(const uint8_t* text) override;
+    bool CreateFile(const uint8_t* name, uint16_t& handle) override;
+    bool OpenFile(const uint8_t* name, uint16_t& handle) override;
+    bool WriteFile(uint16_t handle, const uint8_t* data, uint16_t count, uint16_t& written) override;
+    bool CloseFile(uint16_t handle) override;
+    void ResizeMemory(uint16_t) override {}
+    void LoadAndExecute(const uint8_t* path, const ExecParameterBlock& block) override;
+    [[noreturn]] void EndProgram(uint8_t exitCode) override;
+    uint8_t EnvironmentByte(uint16_t offset) override;
+    uint8_t ReadPort(uint16_t port) override;
+    void StoreVideoWord(uint16_t segment, uint16_t offset, uint16_t word) override;
+    void DisableInterrupts() override {}
+    void EnableInterrupts() override {}
+
+private:
+    static constexpr size_t EnvironmentSize = 32768;
+    static constexpr size_t RememberedCommands = 16;
+    static constexpr size_t CommandSize = 128;
+    static constexpr size_t PrinterSlots = 4;
+
+    struct CommandAnswer {
+        uint8_t Length;
+        uint8_t Text[CommandSize];
+        bool Allowed;
+    };
+    struct PrinterJob {
+        int Fd;
+        int Pid;
+    };
+
+    void TakeOver();
+    void Repaint();
+    void WaitWhileTooSmall();
+    void ScreenChanged();
+    void NoteScroll(bool scrolled);
+    bool FillInput(int timeoutMs, bool readKeys);
+    bool DecodeWaiting(Key& key);
+    void WaitForTick(uint32_t now, bool readKeys);
+    uint32_t TickNow() const;
+    bool AskToRun(const uint8_t* command, uint8_t length);
+    void RunShell(const uint8_t* command, uint8_t length);
+    bool OpenPrinter(const char* name, uint16_t& handle);
+    void AddNote(const char* a, const char* b = "", const char* c = "");
+    void BuildEnvironment();
+
+    TerminalOptions Options{};
+    TerminalTraits Traits{};
+    bool TakenOver = false;
+    bool Passthrough = false;  // the terminal shows a child's output, not our cells
+    bool TooSmall = false;
+    TextScreen Screen{};
+    Painter Paint{};
+    uint8_t Input[256] = {};
+    size_t InputLength = 0;
+    bool HavePeeked = false;
+    Key Peeked{};
+    uint32_t LastTick = 0;
+    uint64_t StartMicroseconds = 0;
+    uint8_t CrtPhase = 0;
+    uint8_t Environment[EnvironmentSize] = {};
+    size_t EnvironmentLength = 0;
+    CommandAnswer Answers[RememberedCommands] = {};
+    size_t AnswerCount = 0;
+    PrinterJob Printers[PrinterSlots] = {};
+    char NoteText[512] = {};
+};
+
+}  // namespace selfshow::terminal

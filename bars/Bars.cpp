@@ -1,0 +1,50 @@
+#include "bars/Bars.h"
+
+namespace selfshow {
+
+namespace {
+
+constexpr uint8_t BarAttribute = 0x70;  // black on light grey
+constexpr uint8_t RowDigitsEnd = 70;  // cells 67-70
+constexpr uint8_t ColDigitsEnd = 78;  // cells 76-78
+
+void StoreDigits(uint8_t* statusLine, uint8_t lastCell, uint8_t digits, uint16_t number) {
+    for (uint8_t i = 0; i < digits; ++i) {
+        statusLine[lastCell - i] = static_cast<uint8_t>('0' + number % 10);
+        number = static_cast<uint16_t>(number / 10);
+    }
+}
+
+}  // namespace
+
+void DrawHeader(Viewer& viewer) {
+    VideoSetCursor(viewer, HeaderRow, 0);
+    for (uint8_t c = 0; c < ScreenColumns; ++c) {
+        VideoWrite(viewer, viewer.State.HeaderLine[c], BarAttribute, 1);
+        VideoSetCursor(viewer, HeaderRow, static_cast<uint8_t>(c + 1));
+    }
+}
+
+void DrawFooter(Viewer& viewer) {
+    // Always through the video service: with direct output on, this is where
+    // the hardware cursor rests after every status refresh.
+    viewer.Pc->SetCursor(23, 0);
+    for (uint8_t c = 0; c < ScreenColumns; ++c) {
+        VideoSetCursor(viewer, StatusRow, c);
+        VideoWrite(viewer, viewer.State.StatusLine[c], BarAttribute, 1);
+    }
+}
+
+void UpdateStatusLine(Viewer& viewer) {
+    ViewerState& s = viewer.State;
+    StoreDigits(s.StatusLine, RowDigitsEnd, 4, static_cast<uint16_t>(s.TopLine + 1));
+    StoreDigits(s.StatusLine, ColDigitsEnd, 3, static_cast<uint16_t>(s.ColumnOffset + 1));
+    DrawFooter(viewer);
+}
+
+void ClearTextArea(Viewer& viewer) {
+    viewer.Pc->ScrollDown(0, TextArea, viewer.State.TextAttribute);
+    DrawHeader(viewer);
+}
+
+}  // namespace selfshow
