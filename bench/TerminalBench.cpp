@@ -6,30 +6,22 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchDocument.h"
-#include "backends/terminal/Screen.h"
+#include "backends/terminal/Painter.h"
+#include "bars/Bars.h"
 
 namespace {
 
 using namespace selfshow;
 using namespace selfshow::bench;
 using terminal::Painter;
-using terminal::TextScreen;
-
-constexpr Window TextArea{1, 0, 23, 79};
 
 void CountBytes(void* context, const uint8_t*, size_t length) { *static_cast<size_t*>(context) += length; }
 
-// The model's cells and cursor as the terminal back end holds them.
-void CopyScreen(const ModelPc& pc, TextScreen& screen) {
-    for (uint16_t cell = 0; cell < terminal::ScreenCells; ++cell)
-        screen.Cells[cell] = terminal::Cell{pc.CharAt(cell / 80, cell % 80), pc.AttrAt(cell / 80, cell % 80)};
-    const CursorPosition cursor = pc.Cursor();
-    screen.CursorCell = static_cast<uint16_t>(cursor.Row * 80 + cursor.Column);
-}
+void CopyScreen(const ModelPc& pc, CellScreen& screen) { screen = pc.Screen(); }
 
 struct PaintBench {
     Bench Viewer;
-    TextScreen Before{}, After{};
+    CellScreen Before{}, After{};
     size_t Bytes = 0;
     Painter Paint;
     PaintBench() { Paint.Start(terminal::ColourMode::Palette256, true, terminal::ByteSink{&Bytes, CountBytes}); }

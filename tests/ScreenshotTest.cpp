@@ -8,6 +8,7 @@
 
 #include "tests/ViewerHarness.h"
 #include "tool/PcFont.h"
+#include "backends/screen/PcColours.h"
 #include "tool/Screenshot.h"
 
 namespace selfshow::testing {
@@ -24,7 +25,7 @@ std::string Golden(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-ScreenCells GoldenScreen() {
+CellScreen GoldenScreen() {
     auto run = Simulate(GoldenSource, "");
     return CaptureScreen(run->Pc);
 }
@@ -43,8 +44,8 @@ std::vector<uint8_t> DecodePng(const std::string& png) {
 std::vector<uint8_t> Rgb(const std::vector<uint8_t>& indices) {
     std::vector<uint8_t> out;
     for (uint8_t i : indices) {
-        const selfshow::Rgb c = PcPalette[i];
-        out.insert(out.end(), {c.R, c.G, c.B});
+        const uint32_t c = PcColourRgb[i];
+        out.insert(out.end(), {RedOf(c), GreenOf(c), BlueOf(c)});
     }
     return out;
 }
@@ -54,7 +55,7 @@ TEST(Screenshot, AnsiMatchesGolden) { EXPECT_EQ(ScreenAnsi(GoldenScreen()), Gold
 TEST(Screenshot, HtmlMatchesGolden) { EXPECT_EQ(ScreenHtml(GoldenScreen()), Golden("screen.html")); }
 
 TEST(Screenshot, PngMatchesGoldenPixels) {
-    const ScreenCells screen = GoldenScreen();
+    const CellScreen screen = GoldenScreen();
     std::vector<uint8_t> png;
     std::string error;
     ASSERT_TRUE(ScreenPng(screen, png, error)) << error;
@@ -66,12 +67,10 @@ TEST(Screenshot, PngMatchesGoldenPixels) {
 
 // A cell is its glyph in the foreground over the background, eight by sixteen pixels.
 TEST(Screenshot, CellsAreDrawnWithTheFontInTheirColours) {
-    ScreenCells screen;
-    screen.Chars.fill(' ');
-    screen.Attrs.fill(0x1F);
-    screen.Chars[0] = 0xDB;  // full block
-    screen.Attrs[0] = 0x4E;
-    screen.Chars[1] = 'A';
+    CellScreen screen;
+    for (Cell& cell : screen.Cells) cell = Cell{' ', 0x1F};
+    screen.Cells[0] = Cell{0xDB, 0x4E};  // full block
+    screen.Cells[1].Char = 'A';
     const std::vector<uint8_t> pixels = ScreenPixels(screen);
     for (int y = 0; y < PcFontHeight; ++y) {
         for (int x = 0; x < PcFontWidth; ++x) {

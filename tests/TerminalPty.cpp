@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "platform/Cp437.h"
-#include "backends/terminal/Screen.h"
+#include "backends/terminal/Colours.h"
 
 namespace selfshow::testing {
 
@@ -168,15 +168,15 @@ bool SameColour(const VTermColor& shown, uint8_t pc, Palette palette) {
     switch (palette) {
     case Palette::Indexed256:
         return VTERM_COLOR_IS_INDEXED(&shown) &&
-               shown.indexed.idx == terminal::Nearest256(terminal::PcColourRgb[pc]);
+               shown.indexed.idx == terminal::Nearest256(selfshow::PcColourRgb[pc]);
     case Palette::TrueColour: {
-        const uint32_t rgb = terminal::PcColourRgb[pc];
+        const uint32_t rgb = selfshow::PcColourRgb[pc];
         return VTERM_COLOR_IS_RGB(&shown) && shown.rgb.red == (rgb >> 16 & 0xFF) &&
                shown.rgb.green == (rgb >> 8 & 0xFF) && shown.rgb.blue == (rgb & 0xFF);
     }
     case Palette::Ansi16:
         return VTERM_COLOR_IS_INDEXED(&shown) &&
-               shown.indexed.idx == terminal::AnsiFromPc[pc & 7] + (pc & 8);
+               shown.indexed.idx == selfshow::AnsiFromPc[pc & 7] + (pc & 8);
     }
     return false;
 }

@@ -70,7 +70,7 @@ bool ParseOptions(const Arguments& args, Options& o, std::string& error) {
     return error.empty();
 }
 
-bool Encode(const ScreenCells& screen, Format format, std::string& bytes, std::string& error) {
+bool Encode(const CellScreen& screen, Format format, std::string& bytes, std::string& error) {
     if (format == Format::Html) bytes = ScreenHtml(screen);
     if (format == Format::Ansi) bytes = ScreenAnsi(screen);
     if (format != Format::Png) return true;

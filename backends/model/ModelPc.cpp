@@ -4,14 +4,13 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/VideoCall.h"
 #include "viewer/Viewer.h"
 
 namespace selfshow {
 
 namespace {
 
-constexpr uint8_t InitialAttribute = 0x07;
-constexpr uint32_t ScreenCells = 80 * 25;
 constexpr uint16_t FirstHandle = 5;  // 0-4 are DOS's standard handles
 
 bool SameName(const std::string& a, const std::string& b) {
@@ -26,10 +25,7 @@ std::string NameOf(const uint8_t* name) { return std::string(reinterpret_cast<co
 }  // namespace
 
 ModelPc::ModelPc() {
-    for (uint32_t cell = 0; cell < ScreenCells; ++cell) {
-        VideoMemory[cell * 2] = ' ';
-        VideoMemory[cell * 2 + 1] = InitialAttribute;
-    }
+    Cells.Reset();
     SetEnvironment({"COMSPEC=C:\\COMMAND.COM"});
 }
 
@@ -100,7 +96,7 @@ uint8_t ModelPc::GetVideoMode() {
 
 void ModelPc::SetCursor(uint8_t row, uint8_t column) {
     CountWork();
-    CursorCell = uint32_t{row} * 80 + column;
+    Cells.SetCursor(row, column);
 }
 
 CursorPosition ModelPc::ReadCursor() {
@@ -110,86 +106,22 @@ CursorPosition ModelPc::ReadCursor() {
 
 void ModelPc::WriteCharAttr(uint8_t ch, uint8_t attr, uint16_t count) {
     CountWork();
-    for (uint32_t cell = CursorCell; cell < CursorCell + count && cell < ScreenCells; ++cell) {
-        VideoMemory[cell * 2] = ch;
-        VideoMemory[cell * 2 + 1] = attr;
-    }
-}
-
-void ModelPc::ScrollWholeScreenUp() {
-    // The new bottom row takes the attribute of the cell under the cursor.
-    const uint32_t under = std::min(CursorCell, ScreenCells - 1);
-    MoveRows(Window{0, 0, 24, 79}, 1, VideoMemory[under * 2 + 1]);
-}
-
-void ModelPc::PutTeletype(uint8_t ch) {
-    if (CursorCell >= ScreenCells) {
-        ScrollWholeScreenUp();
-        CursorCell -= 80;
-    }
-    const uint32_t row = CursorCell / 80;
-    switch (ch) {
-    case '\r': CursorCell = row * 80; return;
-    case '\n':
-        if (row == 24) ScrollWholeScreenUp();
-        else CursorCell += 80;
-        return;
-    case '\a': return;
-    case '\b':
-        if (CursorCell % 80) --CursorCell;
-        return;
-    default:
-        VideoMemory[CursorCell * 2] = ch;  // the cell keeps its attribute
-        if (++CursorCell >= ScreenCells) {
-            ScrollWholeScreenUp();
-            CursorCell -= 80;
-        }
-    }
+    Cells.WriteCharAttr(ch, attr, count);
 }
 
 void ModelPc::Teletype(uint8_t ch) {
     CountWork();
-    PutTeletype(ch);
-}
-
-void ModelPc::MoveRows(Window window, int lines, uint8_t fill) {
-    const int height = window.Bottom - window.Top + 1;
-    if (window.Bottom > 24 || window.Right > 79 || height <= 0 || window.Left > window.Right) return;
-    if (lines == 0 || lines >= height || -lines >= height) lines = height;  // clear
-    auto copyRow = [&](int to, int from) {
-        for (int c = window.Left; c <= window.Right; ++c) {
-            VideoMemory[(to * 80 + c) * 2] = VideoMemory[(from * 80 + c) * 2];
-            VideoMemory[(to * 80 + c) * 2 + 1] = VideoMemory[(from * 80 + c) * 2 + 1];
-        }
-    };
-    auto blankRow = [&](int row) {
-        for (int c = window.Left; c <= window.Right; ++c) {
-            VideoMemory[(row * 80 + c) * 2] = ' ';
-            VideoMemory[(row * 80 + c) * 2 + 1] = fill;
-        }
-    };
-    if (lines > 0) {  // up
-        for (int r = window.Top; r <= window.Bottom; ++r) {
-            if (r + lines <= window.Bottom) copyRow(r, r + lines);
-            else blankRow(r);
-        }
-    } else {  // down
-        const int n = -lines;
-        for (int r = window.Bottom; r >= window.Top; --r) {
-            if (r - n >= window.Top) copyRow(r, r - n);
-            else blankRow(r);
-        }
-    }
+    Cells.Teletype(ch);
 }
 
 void ModelPc::ScrollUp(uint8_t lines, Window window, uint8_t fill) {
     CountWork();
-    MoveRows(window, lines == 0 ? 0 : lines, fill);
+    Cells.MoveRows(window, lines, fill);
 }
 
 void ModelPc::ScrollDown(uint8_t lines, Window window, uint8_t fill) {
     CountWork();
-    MoveRows(window, lines == 0 ? 0 : -int{lines}, fill);
+    Cells.MoveRows(window, -int{lines}, fill);
 }
 
 // --- keyboard and clock ---
@@ -225,7 +157,7 @@ void ModelPc::DisplayString(const uint8_t* text) {
     CountWork();
     for (; *text != '$'; ++text) {
         Stdout.push_back(*text);
-        PutTeletype(*text);
+        Cells.Teletype(*text);
     }
 }
 
@@ -313,10 +245,9 @@ uint8_t ModelPc::ReadPort(uint16_t) {
 
 void ModelPc::StoreVideoWord(uint16_t segment, uint16_t offset, uint16_t word) {
     CountWork();
-    const uint16_t shown = VideoMode == 7 ? 0xB000 : 0xB800;
+    const uint16_t shown = VideoMode == 7 ? MonochromeSegment : ColourSegment;
     if (segment != shown) return;  // memory no display shows
-    if (offset < sizeof VideoMemory) VideoMemory[offset] = static_cast<uint8_t>(word);
-    if (offset + 1u < sizeof VideoMemory) VideoMemory[offset + 1] = static_cast<uint8_t>(word >> 8);
+    Cells.StoreWord(offset, word);
 }
 
 }  // namespace selfshow

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/screen/CellScreen.h"
 #include "platform/Platform.h"
 
 namespace selfshow {
@@ -53,10 +54,11 @@ public:
     RunEnd Run(Viewer& viewer);
 
     // Observed state.
-    uint8_t CharAt(int row, int column) const { return VideoMemory[(row * 80 + column) * 2]; }
-    uint8_t AttrAt(int row, int column) const { return VideoMemory[(row * 80 + column) * 2 + 1]; }
+    const CellScreen& Screen() const { return Cells; }
+    uint8_t CharAt(int row, int column) const { return Cells.Cells[row * ScreenColumns + column].Char; }
+    uint8_t AttrAt(int row, int column) const { return Cells.Cells[row * ScreenColumns + column].Attr; }
     std::string RowText(int row) const;  // the 80 character bytes of a row
-    CursorPosition Cursor() const { return CursorPosition{uint8_t(CursorCell / 80), uint8_t(CursorCell % 80)}; }
+    CursorPosition Cursor() const { return Cells.Cursor(); }
     uint32_t Ticks = 0;
     std::vector<uint8_t> Stdout;
     std::vector<ProgramRun> Runs;
@@ -104,15 +106,11 @@ private:
     void CountWork();
     void CheckTickBudget();
     bool KeyDue() const;
-    void PutTeletype(uint8_t ch);
-    void ScrollWholeScreenUp();
-    void MoveRows(Window window, int lines, uint8_t fill);
     long FindFileIndex(const std::string& name) const;
     bool Denied(const std::string& name) const;
     uint16_t NewHandle(size_t file);
 
-    uint8_t VideoMemory[4000];
-    uint32_t CursorCell = 0;  // row * 80 + column; column 80 counts as the next row
+    CellScreen Cells{};
     size_t NextKey = 0;
     uint32_t LastTaken = 0;
     uint32_t Work = 0;

@@ -7,9 +7,10 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "backends/screen/CellScreen.h"
+#include "backends/terminal/Painter.h"
+#include "backends/terminal/Traits.h"
 #include "platform/Platform.h"
-#include "backends/terminal/KeyDecoder.h"
-#include "backends/terminal/Screen.h"
 
 namespace selfshow::terminal {
 
@@ -18,14 +19,6 @@ struct TerminalOptions {
     // command text (viewing someone else's document).
     bool AskBeforeCommands = false;
 };
-
-// What the environment says about the terminal.
-struct TerminalTraits {
-    ColourMode Colours;
-    bool Utf8;
-    KeyFlavour Flavour;
-};
-TerminalTraits TraitsFromEnvironment();
 
 class TerminalPc final : public Platform {
 public:
@@ -79,6 +72,7 @@ private:
     };
 
     void TakeOver();
+    void StartClock();
     void Repaint();
     void WaitWhileTooSmall();
     void ScreenChanged();
@@ -98,7 +92,7 @@ private:
     bool TakenOver = false;
     bool Passthrough = false;  // the terminal shows a child's output, not our cells
     bool TooSmall = false;
-    TextScreen Screen{};
+    CellScreen Screen{};
     Painter Paint{};
     uint8_t Input[256] = {};
     size_t InputLength = 0;

@@ -1,40 +1,14 @@
 #pragma once
-// The PC's text screen held in memory, and the painter that brings a
-// terminal up to date with it by sending only the cells that changed.
-// Plain C++ with no runtime, so the native stub links it too.
+// The painter: brings a terminal up to date with the PC's screen by sending
+// only the cells that changed. Plain C++ with no runtime, so the native stub
+// links it too.
 #include <stddef.h>
 #include <stdint.h>
 
-#include "platform/Platform.h"
+#include "backends/screen/CellScreen.h"
+#include "backends/terminal/Colours.h"
 
 namespace selfshow::terminal {
-
-constexpr uint16_t ScreenCells = ScreenRows * ScreenColumns;
-
-struct Cell {
-    uint8_t Char;
-    uint8_t Attr;
-};
-
-// Video memory of page 0 and the cursor, with the video service's own
-// semantics for writes, teletype output and window scrolls.
-struct TextScreen {
-    Cell Cells[ScreenCells];
-    uint16_t CursorCell;  // row * 80 + column; column 80 counts as the next row
-
-    void Reset();
-    CursorPosition Cursor() const;
-    void SetCursor(uint8_t row, uint8_t column);
-    void WriteCharAttr(uint8_t ch, uint8_t attr, uint16_t count);
-    // Returns true when the whole screen scrolled up a row.
-    bool Teletype(uint8_t ch);
-    // Moves the window's rows: lines > 0 up, < 0 down; 0 (or the window's
-    // height or more) clears it.
-    void MoveRows(Window window, int lines, uint8_t fill);
-    void StoreWord(uint16_t offset, uint16_t word);
-};
-
-enum class ColourMode : uint8_t { TrueColour, Palette256, Ansi16, Monochrome };
 
 // Where painted bytes go once the buffer is full or a paint is done.
 struct ByteSink {
@@ -59,7 +33,7 @@ public:
     void Scroll(Window window, int lines) { ScrollRows(window, lines, false, 0); }
     // Sends the cells that differ from what the terminal shows, then puts
     // the terminal cursor where the PC's is.
-    void Paint(const TextScreen& screen);
+    void Paint(const CellScreen& screen);
     // Whether the terminal is exactly 80 columns wide, so that a cursor left
     // after the last column stands where the PC's cursor in column 80 does.
     void SetExactWidth(bool exact) { ExactWidth = exact; }
@@ -86,10 +60,10 @@ private:
     void SetPen(uint8_t attr);
     void ScrollRows(Window window, int lines, bool fillKnown, uint8_t fill);
     void SendScroll();
-    void PaintRows(const TextScreen& screen, bool (&painted)[ScreenRows], bool outsideScroll, bool penOnly);
+    void PaintRows(const CellScreen& screen, bool (&painted)[ScreenRows], bool outsideScroll, bool penOnly);
     bool CloseGap(const Cell* cells, uint8_t row, uint8_t column);
-    void PaintRow(const TextScreen& screen, uint8_t row);
-    void ClearInCommonAttribute(const TextScreen& screen);
+    void PaintRow(const CellScreen& screen, uint8_t row);
+    void ClearInCommonAttribute(const CellScreen& screen);
     int FirstChangedAttr(const Cell* cells, uint8_t row) const;
     bool Changed(const Cell* cells, uint16_t index) const;
 
@@ -121,18 +95,5 @@ private:
     size_t Length = 0;
     uint8_t Buffer[Capacity];
 };
-
-// Colour tables, by PC colour number 0-15.
-constexpr uint32_t PcColourRgb[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,  // 6 is brown, not dark yellow
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-// The nearest entry of the xterm 256-colour palette (6x6x6 cube from 16, grey ramp from 232).
-uint8_t Nearest256(uint32_t rgb);
-// ANSI colour order (red before blue) for PC colours 0-7.
-constexpr uint8_t AnsiFromPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-// What a byte looks like without Unicode.
-uint8_t AsciiStandIn(uint8_t ch);
 
 }  // namespace selfshow::terminal

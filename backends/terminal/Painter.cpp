@@ -1,4 +1,4 @@
-#include "backends/terminal/Screen.h"
+#include "backends/terminal/Painter.h"
 
 #include "platform/Cp437.h"
 
@@ -6,31 +6,12 @@ namespace selfshow::terminal {
 
 namespace {
 
-constexpr uint8_t Blank = ' ';
-constexpr uint8_t InitialAttribute = 0x07;  // light grey on black, as a PC starts
-constexpr Window WholeScreen{0, 0, ScreenRows - 1, ScreenColumns - 1};
-constexpr uint8_t BlinkBit = 0x80;
 // Rewriting a few unchanged cells costs less than a cursor move around them.
 constexpr uint8_t LongestRewrittenGap = 4;
 // Erase in line (3 bytes) pays off once it replaces this many blank cells.
 constexpr uint8_t ShortestErasedTail = 4;
 
-// Code page 437 without Unicode: a look-alike ASCII character, 16 a row.
-constexpr char AsciiRows[] =
-    " oo****.#o#mfdd*><|!PS_|^v><L-^v"   // 00h-1Fh
-    "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"   // 80h-9Fh
-    "aiounNao?--22!<>###|++++++|+++++"   // A0h-BFh
-    "++++-++++++++=+++++++++++++#####"   // C0h-DFh
-    "aBGpSsutFTOd8fen=+><()/~o..Vn2* ";  // E0h-FFh
-
 bool IsBlank(Cell cell) { return cell.Char == Blank || cell.Char == 0; }
-
-unsigned Square(int value) { return static_cast<unsigned>(value * value); }
-
-unsigned Distance(uint32_t a, uint32_t b) {
-    return Square(int(a >> 16 & 0xFF) - int(b >> 16 & 0xFF)) + Square(int(a >> 8 & 0xFF) - int(b >> 8 & 0xFF)) +
-           Square(int(a & 0xFF) - int(b & 0xFF));
-}
 
 // Perceived brightness, for choosing reverse video on a monochrome terminal.
 unsigned Brightness(uint8_t colour) {
@@ -93,131 +74,6 @@ Sequence ForwardSequence(const char* prefix, uint8_t columns) {
 }
 
 }  // namespace
-
-uint8_t Nearest256(uint32_t rgb) {
-    constexpr uint8_t Levels[6] = {0, 95, 135, 175, 215, 255};
-    auto nearestLevel = [&](uint32_t component) {
-        uint8_t best = 0;
-        for (uint8_t i = 1; i < 6; ++i)
-            if (Square(int(Levels[i]) - int(component)) < Square(int(Levels[best]) - int(component))) best = i;
-        return best;
-    };
-    const uint8_t r = nearestLevel(rgb >> 16 & 0xFF), g = nearestLevel(rgb >> 8 & 0xFF), b = nearestLevel(rgb & 0xFF);
-    uint8_t best = static_cast<uint8_t>(16 + 36 * r + 6 * g + b);
-    unsigned bestDistance =
-        Distance(rgb, uint32_t{Levels[r]} << 16 | uint32_t{Levels[g]} << 8 | Levels[b]);
-    for (uint8_t i = 0; i < 24; ++i) {
-        const uint32_t grey = 8u + 10u * i;
-        const unsigned distance = Distance(rgb, grey << 16 | grey << 8 | grey);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = static_cast<uint8_t>(232 + i);
-        }
-    }
-    return best;
-}
-
-uint8_t AsciiStandIn(uint8_t ch) {
-    if (ch >= 0x20 && ch < 0x7F) return ch;
-    if (ch == 0x7F) return '^';
-    if (ch < 0x20) return static_cast<uint8_t>(AsciiRows[ch]);
-    return static_cast<uint8_t>(AsciiRows[32 + ch - 0x80]);
-}
-
-// --- the PC screen ---
-
-void TextScreen::Reset() {
-    for (Cell& cell : Cells) cell = Cell{Blank, InitialAttribute};
-    CursorCell = 0;
-}
-
-CursorPosition TextScreen::Cursor() const {
-    return CursorPosition{static_cast<uint8_t>(CursorCell / ScreenColumns),
-                          static_cast<uint8_t>(CursorCell % ScreenColumns)};
-}
-
-void TextScreen::SetCursor(uint8_t row, uint8_t column) {
-    CursorCell = static_cast<uint16_t>(row * ScreenColumns + column);
-}
-
-void TextScreen::WriteCharAttr(uint8_t ch, uint8_t attr, uint16_t count) {
-    for (uint32_t cell = CursorCell; cell < uint32_t{CursorCell} + count && cell < ScreenCells; ++cell)
-        Cells[cell] = Cell{ch, attr};
-}
-
-bool TextScreen::Teletype(uint8_t ch) {
-    // A new bottom row takes the attribute of the cell under the cursor.
-    auto scrollScreen = [&] {
-        const uint16_t under = CursorCell < ScreenCells ? CursorCell : ScreenCells - 1;
-        MoveRows(WholeScreen, 1, Cells[under].Attr);
-    };
-    bool scrolled = false;
-    if (CursorCell >= ScreenCells) {
-        scrollScreen();
-        CursorCell = static_cast<uint16_t>(CursorCell - ScreenColumns);
-        scrolled = true;
-    }
-    const uint16_t row = CursorCell / ScreenColumns;
-    switch (ch) {
-    case '\r': CursorCell = static_cast<uint16_t>(row * ScreenColumns); break;
-    case '\n':
-        if (row == ScreenRows - 1) {
-            scrollScreen();
-            scrolled = true;
-        } else {
-            CursorCell = static_cast<uint16_t>(CursorCell + ScreenColumns);
-        }
-        break;
-    case '\a': break;
-    case '\b':
-        if (CursorCell % ScreenColumns) --CursorCell;
-        break;
-    default:
-        Cells[CursorCell].Char = ch;  // the cell keeps its attribute
-        if (++CursorCell >= ScreenCells) {
-            scrollScreen();
-            CursorCell = static_cast<uint16_t>(CursorCell - ScreenColumns);
-            scrolled = true;
-        }
-    }
-    return scrolled;
-}
-
-void TextScreen::MoveRows(Window window, int lines, uint8_t fill) {
-    const int height = window.Bottom - window.Top + 1;
-    if (window.Bottom >= ScreenRows || window.Right >= ScreenColumns || height <= 0 || window.Left > window.Right)
-        return;
-    if (lines == 0 || lines >= height || -lines >= height) lines = height;  // clear
-    auto copyRow = [&](int to, int from) {
-        for (int c = window.Left; c <= window.Right; ++c) Cells[to * ScreenColumns + c] = Cells[from * ScreenColumns + c];
-    };
-    auto blankRow = [&](int row) {
-        for (int c = window.Left; c <= window.Right; ++c) Cells[row * ScreenColumns + c] = Cell{Blank, fill};
-    };
-    if (lines > 0) {
-        for (int r = window.Top; r <= window.Bottom; ++r) {
-            if (r + lines <= window.Bottom) copyRow(r, r + lines);
-            else blankRow(r);
-        }
-    } else {
-        for (int r = window.Bottom; r >= window.Top; --r) {
-            if (r + lines >= window.Top) copyRow(r, r + lines);
-            else blankRow(r);
-        }
-    }
-}
-
-void TextScreen::StoreWord(uint16_t offset, uint16_t word) {
-    // Video memory layout: character byte at even offsets, attribute byte behind it.
-    for (uint32_t i = 0; i < 2; ++i) {
-        const uint32_t at = offset + i;
-        if (at >= 2u * ScreenCells) return;
-        Cell& cell = Cells[at / 2];
-        (at & 1 ? cell.Attr : cell.Char) = static_cast<uint8_t>(word >> (8 * i));
-    }
-}
-
-// --- the painter ---
 
 void Painter::Start(ColourMode colours, bool utf8, ByteSink sink) {
     Colours = colours;
@@ -405,7 +261,7 @@ bool Painter::Changed(const Cell* cells, uint16_t index) const {
     return !Known[index] || Shown[index].Char != cells[index].Char || Shown[index].Attr != cells[index].Attr;
 }
 
-void Painter::PaintRow(const TextScreen& screen, uint8_t row) {
+void Painter::PaintRow(const CellScreen& screen, uint8_t row) {
     const Cell* cells = screen.Cells;
     const uint16_t base = static_cast<uint16_t>(row * ScreenColumns);
     int first = -1, last = -1;
@@ -459,7 +315,7 @@ int Painter::FirstChangedAttr(const Cell* cells, uint8_t row) const {
 }
 
 // ED (ECMA-48 8.3.39) erases in the pen's background, as EL does.
-void Painter::ClearInCommonAttribute(const TextScreen& screen) {
+void Painter::ClearInCommonAttribute(const CellScreen& screen) {
     uint16_t counts[256] = {};
     uint8_t common = screen.Cells[0].Attr;
     for (const Cell& cell : screen.Cells)
@@ -481,7 +337,7 @@ void Painter::ClearInCommonAttribute(const TextScreen& screen) {
 }
 
 // Rows that start in the pen already set go first: one colour change fewer.
-void Painter::PaintRows(const TextScreen& screen, bool (&painted)[ScreenRows], bool outsideScroll, bool penOnly) {
+void Painter::PaintRows(const CellScreen& screen, bool (&painted)[ScreenRows], bool outsideScroll, bool penOnly) {
     auto skip = [&](uint8_t row) {
         return painted[row] || (outsideScroll && row >= Held.Top && row <= Held.Bottom);
     };
@@ -501,7 +357,7 @@ void Painter::PaintRows(const TextScreen& screen, bool (&painted)[ScreenRows], b
     }
 }
 
-void Painter::Paint(const TextScreen& screen) {
+void Painter::Paint(const CellScreen& screen) {
     if (NeedsClear) ClearInCommonAttribute(screen);
     bool painted[ScreenRows] = {};
     if (Held.Active) {

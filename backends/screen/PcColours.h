@@ -1,0 +1,24 @@
+#pragma once
+// The PC's sixteen colours, as the colour text modes show them, by colour
+// number 0-15: the low nibble of an attribute is the foreground, bits 4-6
+// the background, bit 7 blinks (or, where nothing blinks, brightens the
+// background).
+#include <stdint.h>
+
+namespace selfshow {
+
+constexpr uint32_t PcColourRgb[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,  // 6 is brown, not dark yellow
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+// ANSI colour order (red before blue) for PC colours 0-7.
+constexpr uint8_t AnsiFromPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr uint8_t BlinkBit = 0x80;
+
+constexpr uint8_t RedOf(uint32_t rgb) { return static_cast<uint8_t>(rgb >> 16); }
+constexpr uint8_t GreenOf(uint32_t rgb) { return static_cast<uint8_t>(rgb >> 8); }
+constexpr uint8_t BlueOf(uint32_t rgb) { return static_cast<uint8_t>(rgb); }
+
+}  // namespace selfshow

@@ -1,0 +1,108 @@
+// Running a command on the terminal: the environment the viewer reads COMSPEC
+// from, the reader's consent, and /bin/sh.
+#include "backends/terminal/TerminalPc.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "backends/terminal/Traits.h"
+#include "backends/terminal/Tty.h"
+
+extern char** environ;
+
+namespace selfshow::terminal {
+
+void TerminalPc::BuildEnvironment() {
+    // COMSPEC comes first, so a command finds its interpreter within the first bytes.
+    auto add = [&](const char* a, const char* b) {
+        const size_t length = strlen(a) + strlen(b);
+        if (EnvironmentLength + length + 2 > EnvironmentSize) return;
+        memcpy(Environment + EnvironmentLength, a, strlen(a));
+        memcpy(Environment + EnvironmentLength + strlen(a), b, strlen(b));
+        EnvironmentLength += length;
+        Environment[EnvironmentLength++] = 0;
+    };
+    const char* comspec = getenv("COMSPEC");
+    add("COMSPEC=", comspec && *comspec ? comspec : "/bin/sh");
+    for (char** entry = environ; entry && *entry; ++entry)
+        if (!StartsWith(*entry, "COMSPEC=")) add(*entry, "");
+    Environment[EnvironmentLength] = 0;
+}
+
+uint8_t TerminalPc::EnvironmentByte(uint16_t offset) { return offset < EnvironmentLength ? Environment[offset] : 0; }
+
+bool TerminalPc::AskToRun(const uint8_t* command, uint8_t length) {
+    for (size_t i = 0; i < AnswerCount; ++i)
+        if (Answers[i].Length == length && memcmp(Answers[i].Text, command, length) == 0) return Answers[i].Allowed;
+    Paint.Put("\x1b[0m\x1b[H\x1b[2JThis document wants to run a command:\r\n\r\n    ");
+    Paint.Put(command, length);
+    Paint.Put("\r\n\r\nRun it? (y/N) ");
+    Paint.Flush();
+    Paint.Invalidate();
+    HavePeeked = false;
+    Key key{};
+    while (!DecodeWaiting(key)) FillInput(-1, true);
+    const bool allowed = key.Char == 'y' || key.Char == 'Y';
+    Paint.Put(allowed ? "yes\r\n\r\n" : "no\r\n");
+    Paint.Flush();
+    CommandAnswer& answer = Answers[AnswerCount < RememberedCommands ? AnswerCount++ : RememberedCommands - 1];
+    answer.Length = length;
+    memcpy(answer.Text, command, length);
+    answer.Allowed = allowed;
+    return allowed;
+}
+
+void TerminalPc::RunShell(const uint8_t* command, uint8_t length) {
+    char text[CommandSize + 1];
+    memcpy(text, command, length);
+    text[length] = 0;
+    NormalMode();
+    struct sigaction ignore {}, savedInt {}, savedQuit {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &savedInt);  // Ctrl-C while the child runs is the child's
+    sigaction(SIGQUIT, &ignore, &savedQuit);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGINT, SIG_DFL);
+        signal(SIGQUIT, SIG_DFL);
+        ChildSignals();
+        execl("/bin/sh", "sh", "-c", text, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (pid > 0) {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    sigaction(SIGINT, &savedInt, nullptr);
+    sigaction(SIGQUIT, &savedQuit, nullptr);
+    RawMode();
+}
+
+void TerminalPc::LoadAndExecute(const uint8_t*, const ExecParameterBlock& block) {
+    // The tail is "/C command": the command goes to the POSIX shell, whatever COMSPEC names.
+    const uint8_t* tail = block.CommandTail + 1;
+    uint8_t length = block.CommandTail[0];
+    while (length && *tail == ' ') ++tail, --length;
+    if (length >= 2 && tail[0] == '/' && (tail[1] | 0x20) == 'c') tail += 2, length = static_cast<uint8_t>(length - 2);
+    if (length && *tail == ' ') ++tail, --length;
+    if (length > CommandSize) length = CommandSize;
+
+    Repaint();  // the cleared screen, with the cursor where the command's output begins
+    Paint.Put("\x1b[r");  // the child gets the whole terminal to scroll
+    Paint.Flush();
+    Passthrough = true;
+    Paint.Invalidate();
+    if (Options.AskBeforeCommands && !AskToRun(tail, length)) return;
+    RunShell(tail, length);
+}
+
+}  // namespace selfshow::terminal

@@ -1,0 +1,147 @@
+// Files and the printer on the terminal: real files, and LPT1, LPT2 and PRN
+// through the print spooler.
+#include "backends/terminal/TerminalPc.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "backends/terminal/Traits.h"
+#include "backends/terminal/Tty.h"
+
+namespace selfshow::terminal {
+
+namespace {
+
+bool SameLetters(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b)
+        if ((*a | 0x20) != (*b | 0x20)) return false;
+    return *a == 0 && (*b == 0 || (*b == ':' && b[1] == 0));
+}
+
+// DOS printer devices, in any case, with or without the colon.
+bool IsPrinterName(const char* name) {
+    constexpr const char* Devices[] = {"lpt1", "lpt2", "prn"};
+    for (const char* device : Devices)
+        if (SameLetters(device, name)) return true;
+    return false;
+}
+
+// The full path of a program found on PATH, into path; false if none.
+bool FindOnPath(const char* program, char (&path)[512]) {
+    const char* search = getenv("PATH");
+    if (!search || !*search) search = "/usr/bin:/bin";
+    while (*search) {
+        const char* end = strchr(search, ':');
+        const size_t length = end ? size_t(end - search) : strlen(search);
+        if (length && length + strlen(program) + 2 < sizeof path) {
+            memcpy(path, search, length);
+            path[length] = '/';
+            strcpy(path + length + 1, program);
+            if (access(path, X_OK) == 0) return true;
+        }
+        search += length + (end ? 1 : 0);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool TerminalPc::OpenPrinter(const char* name, uint16_t& handle) {
+    char path[512];
+    const char* spooler = "lp";
+    if (!FindOnPath(spooler, path)) {
+        spooler = "lpr";
+        if (!FindOnPath(spooler, path)) {
+            AddNote(name, ": no print spooler (neither lp nor lpr is installed); nothing was printed", "");
+            Paint.Put("\a");
+            return false;
+        }
+    }
+    size_t slot = 0;
+    while (slot < PrinterSlots && Printers[slot].Pid) ++slot;
+    int ends[2];
+    if (slot == PrinterSlots || pipe(ends) != 0) return false;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ChildSignals();
+        dup2(ends[0], InFd);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, OutFd);  // the spooler's messages would land on the viewer's screen
+        dup2(null, ErrFd);
+        close(ends[0]);
+        close(ends[1]);
+        execl(path, spooler, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ends[0]);
+    if (pid < 0) {
+        close(ends[1]);
+        return false;
+    }
+    fcntl(ends[1], F_SETFD, FD_CLOEXEC);
+    Printers[slot] = PrinterJob{ends[1], pid};
+    handle = static_cast<uint16_t>(ends[1]);
+    return true;
+}
+
+bool TerminalPc::CreateFile(const uint8_t* name, uint16_t& handle) {
+    const char* path = reinterpret_cast<const char*>(name);
+    if (IsPrinterName(path)) return OpenPrinter(path, handle);
+    if (!*path) return false;
+    const int fd = open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0 || fd > 0xFFFF) return false;
+    handle = static_cast<uint16_t>(fd);
+    return true;
+}
+
+bool TerminalPc::OpenFile(const uint8_t* name, uint16_t& handle) {
+    const char* path = reinterpret_cast<const char*>(name);
+    if (IsPrinterName(path)) return false;  // create has tried the spooler already
+    if (!*path) return false;
+    const int fd = open(path, O_RDWR | O_CLOEXEC);
+    if (fd < 0 || fd > 0xFFFF) return false;
+    handle = static_cast<uint16_t>(fd);
+    return true;
+}
+
+bool TerminalPc::WriteFile(uint16_t handle, const uint8_t* data, uint16_t count, uint16_t& written) {
+    written = 0;
+    if (handle <= ErrFd) return false;
+    if (count == 0) {  // as on DOS: a write of nothing cuts the file here
+        const off_t here = lseek(handle, 0, SEEK_CUR);
+        return here < 0 || ftruncate(handle, here) == 0;  // a pipe has no length to cut
+    }
+    while (written < count) {
+        const ssize_t n = write(handle, data + written, count - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        written = static_cast<uint16_t>(written + n);
+    }
+    return true;
+}
+
+bool TerminalPc::CloseFile(uint16_t handle) {
+    if (handle <= ErrFd) return false;
+    const bool closed = close(handle) == 0;
+    for (PrinterJob& job : Printers) {
+        if (job.Fd != handle || !job.Pid) continue;
+        int status = 0;
+        while (waitpid(job.Pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        job = PrinterJob{};
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            AddNote("the print spooler refused the document; nothing was printed", "", "");
+            return false;
+        }
+    }
+    return closed;
+}
+
+}  // namespace selfshow::terminal

@@ -1,0 +1,116 @@
+// The keyboard and the tick clock on the terminal: keys decoded from what the
+// terminal sends, ticks from the monotonic clock at the PC's rate.
+#include "backends/terminal/TerminalPc.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "backends/terminal/Traits.h"
+#include "backends/terminal/Tty.h"
+
+namespace selfshow::terminal {
+
+namespace {
+
+constexpr int EscapeWaitMs = 25;  // a sequence's bytes arrive together; a lone Esc stands alone this long
+constexpr uint64_t TickNumerator = 1193182, TickDenominatorUs = 65536ull * 1000000;  // PIT 1.193182 MHz / 65536
+
+uint64_t MonotonicMicroseconds() {
+    struct timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return uint64_t(now.tv_sec) * 1000000 + uint64_t(now.tv_nsec) / 1000;
+}
+
+}  // namespace
+
+void TerminalPc::StartClock() { StartMicroseconds = MonotonicMicroseconds(); }
+
+bool TerminalPc::FillInput(int timeoutMs, bool readKeys) {
+    struct pollfd fds[2] = {{InFd, POLLIN, 0}, {WakePipe[0], POLLIN, 0}};
+    const int n = poll(readKeys ? fds : fds + 1, readKeys ? 2 : 1, timeoutMs);
+    if (n <= 0) return false;
+    if (fds[1].revents & POLLIN) {
+        DrainWakePipe();
+    }
+    if (!readKeys || !(fds[0].revents & (POLLIN | POLLHUP | POLLERR))) return false;
+    const ssize_t got = read(InFd, Input + InputLength, sizeof Input - InputLength);
+    if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) HungUp();
+    if (got > 0) InputLength += size_t(got);
+    return got > 0;
+}
+
+bool TerminalPc::DecodeWaiting(Key& key) {
+    while (InputLength) {
+        Decoded d = DecodeKey(Input, InputLength, false, Traits.Flavour, Traits.Utf8);
+        if (d.Status == DecodeStatus::NeedMore) {
+            if (InputLength < sizeof Input && FillInput(EscapeWaitMs, true)) continue;
+            d = DecodeKey(Input, InputLength, true, Traits.Flavour, Traits.Utf8);
+        }
+        memmove(Input, Input + d.Used, InputLength - d.Used);
+        InputLength -= d.Used;
+        if (d.Status == DecodeStatus::Key) {
+            key = d.Pressed;
+            return true;
+        }
+    }
+    return false;
+}
+
+Key TerminalPc::ReadKeyboard() {
+    if (HavePeeked) {
+        HavePeeked = false;
+        return Peeked;
+    }
+    for (;;) {
+        Repaint();
+        Key key{};
+        if (DecodeWaiting(key)) return key;
+        FillInput(-1, true);
+    }
+}
+
+bool TerminalPc::TestKeyboard(Key& waiting) {
+    Repaint();
+    if (!HavePeeked) {
+        FillInput(0, true);
+        if (!DecodeWaiting(Peeked)) {
+            // Nothing yet: sleep until a key comes or the clock ticks, so polling loops do not spin.
+            WaitForTick(TickNow(), true);
+            if (!DecodeWaiting(Peeked)) return false;
+        }
+        HavePeeked = true;
+    }
+    waiting = Peeked;
+    return true;
+}
+
+uint32_t TerminalPc::TickNow() const {
+    return static_cast<uint32_t>((MonotonicMicroseconds() - StartMicroseconds) * TickNumerator / TickDenominatorUs);
+}
+
+void TerminalPc::WaitForTick(uint32_t now, bool readKeys) {
+    const uint64_t nextUs = ((uint64_t(now) + 1) * TickDenominatorUs + TickNumerator - 1) / TickNumerator;
+    const uint64_t elapsedUs = MonotonicMicroseconds() - StartMicroseconds;
+    if (nextUs <= elapsedUs) return;
+    FillInput(static_cast<int>((nextUs - elapsedUs + 999) / 1000), readKeys);
+}
+
+uint32_t TerminalPc::ReadTickCount() {
+    Repaint();
+    uint32_t now = TickNow();
+    if (now == LastTick) {  // read again and again while waiting for the next tick: sleep until it comes
+        WaitForTick(now, false);
+        now = TickNow();
+    }
+    LastTick = now;
+    return now;
+}
+
+}  // namespace selfshow::terminal

@@ -1,0 +1,168 @@
+// The terminal device: raw and normal mode, giving it back on every way
+// out, signals, and its size.
+#include "backends/terminal/Tty.h"
+
+#include "platform/Platform.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace selfshow::terminal {
+
+volatile sig_atomic_t ResizePending = 0;
+int WakePipe[2] = {-1, -1};
+
+namespace {
+
+// Terminal state shared with the signal handlers.
+struct termios SavedTermios;
+volatile sig_atomic_t HaveSavedTermios = 0;
+volatile sig_atomic_t ScreenTaken = 0;
+
+// SGR 0, no scrolling region (xterm ctlseqs DECSTBM), cursor to row 25, column 1.
+constexpr char LeaveSequence[] = "\x1b[0m\x1b[r\x1b[25H";
+constexpr char ClearSequence[] = "\x1b[0m\x1b[r\x1b[H\x1b[2J";  // ED 2 (ECMA-48 8.3.39)
+
+// SIGXFSZ as it was at start, for the programs we start.
+struct sigaction SavedFileSizeAction;
+
+
+void OnEndingSignal(int signal) {
+    if (ScreenTaken) WriteText(OutFd, "\x1b[0m\x1b[r\x1b[25H\x1b[K");  // the shell continues on the last row
+    NormalMode();
+    ScreenTaken = 0;
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+
+void OnResize(int) {
+    ResizePending = 1;
+    const int saved = errno;
+    if (WakePipe[1] >= 0) {
+        const char byte = 'w';
+        [[maybe_unused]] const ssize_t n = write(WakePipe[1], &byte, 1);
+    }
+    errno = saved;
+}
+
+}  // namespace
+
+void WriteAll(int fd, const void* data, size_t length) {
+    const char* bytes = static_cast<const char*>(data);
+    while (length) {
+        const ssize_t n = write(fd, bytes, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes += n;
+        length -= static_cast<size_t>(n);
+    }
+}
+
+void WriteText(int fd, const char* text) { WriteAll(fd, text, strlen(text)); }
+
+void WriteToTerminal(void*, const uint8_t* bytes, size_t length) { WriteAll(OutFd, bytes, length); }
+
+void RawMode() {
+    struct termios raw = SavedTermios;
+    raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    raw.c_oflag &= ~OPOST;
+    raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag = (raw.c_cflag & ~(CSIZE | PARENB)) | CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(InFd, TCSADRAIN, &raw);
+}
+
+void NormalMode() {
+    if (HaveSavedTermios) tcsetattr(InFd, TCSADRAIN, &SavedTermios);
+}
+
+// Gives the terminal back; safe in a signal handler.
+void GiveBack() {
+    if (ScreenTaken) WriteAll(OutFd, LeaveSequence, sizeof LeaveSequence - 1);
+    NormalMode();
+    ScreenTaken = 0;
+}
+
+
+
+constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP};
+
+void InstallHandlers() {
+    // A file past the size limit is a write that fails, told to the reader, not the end of the viewer.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, &SavedFileSizeAction);
+    struct sigaction action {};
+    action.sa_handler = OnEndingSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    for (int s : EndingSignals) sigaction(s, &action, nullptr);
+    struct sigaction resize {};
+    resize.sa_handler = OnResize;
+    sigemptyset(&resize.sa_mask);
+    resize.sa_flags = SA_RESTART;
+    sigaction(SIGWINCH, &resize, nullptr);
+}
+
+bool TerminalSize(unsigned& columns, unsigned& rows) {
+    struct winsize size {};
+    if (ioctl(OutFd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return false;
+    columns = size.ws_col;
+    rows = size.ws_row;
+    return true;
+}
+
+bool ExactlyEightyWide() {
+    unsigned columns = 0, rows = 0;
+    return TerminalSize(columns, rows) && columns == ScreenColumns;
+}
+
+bool LargeEnough() {
+    unsigned columns = 0, rows = 0;
+    // A terminal that does not tell its size is taken to be large enough.
+    return !TerminalSize(columns, rows) || (columns >= ScreenColumns && rows >= ScreenRows);
+}
+
+void ClearTerminal() { WriteAll(OutFd, ClearSequence, sizeof ClearSequence - 1); }
+
+// What a child inherits from us goes back to what we were given.
+void ChildSignals() {
+    sigaction(SIGXFSZ, &SavedFileSizeAction, nullptr);
+}
+
+// The terminal went away: nothing more can be read or shown.
+[[noreturn]] void HungUp() {
+    GiveBack();
+    _exit(0);
+}
+
+
+bool SaveTerminalMode() {
+    if (tcgetattr(InFd, &SavedTermios) != 0) return false;
+    HaveSavedTermios = 1;
+    return true;
+}
+
+void MarkScreenTaken() { ScreenTaken = 1; }
+
+void OpenWakePipe() {
+    if (WakePipe[0] >= 0 || pipe(WakePipe) != 0) return;
+    for (int fd : WakePipe) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    for (int fd : WakePipe) fcntl(fd, F_SETFD, FD_CLOEXEC);
+}
+
+void DrainWakePipe() {
+    char drain[64];
+    while (read(WakePipe[0], drain, sizeof drain) > 0) {
+    }
+}
+
+}  // namespace selfshow::terminal

@@ -1,0 +1,44 @@
+#pragma once
+// The terminal device: raw and normal mode, giving it back on every way out
+// (the end, the ending signals, a hang-up), resizes, and its size.
+#include <signal.h>
+#include <stddef.h>
+#include <stdint.h>
+
+namespace selfshow::terminal {
+
+constexpr int InFd = 0, OutFd = 1, ErrFd = 2;
+
+// Set by SIGWINCH; the handler also writes a byte into the wake pipe, so
+// that a wait in poll() ends.
+extern volatile sig_atomic_t ResizePending;
+extern int WakePipe[2];
+void OpenWakePipe();
+void DrainWakePipe();
+
+void WriteAll(int fd, const void* data, size_t length);
+void WriteText(int fd, const char* text);
+// A ByteSink's writer: to standard output.
+void WriteToTerminal(void*, const uint8_t* bytes, size_t length);
+
+// Keeps the terminal's mode as it was, for every way out.
+bool SaveTerminalMode();
+void RawMode();
+void NormalMode();
+// From now on the terminal shows our screen: every way out gives it back.
+void MarkScreenTaken();
+// Gives the terminal back; safe in a signal handler.
+void GiveBack();
+void InstallHandlers();
+// What a child inherits from us goes back to what we were given.
+void ChildSignals();
+// The terminal went away: nothing more can be read or shown.
+[[noreturn]] void HungUp();
+
+bool TerminalSize(unsigned& columns, unsigned& rows);
+bool ExactlyEightyWide();
+// At least 80 x 25, or of a size it does not tell.
+bool LargeEnough();
+void ClearTerminal();
+
+}  // namespace selfshow::terminal
