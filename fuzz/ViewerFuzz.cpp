@@ -15,6 +15,7 @@
 
 #include "backends/model/KeyScript.h"
 #include "backends/model/ModelPc.h"
+#include "platform/Keys.h"
 #include "tool/DocumentFile.h"
 #include "viewer/Viewer.h"
 
@@ -55,7 +56,7 @@ std::vector<ScriptKey> KeysFrom(const uint8_t* data, size_t size) {
         Key key{};
         switch (op % 4) {
         case 0: key = NamedKeys[arg % (sizeof NamedKeys / sizeof NamedKeys[0])]; break;
-        case 1: key = Key{UsScanCode(static_cast<char>(arg)), arg}; break;
+        case 1: key = Key{UsScanCode(arg), arg}; break;
         case 2: key = Key{arg, static_cast<uint8_t>(op >> 2)}; break;
         case 3: delay += arg; continue;
         }

@@ -57,4 +57,21 @@ inline int EncodeUtf8(char16_t codePoint, char* out) {
     return 3;
 }
 
+// The byte that shows a Unicode character: ASCII, controls included, as
+// itself, anything else as the byte whose glyph it is. False when code page
+// 437 has no such character.
+constexpr bool Cp437FromCodePoint(char32_t codePoint, uint8_t& byte) {
+    if (codePoint < 0x80) {
+        byte = static_cast<uint8_t>(codePoint);
+        return true;
+    }
+    for (int b = 1; b < 256; ++b) {
+        if (Cp437Glyphs[b] == codePoint) {
+            byte = static_cast<uint8_t>(b);
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace selfshow

@@ -20,4 +20,31 @@ constexpr uint8_t Esc = 0x1B;
 constexpr uint8_t Space = 0x20;
 }  // namespace Char
 
+// The US keyboard's typing keys by row: each character and its shifted twin
+// share a scan code, counted from the row's first key.
+struct KeyboardRow {
+    uint8_t FirstScan;
+    const char* Plain;
+    const char* Shifted;
+};
+constexpr KeyboardRow UsKeyboardRows[] = {
+    {0x02, "1234567890-=", "!@#$%^&*()_+"},
+    {0x10, "qwertyuiop[]", "QWERTYUIOP{}"},
+    {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
+    {0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
+};
+constexpr uint8_t SpaceScan = 0x39;
+
+// The scan code of the key that types ch on a US keyboard, with or without
+// Shift; 0 for a character no key types.
+constexpr uint8_t UsScanCode(uint8_t ch) {
+    if (ch == ' ') return SpaceScan;
+    for (const KeyboardRow& row : UsKeyboardRows)
+        for (uint8_t i = 0; row.Plain[i]; ++i)
+            if (static_cast<uint8_t>(row.Plain[i]) == ch || static_cast<uint8_t>(row.Shifted[i]) == ch)
+                return static_cast<uint8_t>(row.FirstScan + i);
+    return 0;
+}
+static_assert(UsScanCode('a') == 0x1E && UsScanCode('S') == Scan::S && UsScanCode('~') == 0x29);
+
 }  // namespace selfshow

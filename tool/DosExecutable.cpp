@@ -3,13 +3,11 @@
 #include <cstring>
 
 #include "backends/dos/ViewerLayout.h"
+#include "tool/MzHeader.h"
 
 namespace selfshow {
 
 namespace {
-
-constexpr uint16_t LoadParagraphsTotal = 0x1000;  // load module + minimum extra: the whole 64 KB segment
-constexpr uint16_t RelativePspSegment = 0xFFF0;   // CS and SS: the segment 10h paragraphs before the load
 
 constexpr char RightsLine[] = "Copyright (C) 2025 the selfshow developers";
 constexpr char ClosingSentence[] = "To read this document, run this file from the DOS prompt.";
@@ -69,22 +67,23 @@ bool NoticeText(const std::vector<std::vector<uint8_t>>& documentNotice, size_t 
 }
 
 void WriteMzHeader(size_t imageSize, uint8_t (&header)[MzHeaderSize]) {
-    const size_t fileSize = MzHeaderSize + imageSize;
+    using namespace mz;
+    const size_t fileSize = HeaderSize + imageSize;
     const uint16_t loadParagraphs = static_cast<uint16_t>((imageSize + 15) / 16);
     std::memset(header, 0, sizeof header);
-    header[0] = 'M';
-    header[1] = 'Z';
-    PutWord(header + 0x02, static_cast<uint16_t>(fileSize % 512));          // bytes in the last page
-    PutWord(header + 0x04, static_cast<uint16_t>((fileSize + 511) / 512));  // pages, a part page counting
-    PutWord(header + 0x06, 0);                                              // no relocations
-    PutWord(header + 0x08, MzHeaderSize / 16);                              // header paragraphs
-    PutWord(header + 0x0A, static_cast<uint16_t>(LoadParagraphsTotal - loadParagraphs));  // minimum extra
-    PutWord(header + 0x0C, 0xFFFF);                                         // maximum extra: all free memory
-    PutWord(header + 0x0E, RelativePspSegment);                             // SS
-    PutWord(header + 0x10, 0xFFFE);                                         // SP: top of the segment
-    PutWord(header + 0x14, ImageOrigin);                                    // IP
-    PutWord(header + 0x16, RelativePspSegment);                             // CS
-    PutWord(header + 0x18, MzHeaderSize);                                   // relocation table offset
+    header[Signature] = 'M';
+    header[Signature + 1] = 'Z';
+    PutWord(header, LastPageBytes, LastPageBytesOf(fileSize));
+    PutWord(header, Pages, PagesOf(fileSize));
+    PutWord(header, Relocations, 0);
+    PutWord(header, HeaderParagraphs, HeaderSize / 16);
+    PutWord(header, MinimumExtra, static_cast<uint16_t>(LoadParagraphsTotal - loadParagraphs));
+    PutWord(header, MaximumExtra, MaximumExtraAll);
+    PutWord(header, StackSegment, RelativePspSegment);
+    PutWord(header, StackPointer, StackTop);
+    PutWord(header, EntryOffset, ImageOrigin);
+    PutWord(header, CodeSegment, RelativePspSegment);
+    PutWord(header, RelocationTable, HeaderSize);
 }
 
 bool BuildDosExecutable(const LoadedDocument& document, const std::vector<std::vector<uint8_t>>& documentNotice,

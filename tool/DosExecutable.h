@@ -9,10 +9,11 @@
 #include "backends/dos/ImageLayout.h"
 #include "backends/dos/ViewerLayout.h"
 #include "tool/DocumentFile.h"
+#include "tool/MzHeader.h"
 
 namespace selfshow {
 
-constexpr size_t MzHeaderSize = 64;
+constexpr size_t MzHeaderSize = mz::HeaderSize;
 constexpr uint16_t ImageOrigin = 0x100;  // first position of the image in its segment
 
 // Where an image file keeps its document: our layout record, or the fixed

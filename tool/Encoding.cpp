@@ -6,20 +6,6 @@
 
 namespace selfshow {
 
-bool Cp437FromCodePoint(char32_t codePoint, uint8_t& byte) {
-    if (codePoint < 0x80) {  // ASCII, controls included, is itself
-        byte = static_cast<uint8_t>(codePoint);
-        return true;
-    }
-    for (int b = 1; b < 256; ++b) {
-        if (Cp437Glyphs[b] == codePoint && (b >= 0x80 || b < 0x20 || b == 0x7F)) {
-            byte = static_cast<uint8_t>(b);
-            return true;
-        }
-    }
-    return false;
-}
-
 namespace {
 
 // One UTF-8 sequence at i; false when malformed.

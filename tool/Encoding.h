@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/Cp437.h"
+
 namespace selfshow {
 
 // The code page 437 byte of a Unicode code point; false when it has none.
-bool Cp437FromCodePoint(char32_t codePoint, uint8_t& byte);
 
 // Decodes UTF-8 into code page 437. False when the bytes are not UTF-8; with
 // a character that code page 437 lacks, false and error naming its line and column.

@@ -11,9 +11,7 @@ namespace selfshow {
 
 namespace {
 
-uint16_t HeaderWord(const std::vector<uint8_t>& file, size_t offset) {
-    return static_cast<uint16_t>(file[offset] | file[offset + 1] << 8);
-}
+uint16_t HeaderWord(const std::vector<uint8_t>& file, mz::Field field) { return mz::Word(file.data(), field); }
 
 std::string Hex(unsigned value) {
     char out[8];
@@ -24,25 +22,24 @@ std::string Hex(unsigned value) {
 // The header rules of an image file; an empty string when they hold.
 std::string HeaderFault(const std::vector<uint8_t>& file) {
     if (file.size() < MzHeaderSize) return "shorter than its 64-byte header";
-    const size_t pages = HeaderWord(file, 0x04), lastPage = HeaderWord(file, 0x02);
-    const size_t declared = lastPage == 0 ? pages * 512 : (pages - 1) * 512 + lastPage;
-    if (pages == 0 || lastPage >= 512 || declared != file.size())
+    const size_t pages = HeaderWord(file, mz::Pages), lastPage = HeaderWord(file, mz::LastPageBytes);
+    if (pages == 0 || lastPage >= mz::PageSize || mz::DeclaredSize(pages, lastPage) != file.size())
         return "the header's page counts (" + std::to_string(pages) + " pages, " + std::to_string(lastPage) +
                " bytes in the last) do not give the file size " + std::to_string(file.size());
-    if (HeaderWord(file, 0x08) != MzHeaderSize / 16)
-        return "the header is " + std::to_string(HeaderWord(file, 0x08)) + " paragraphs, not 4";
-    if (HeaderWord(file, 0x06) != 0)
-        return "the header lists " + std::to_string(HeaderWord(file, 0x06)) + " relocations; an image has none";
-    if (HeaderWord(file, 0x16) != 0xFFF0 || HeaderWord(file, 0x0E) != 0xFFF0)
-        return "code segment " + Hex(HeaderWord(file, 0x16)) + " and stack segment " + Hex(HeaderWord(file, 0x0E)) +
+    if (HeaderWord(file, mz::HeaderParagraphs) != MzHeaderSize / 16)
+        return "the header is " + std::to_string(HeaderWord(file, mz::HeaderParagraphs)) + " paragraphs, not 4";
+    if (HeaderWord(file, mz::Relocations) != 0)
+        return "the header lists " + std::to_string(HeaderWord(file, mz::Relocations)) + " relocations; an image has none";
+    if (HeaderWord(file, mz::CodeSegment) != mz::RelativePspSegment || HeaderWord(file, mz::StackSegment) != mz::RelativePspSegment)
+        return "code segment " + Hex(HeaderWord(file, mz::CodeSegment)) + " and stack segment " + Hex(HeaderWord(file, mz::StackSegment)) +
                " are not FFF0h, the program segment prefix";
-    if (HeaderWord(file, 0x14) != ImageOrigin)
-        return "the entry is at " + Hex(HeaderWord(file, 0x14)) + ", not 0100h";
+    if (HeaderWord(file, mz::EntryOffset) != ImageOrigin)
+        return "the entry is at " + Hex(HeaderWord(file, mz::EntryOffset)) + ", not 0100h";
     const size_t image = file.size() - MzHeaderSize;
     if (image > SegmentSize - ImageOrigin)
         return "the load module of " + std::to_string(image) + " bytes does not fit in one segment from 100h";
-    const size_t total = (image + 15) / 16 + HeaderWord(file, 0x0A);
-    if (total != 0x1000)
+    const size_t total = (image + 15) / 16 + HeaderWord(file, mz::MinimumExtra);
+    if (total != mz::LoadParagraphsTotal)
         return "load module and minimum extra memory make " + Hex(static_cast<unsigned>(total)) +
                " paragraphs, not 1000h";
     return "";

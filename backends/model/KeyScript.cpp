@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/Keys.h"
+
 namespace selfshow {
 
 namespace {
@@ -23,18 +25,6 @@ constexpr NamedKey NamedKeys[] = {
     {"KP0", 0x52, '0'},    {"KP1", 0x4F, '1'},    {"KP2", 0x50, '2'},   {"KP3", 0x51, '3'},
     {"KP4", 0x4B, '4'},    {"KP5", 0x4C, '5'},    {"KP6", 0x4D, '6'},   {"KP7", 0x47, '7'},
     {"KP8", 0x48, '8'},    {"KP9", 0x49, '9'},    {"KP.", 0x53, '.'},
-};
-
-// US keyboard rows: each character and its shifted twin share a scan code.
-struct KeyRow {
-    uint8_t FirstScan;
-    std::string_view Plain, Shifted;
-};
-constexpr KeyRow KeyRows[] = {
-    {0x02, "1234567890-=", "!@#$%^&*()_+"},
-    {0x10, "qwertyuiop[]", "QWERTYUIOP{}"},
-    {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
-    {0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
 };
 
 // Up to 2^32 - 1, the range of the model's clock.
@@ -83,7 +73,8 @@ bool ParseModifiedKey(std::string_view token, Key& key) {
             return true;
         }
         if (m.Letters && rest.size() == 1 && rest[0] >= 'A' && rest[0] <= 'Z') {
-            key = Key{UsScanCode(rest[0]), m.CtrlChar ? static_cast<uint8_t>(rest[0] - 'A' + 1) : uint8_t{0}};
+            key = Key{UsScanCode(static_cast<uint8_t>(rest[0])),
+                      m.CtrlChar ? static_cast<uint8_t>(rest[0] - 'A' + 1) : uint8_t{0}};
             return true;
         }
     }
@@ -110,14 +101,6 @@ bool ParseToken(std::string_view token, Key& key) {
 
 }  // namespace
 
-uint8_t UsScanCode(char ch) {
-    if (ch == ' ') return 0x39;
-    for (const KeyRow& row : KeyRows) {
-        for (size_t i = 0; i < row.Plain.size(); ++i)
-            if (row.Plain[i] == ch || row.Shifted[i] == ch) return static_cast<uint8_t>(row.FirstScan + i);
-    }
-    return 0;
-}
 
 bool ParseKeyScript(std::string_view script, std::vector<ScriptKey>& keys, std::string& error) {
     keys.clear();
@@ -149,7 +132,7 @@ bool ParseKeyScript(std::string_view script, std::vector<ScriptKey>& keys, std::
                     }
                     c = script[i++];
                 }
-                const uint8_t scan = UsScanCode(c);
+                const uint8_t scan = UsScanCode(static_cast<uint8_t>(c));
                 if (scan == 0) {
                     char shown[8];
                     std::snprintf(shown, sizeof shown, "%02X", static_cast<unsigned char>(c));

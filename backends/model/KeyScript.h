@@ -12,7 +12,4 @@ namespace selfshow {
 // False with a message naming the offending token on a script that does not parse.
 bool ParseKeyScript(std::string_view script, std::vector<ScriptKey>& keys, std::string& error);
 
-// The US PC keyboard's scan code for a printable ASCII character; 0 if none.
-uint8_t UsScanCode(char ch);
-
 }  // namespace selfshow

@@ -1,6 +1,7 @@
 #include "backends/terminal/KeyDecoder.h"
 
 #include "platform/Cp437.h"
+#include "platform/Keys.h"
 
 namespace selfshow::terminal {
 
@@ -8,19 +9,6 @@ namespace {
 
 constexpr uint8_t Esc = 0x1B;
 constexpr size_t LongestSequence = 16;  // anything longer is noise, not a key
-
-// US keyboard rows: each character and its shifted twin share a scan code.
-struct KeyRow {
-    uint8_t FirstScan;
-    const char* Plain;
-    const char* Shifted;
-};
-constexpr KeyRow KeyRows[] = {
-    {0x02, "1234567890-=", "!@#$%^&*()_+"},
-    {0x10, "qwertyuiop[]", "QWERTYUIOP{}"},
-    {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
-    {0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
-};
 
 // Keys that a terminal reports by sequence, and their PC scan codes plain,
 // with Shift, with Ctrl and with Alt (IBM enhanced keyboard BIOS).
@@ -139,14 +127,6 @@ Key AltKey(uint8_t b) {
     return Key{UsScanCode(b), 0};
 }
 
-uint8_t Cp437FromCodePoint(uint32_t codePoint) {
-    for (int b = 1; b < 256; ++b) {
-        if (b >= 0x20 && b < 0x7F) continue;  // ASCII arrives as itself
-        if (Cp437Glyphs[b] == codePoint) return static_cast<uint8_t>(b);
-    }
-    return 0;
-}
-
 Decoded DecodeUtf8(const uint8_t* bytes, size_t length, bool complete) {
     const uint8_t lead = bytes[0];
     const uint8_t size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
@@ -157,8 +137,10 @@ Decoded DecodeUtf8(const uint8_t* bytes, size_t length, bool complete) {
         if ((bytes[i] & 0xC0) != 0x80) return Drop(i);
         codePoint = codePoint << 6 | (bytes[i] & 0x3F);
     }
-    const uint8_t ch = Cp437FromCodePoint(codePoint);
-    return ch ? Give(size, Key{0, ch}) : Drop(size);
+    // ASCII arrives as itself, never in a longer form.
+    uint8_t ch = 0;
+    if (codePoint < 0x80 || !Cp437FromCodePoint(codePoint, ch)) return Drop(size);
+    return Give(size, Key{0, ch});
 }
 
 struct Parameters {
@@ -281,15 +263,6 @@ KeyFlavour FlavourForTerm(const char* term) {
     return KeyFlavour::Linux;
 }
 
-uint8_t UsScanCode(uint8_t ch) {
-    if (ch == ' ') return 0x39;
-    for (const KeyRow& row : KeyRows) {
-        for (uint8_t i = 0; row.Plain[i]; ++i)
-            if (static_cast<uint8_t>(row.Plain[i]) == ch || static_cast<uint8_t>(row.Shifted[i]) == ch)
-                return static_cast<uint8_t>(row.FirstScan + i);
-    }
-    return 0;
-}
 
 Decoded DecodeKey(const uint8_t* bytes, size_t length, bool complete, KeyFlavour flavour, bool utf8) {
     if (length == 0) return More();

@@ -33,7 +33,4 @@ struct Decoded {
 // are UTF-8 text, turned into code page 437 characters.
 Decoded DecodeKey(const uint8_t* bytes, size_t length, bool complete, KeyFlavour flavour, bool utf8);
 
-// The US keyboard scan code of a printable ASCII character, 0 if none.
-uint8_t UsScanCode(uint8_t ch);
-
 }  // namespace selfshow::terminal
