@@ -1,4 +1,4 @@
-// selfshow build TEXT [-o OUT] [--target dos|native|both] [--title T] [--status S] [--colour HH]
+// selfshow build TEXT [-o OUT] [--target dos|native|both|html|all] [--title T] [--status S] [--colour HH]
 //                [--notice FILE] [--encoding utf-8|cp437] [--tabs N|keep]
 #include <cstdio>
 #include <iostream>
@@ -10,25 +10,29 @@
 #include "tool/Encoding.h"
 #include "tool/NativeExecutable.h"
 #include "tool/OutputFile.h"
+#include "tool/WebPage.h"
 
 namespace selfshow {
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: selfshow build TEXT [-o OUT] [--target dos|native|both]\n"
+    "usage: selfshow build TEXT [-o OUT] [--target dos|native|both|html|all]\n"
     "                      [--title TEXT] [--status TEXT] [--colour HH]\n"
     "                      [--notice FILE] [--encoding utf-8|cp437] [--tabs N|keep]\n"
     "  --target dos     a DOS executable (the default); OUT defaults to TEXT's name with .EXE\n"
     "  --target native  an executable for this system; OUT defaults to TEXT's name without extension\n"
     "  --target both    both: the DOS file is OUT with its extension made .EXE, the native\n"
     "                   one OUT without extension\n"
+    "  --target html    a web page that shows the document in any browser; OUT defaults to\n"
+    "                   TEXT's name with .html\n"
+    "  --target all     the DOS file, the native one and the page, named as for both and html\n"
     "  --notice FILE    the document's notice lines, shown when the file is listed as text\n"
     "  --encoding E     how TEXT and the notice are written: utf-8 (the default; a character\n"
     "                   without a code page 437 form is an error) or cp437 (taken as it is)\n"
     "  --tabs N|keep    tabs expanded to stops every N columns (8 by default), or kept\n";
 
-enum class Target : uint8_t { Dos, Native, Both };
+enum class Target : uint8_t { Dos, Native, Both, Html, All };
 
 struct BuildOptions {
     std::string Text;
@@ -49,8 +53,10 @@ bool ParseTarget(const std::string& value, Target& target, std::string& error) {
     if (value == "dos") target = Target::Dos;
     else if (value == "native") target = Target::Native;
     else if (value == "both") target = Target::Both;
+    else if (value == "html") target = Target::Html;
+    else if (value == "all") target = Target::All;
     else {
-        error = "--target must be dos, native or both, not '" + value + "'";
+        error = "--target must be dos, native, both, html or all, not '" + value + "'";
         return false;
     }
     return true;
@@ -158,7 +164,7 @@ bool ConvertText(const std::vector<uint8_t>& raw, const BuildOptions& o, std::ve
 bool LoadText(const BuildOptions& o, LoadedDocument& document, std::string& error) {
     std::vector<uint8_t> raw, text;
     if (!ReadWholeFile(o.Text, raw, error)) return false;
-    const bool isImage = LooksLikeImage(raw);
+    const bool isImage = LooksLikeImage(raw) || LooksLikeWebPage(raw);
     if (isImage) return LoadDocument(o.Text, o.Settings, document, error);
     if (ConvertText(raw, o, text, error) && ImageFromCp437Text(text, o.Settings, document, error)) return true;
     error = o.Text + ": " + error;
@@ -194,6 +200,11 @@ bool WriteDos(const LoadedDocument& document, const std::vector<std::vector<uint
            WriteFileWhole(path, file.data(), file.size(), FileMode::Plain, error);
 }
 
+bool WritePage(const LoadedDocument& document, const std::string& path, std::string& error) {
+    const std::string page = WebPage(document);
+    return WriteFileWhole(path, reinterpret_cast<const uint8_t*>(page.data()), page.size(), FileMode::Plain, error);
+}
+
 }  // namespace
 
 int BuildCommand(const Arguments& args) {
@@ -209,10 +220,16 @@ int BuildCommand(const Arguments& args) {
     if (!LoadText(o, document, error) || !LoadNotice(o, notice, error)) return Fail(error);
 
     const std::string base = WithoutExtension(o.Output.empty() ? o.Text : o.Output);
-    const std::string dosPath = o.Kind == Target::Dos && !o.Output.empty() ? o.Output : base + ".EXE";
-    const std::string nativePath = o.Kind == Target::Native && !o.Output.empty() ? o.Output : base;
-    if (o.Kind != Target::Native && !WriteDos(document, notice, dosPath, error)) return Fail(error);
-    if (o.Kind != Target::Dos && !WriteNativeExecutable(document, nativePath, error)) return Fail(error);
+    const bool named = !o.Output.empty();
+    const std::string dosPath = o.Kind == Target::Dos && named ? o.Output : base + ".EXE";
+    const std::string nativePath = o.Kind == Target::Native && named ? o.Output : base;
+    const std::string pagePath = o.Kind == Target::Html && named ? o.Output : base + ".html";
+    const bool dos = o.Kind == Target::Dos || o.Kind == Target::Both || o.Kind == Target::All;
+    const bool native = o.Kind == Target::Native || o.Kind == Target::Both || o.Kind == Target::All;
+    const bool page = o.Kind == Target::Html || o.Kind == Target::All;
+    if (dos && !WriteDos(document, notice, dosPath, error)) return Fail(error);
+    if (native && !WriteNativeExecutable(document, nativePath, error)) return Fail(error);
+    if (page && !WritePage(document, pagePath, error)) return Fail(error);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "tool/Encoding.h"
+#include "tool/WebPage.h"
 
 namespace selfshow {
 
@@ -158,7 +159,10 @@ bool LoadDocument(const std::string& path, const BuildSettings& settings, Loaded
                   std::string& error) {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, bytes, error)) return false;
-    if (!(LooksLikeImage(bytes) ? ImageFromFile(bytes, loaded, error) : ImageFromSource(bytes, settings, loaded, error))) {
+    const bool read = LooksLikeImage(bytes)     ? ImageFromFile(bytes, loaded, error)
+                      : LooksLikeWebPage(bytes) ? ImageFromWebPage(bytes, loaded, error)
+                                                : ImageFromSource(bytes, settings, loaded, error);
+    if (!read) {
         error = path + ": " + error;
         return false;
     }

@@ -1,6 +1,7 @@
 #include "tool/Json.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace selfshow {
 
@@ -26,8 +27,12 @@ std::string JsonString(const std::string& utf8) {
     return out + "\"";
 }
 
+namespace {
+constexpr char Base64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+}
+
 std::string Base64(const uint8_t* bytes, size_t count) {
-    static constexpr char Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const char* Digits = Base64Digits;
     std::string out;
     for (size_t i = 0; i < count; i += 3) {
         const uint32_t chunk = uint32_t{bytes[i]} << 16 | (i + 1 < count ? uint32_t{bytes[i + 1]} << 8 : 0) |
@@ -38,6 +43,31 @@ std::string Base64(const uint8_t* bytes, size_t count) {
         out += i + 2 < count ? Digits[chunk & 63] : '=';
     }
     return out;
+}
+
+bool FromBase64(const std::string& text, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    uint32_t chunk = 0;
+    int digits = 0;
+    size_t padding = 0;
+    for (char c : text) {
+        if (c == '=') {
+            ++padding;
+            c = 'A';
+        } else if (padding) {
+            return false;  // nothing follows the padding
+        }
+        const char* at = c ? std::strchr(Base64Digits, c) : nullptr;
+        if (!at) return false;
+        chunk = chunk << 6 | static_cast<uint32_t>(at - Base64Digits);
+        if (++digits < 4) continue;
+        for (int shift = 16; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(chunk >> shift));
+        chunk = 0;
+        digits = 0;
+    }
+    if (digits != 0 || padding > 2 || padding > bytes.size()) return false;
+    bytes.resize(bytes.size() - padding);
+    return true;
 }
 
 }  // namespace selfshow

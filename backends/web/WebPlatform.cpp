@@ -1,0 +1,74 @@
+#include "backends/web/WebPlatform.h"
+
+// The page's side of each service (Page.js). read_key, test_key and
+// read_ticks may unwind and later resume the viewer.
+extern "C" {
+[[clang::import_module("env"), clang::import_name("read_key")]] uint32_t ImportReadKey();
+[[clang::import_module("env"), clang::import_name("test_key")]] int32_t ImportTestKey();
+[[clang::import_module("env"), clang::import_name("read_ticks")]] uint32_t ImportReadTicks();
+// A handle from 1, or 0 when the file cannot be made.
+[[clang::import_module("env"), clang::import_name("file_create")]] uint32_t ImportFileCreate(const uint8_t* name);
+[[clang::import_module("env"), clang::import_name("file_write")]] int32_t ImportFileWrite(uint32_t handle,
+                                                                                           const uint8_t* data,
+                                                                                           uint32_t count);
+[[clang::import_module("env"), clang::import_name("file_close")]] int32_t ImportFileClose(uint32_t handle);
+[[clang::import_module("env"), clang::import_name("end_program")]] void ImportEndProgram(uint32_t code);
+}
+
+namespace selfshow::web {
+
+namespace {
+
+constexpr uint8_t RetraceBit = 0x01;  // bit 0 of the CRT status register
+
+Key KeyOf(uint32_t code) { return Key{static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code)}; }
+
+}  // namespace
+
+Key WebPlatform::ReadKeyboard() { return KeyOf(ImportReadKey()); }
+
+bool WebPlatform::TestKeyboard(Key& waiting) {
+    const int32_t code = ImportTestKey();
+    if (code < 0) return false;
+    waiting = KeyOf(static_cast<uint32_t>(code));
+    return true;
+}
+
+uint32_t WebPlatform::ReadTickCount() { return ImportReadTicks(); }
+
+void WebPlatform::DisplayString(const uint8_t* text) {
+    for (; *text != '$'; ++text) Screen.Teletype(*text);
+}
+
+bool WebPlatform::CreateFile(const uint8_t* name, uint16_t& handle) {
+    const uint32_t made = ImportFileCreate(name);
+    handle = static_cast<uint16_t>(made);
+    return made != 0;
+}
+
+// Every file is new to a page: there is none to open.
+bool WebPlatform::OpenFile(const uint8_t*, uint16_t&) { return false; }
+
+bool WebPlatform::WriteFile(uint16_t handle, const uint8_t* data, uint16_t count, uint16_t& written) {
+    const int32_t result = ImportFileWrite(handle, data, count);
+    written = result < 0 ? 0 : static_cast<uint16_t>(result);
+    return result >= 0;
+}
+
+bool WebPlatform::CloseFile(uint16_t handle) { return ImportFileClose(handle) != 0; }
+
+void WebPlatform::EndProgram(uint8_t exitCode) {
+    ImportEndProgram(exitCode);
+    __builtin_trap();  // the page ends the run inside end_program
+}
+
+uint8_t WebPlatform::ReadPort(uint16_t) {
+    CrtPhase ^= RetraceBit;  // the display alternates between drawing and retrace
+    return CrtPhase;
+}
+
+void WebPlatform::StoreVideoWord(uint16_t segment, uint16_t offset, uint16_t word) {
+    if (segment == TextVideoSegment) Screen.StoreWord(offset, word);  // other memory no display shows
+}
+
+}  // namespace selfshow::web

@@ -1,0 +1,85 @@
+// The page's entry points into the viewer, and the helpers a freestanding
+// compiler calls on its own. The page copies the document's payload into
+// PayloadBuffer and calls selfshow_start with its length; the screen and
+// the asyncify save area are read through the addresses exported here.
+#include "backends/web/WebPlatform.h"
+#include "backends/native/Payload.h"
+#include "viewer/Viewer.h"
+
+namespace {
+
+selfshow::web::WebPlatform ThePc;
+selfshow::Viewer TheViewer;
+selfshow::DocumentImage TheDocument;
+selfshow::StoredSettings TheSettings;
+uint8_t Segment[selfshow::SegmentSize];
+uint8_t PayloadBuffer[selfshow::terminal::LargestPayload + selfshow::terminal::TrailerSize];
+
+// Asyncify's save area: its own two-word header (the next free byte and the
+// end), then the saved frames of the unwound calls.
+struct AsyncifyArea {
+    uint32_t Next, End;
+    uint8_t Frames[4096];
+} SaveArea;
+
+}  // namespace
+
+extern "C" {
+
+[[clang::export_name("payload_buffer")]] uint8_t* PayloadBufferAddress() { return PayloadBuffer; }
+[[clang::export_name("payload_capacity")]] uint32_t PayloadCapacity() { return sizeof PayloadBuffer; }
+[[clang::export_name("screen_cells")]] const uint8_t* ScreenCellsAddress() { return ThePc.Screen.Cells; }
+[[clang::export_name("screen_cursor")]] uint32_t ScreenCursor() { return ThePc.Screen.CursorCell; }
+
+// Prepares the save area before every unwind: it is empty again each time.
+[[clang::export_name("save_area")]] AsyncifyArea* SaveAreaAddress() {
+    SaveArea.Next = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(SaveArea.Frames));
+    SaveArea.End = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(SaveArea.Frames + sizeof SaveArea.Frames));
+    return &SaveArea;
+}
+
+// Unpacks the payload; 0 when it is sound, else the payload fault's number.
+[[clang::export_name("load_document")]] uint32_t LoadDocument(uint32_t length) {
+    using namespace selfshow::terminal;
+    if (length < TrailerSize || length > sizeof PayloadBuffer) return static_cast<uint32_t>(PayloadFault::NoTrailer);
+    uint32_t payloadLength = 0, checksum = 0;
+    PayloadFault fault = ReadTrailer(PayloadBuffer + length - TrailerSize, payloadLength, checksum);
+    if (fault == PayloadFault::None && payloadLength != length - TrailerSize) fault = PayloadFault::CutShort;
+    if (fault == PayloadFault::None)
+        fault = UnpackPayload(PayloadBuffer, payloadLength, checksum, Segment, TheDocument, TheSettings);
+    if (fault == PayloadFault::None && selfshow::ValidateImage(TheDocument).Fault != selfshow::ImageFault::None)
+        fault = PayloadFault::BadLayout;
+    return static_cast<uint32_t>(fault);
+}
+
+// Runs the viewer from its start; it ends through end_program.
+[[clang::export_name("run_viewer")]] void RunViewerExport() {
+    ThePc.Screen.Clear();
+    selfshow::InitViewer(TheViewer, ThePc, TheDocument, TheSettings);
+    selfshow::RunViewer(TheViewer);
+}
+
+void* memcpy(void* to, const void* from, size_t count) {
+    auto* d = static_cast<uint8_t*>(to);
+    const auto* s = static_cast<const uint8_t*>(from);
+    while (count--) *d++ = *s++;
+    return to;
+}
+
+void* memmove(void* to, const void* from, size_t count) {
+    auto* d = static_cast<uint8_t*>(to);
+    const auto* s = static_cast<const uint8_t*>(from);
+    if (d <= s || s + count <= d) return memcpy(to, from, count);
+    while (count--) d[count] = s[count];
+    return to;
+}
+
+void* memset(void* to, int value, size_t count) {
+    auto* d = static_cast<uint8_t*>(to);
+    while (count--) *d++ = static_cast<uint8_t>(value);
+    return to;
+}
+
+void __cxa_pure_virtual() { __builtin_trap(); }
+
+}  // extern "C"

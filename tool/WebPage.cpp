@@ -1,0 +1,121 @@
+#include "tool/WebPage.h"
+
+#include <algorithm>
+#include <memory>
+#include <string_view>
+
+#include "backends/model/KeyScript.h"
+#include "backends/native/Payload.h"
+#include "tool/Encoding.h"
+#include "tool/Json.h"
+#include "tool/PcFont.h"
+#include "tool/Screenshot.h"
+
+namespace selfshow {
+
+namespace {
+
+// The browser's names of the keys the page takes, with the key script
+// token that names the same PC key.
+struct BrowserKey {
+    std::string_view Browser;
+    std::string_view Token;
+};
+
+constexpr BrowserKey BrowserKeys[] = {
+    {"Escape", "Esc"},       {"Enter", "Enter"},      {"Tab", "Tab"},         {"Backspace", "Backspace"},
+    {"ArrowUp", "Up"},       {"ArrowDown", "Down"},   {"ArrowLeft", "Left"},  {"ArrowRight", "Right"},
+    {"Home", "Home"},        {"End", "End"},          {"PageUp", "PgUp"},     {"PageDown", "PgDn"},
+    {"Insert", "Ins"},       {"Delete", "Del"},       {"Ctrl-[", "Ctrl-["},   {"Ctrl-Backspace", "Ctrl-Backspace"},
+    {"NumpadDecimal", "KP."},
+};
+
+std::string HexByte(uint8_t b) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    return {Digits[b >> 4], Digits[b & 15]};
+}
+
+void AddKey(std::string& table, const std::string& browser, const std::string& token) {
+    std::vector<ScriptKey> keys;
+    std::string error;
+    if (!ParseKeyScript(token, keys, error) || keys.size() != 1) return;
+    table += browser + ":" + HexByte(keys[0].Pressed.Scan) + ":" + HexByte(keys[0].Pressed.Char) + " ";
+}
+
+// "name:scan:char" entries, the scan and character codes from the key script's table.
+std::string KeyTable() {
+    std::string table;
+    for (const BrowserKey& key : BrowserKeys) AddKey(table, std::string(key.Browser), std::string(key.Token));
+    for (int n = 1; n <= 10; ++n) {
+        const std::string f = "F" + std::to_string(n);
+        for (const char* modifier : {"", "Shift-", "Ctrl-", "Alt-"}) AddKey(table, modifier + f, modifier + f);
+    }
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        for (const char* modifier : {"Ctrl-", "Alt-"}) AddKey(table, modifier + std::string(1, letter), modifier + std::string(1, letter));
+    }
+    for (int digit = 0; digit <= 9; ++digit)
+        AddKey(table, "Numpad" + std::to_string(digit), "KP" + std::to_string(digit));
+    return table;
+}
+
+// The font's glyphs, the 16 colours, and the US keyboard's scan codes of 20h-7Eh.
+std::vector<uint8_t> PaintingTables() {
+    std::vector<uint8_t> tables(&PcFontGlyphs[0][0], &PcFontGlyphs[0][0] + sizeof PcFontGlyphs);
+    for (const Rgb& colour : PcPalette) tables.insert(tables.end(), {colour.R, colour.G, colour.B});
+    for (char ch = 0x20; ch < 0x7F; ++ch) tables.push_back(UsScanCode(ch));
+    return tables;
+}
+
+std::string GlyphTable() {
+    std::string glyphs;
+    for (int b = 0; b < 256; ++b) {
+        const uint8_t byte = static_cast<uint8_t>(b);
+        glyphs += Cp437ToUtf8(&byte, 1);
+    }
+    return glyphs;
+}
+
+std::string HtmlText(const std::string& utf8) {
+    std::string out;
+    for (char c : utf8) {
+        if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else if (c == '&') out += "&amp;";
+        else out += c;
+    }
+    return out;
+}
+
+// The title bar's text without its padding, or a plain name.
+std::string PageTitle(const StoredSettings& settings) {
+    std::vector<uint8_t> title(settings.HeaderLine, settings.HeaderLine + 80);
+    for (uint8_t& b : title)
+        if (b == 0) b = ' ';
+    const auto first = std::find_if(title.begin(), title.end(), [](uint8_t b) { return b != ' '; });
+    const auto last = std::find_if(title.rbegin(), title.rend(), [](uint8_t b) { return b != ' '; }).base();
+    if (first >= last) return "Document";
+    return HtmlText(Cp437ToUtf8(&*first, static_cast<size_t>(last - first)));
+}
+
+std::string Block(const char* id, const std::string& text) {
+    return std::string("<script type=\"text/plain\" id=\"") + id + "\">" + text + BlockEnd + "\n";
+}
+
+}  // namespace
+
+std::string WebPage(const LoadedDocument& document) {
+    std::vector<uint8_t> payload(terminal::PayloadSize(document.Doc));
+    terminal::WritePayload(document.Doc, document.Settings, payload.data());
+    const std::vector<uint8_t> tables = PaintingTables();
+    std::string page = WebPageBeforeTitle;
+    page += PageTitle(document.Settings);
+    page += WebPageBeforeData;
+    page += Block("f", Base64(tables.data(), tables.size()));
+    page += Block("g", GlyphTable());
+    page += Block("k", KeyTable());
+    page += DocumentBlock + Base64(payload.data(), payload.size()) + BlockEnd;
+    page += WebPageAfterData;
+    return page;
+}
+
+}  // namespace selfshow

@@ -1,0 +1,46 @@
+// Reading the document back out of a page the tool wrote: the payload in
+// its document block, checked as the native executable's is.
+#include <memory>
+#include <string_view>
+
+#include "backends/native/Payload.h"
+#include "tool/Json.h"
+#include "tool/WebPage.h"
+
+namespace selfshow {
+
+bool LooksLikeWebPage(const std::vector<uint8_t>& bytes) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return text.substr(0, sizeof PageStart - 1) == PageStart && text.find(DocumentBlock) != std::string_view::npos;
+}
+
+bool ImageFromWebPage(const std::vector<uint8_t>& page, LoadedDocument& loaded, std::string& error) {
+    const std::string text(page.begin(), page.end());
+    const size_t start = text.find(DocumentBlock);
+    const size_t end = start == std::string::npos ? start : text.find(BlockEnd, start);
+    std::vector<uint8_t> payload;
+    if (end == std::string::npos ||
+        !FromBase64(text.substr(start + sizeof DocumentBlock - 1, end - start - (sizeof DocumentBlock - 1)), payload)) {
+        error = "not a document page: its document block is missing or not Base64";
+        return false;
+    }
+    uint32_t length = 0, checksum = 0;
+    terminal::PayloadFault fault = payload.size() < terminal::TrailerSize
+                                       ? terminal::PayloadFault::NoTrailer
+                                       : terminal::ReadTrailer(payload.data() + payload.size() - terminal::TrailerSize,
+                                                               length, checksum);
+    if (fault == terminal::PayloadFault::None && length != payload.size() - terminal::TrailerSize)
+        fault = terminal::PayloadFault::CutShort;
+    if (fault == terminal::PayloadFault::None) {
+        loaded.Segment = std::make_unique<uint8_t[]>(SegmentSize);
+        fault = terminal::UnpackPayload(payload.data(), length, checksum, loaded.Segment.get(), loaded.Doc,
+                                        loaded.Settings);
+    }
+    if (fault != terminal::PayloadFault::None) {
+        error = std::string("the page's document: ") + terminal::DescribePayloadFault(fault);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace selfshow
