@@ -3,6 +3,7 @@
 
 #include "tool/Commands.h"
 #include "tool/DocumentFile.h"
+#include "tool/WebPage.h"
 #include "tool/Encoding.h"
 #include "tool/Lint.h"
 
@@ -49,7 +50,8 @@ std::vector<Finding> CheckSource(const std::vector<uint8_t>& raw) {
 std::vector<Finding> CheckImage(const std::vector<uint8_t>& file) {
     LoadedDocument loaded;
     std::string error;
-    if (!ImageFromFile(file, loaded, error)) return Fault(1, error);
+    const bool read = LooksLikeWebPage(file) ? ImageFromWebPage(file, loaded, error) : ImageFromFile(file, loaded, error);
+    if (!read) return Fault(1, error);
     const ImageCheck check = ValidateImage(loaded.Doc);
     if (check.Fault != ImageFault::None) return Fault(check.Line + 1u, DescribeImageCheck(check));
     return LintText(StoredText(loaded));
@@ -94,7 +96,7 @@ int CheckCommand(const Arguments& args) {
             std::cerr << "selfshow check: " << error << "\n";
             return 2;
         }
-        const bool isImage = LooksLikeImage(bytes);
+        const bool isImage = LooksLikeImage(bytes) || LooksLikeWebPage(bytes);
         const std::vector<Finding> findings = isImage ? CheckImage(bytes) : CheckSource(bytes);
         Print(path, findings);
         errors = errors || HasErrors(findings);

@@ -1,20 +1,30 @@
-// `selfshow view DOC` and `selfshow` alone: a document in this terminal.
+// `selfshow view DOC` and `selfshow` alone: a document in this terminal;
+// `selfshow view --html DOC`: the document as a page in the browser.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <iostream>
 
 #include "backends/native/Embedded.h"
 #include "backends/terminal/RunTerminal.h"
 #include "tool/Commands.h"
 #include "tool/DocumentFile.h"
+#include "tool/WebPage.h"
 
 namespace selfshow {
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: selfshow view DOC [--allow-commands] [--title TEXT] [--status TEXT] [--colour HH]\n"
+    "usage: selfshow view DOC [--allow-commands] [--html] [--title TEXT] [--status TEXT] [--colour HH]\n"
     "Shows a document image or source text in this terminal (at least 80 x 25).\n"
     "Commands the document would run (~/X) are shown first and run only when you agree;\n"
-    "--allow-commands runs them without asking.\n";
+    "--allow-commands runs them without asking.\n"
+    "--html writes the document's page (as build --target html does) to a new temporary\n"
+    "file, names it, and opens it with xdg-open where there is a desktop; a page runs no\n"
+    "commands.\n";
 
 int Fail(const std::string& message) {
     std::cerr << "selfshow view: " << message << "\n";
@@ -29,11 +39,42 @@ int Show(const LoadedDocument& loaded, bool askBeforeCommands, const char* progr
     return terminal::ShowInTerminal(loaded.Doc, loaded.Settings, options, program);
 }
 
+// The page in a new file of the temporary folder, left for the browser.
+int ShowInBrowser(const LoadedDocument& loaded) {
+    const char* folder = std::getenv("TMPDIR");
+    std::string path = std::string(folder && *folder ? folder : "/tmp") + "/selfshow-XXXXXX.html";
+    const int fd = mkstemps(path.data(), 5);
+    if (fd < 0) return Fail("cannot make a temporary file in " + path.substr(0, path.rfind('/')));
+    const std::string page = WebPage(loaded);
+    size_t done = 0;
+    while (done < page.size()) {
+        const ssize_t n = write(fd, page.data() + done, page.size() - done);
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    if (close(fd) != 0 || done != page.size()) {
+        unlink(path.c_str());
+        return Fail("cannot write " + path);
+    }
+    std::cout << path << "\n";
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::cout << "No desktop here: open that file in a browser.\n";
+        return 0;
+    }
+    char* const argv[] = {const_cast<char*>("xdg-open"), path.data(), nullptr};
+    pid_t child = 0;
+    int status = 0;
+    if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ) != 0 ||
+        waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return Fail("xdg-open could not open " + path + "; open it in a browser");
+    return 0;
+}
+
 }  // namespace
 
 int ViewCommand(const Arguments& args) {
     std::string document, error;
-    bool allowCommands = false;
+    bool allowCommands = false, html = false;
     BuildSettings settings;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -41,8 +82,8 @@ int ViewCommand(const Arguments& args) {
             std::cout << Usage;
             return 0;
         }
-        if (arg == "--allow-commands") {
-            allowCommands = true;
+        if (arg == "--allow-commands" || arg == "--html") {
+            (arg == "--html" ? html : allowCommands) = true;
             continue;
         }
         if (arg == "--title" || arg == "--status" || arg == "--colour") {
@@ -61,6 +102,7 @@ int ViewCommand(const Arguments& args) {
     if (document.empty()) return Fail(std::string("no document given\n") + Usage);
     LoadedDocument loaded;
     if (!LoadDocument(document, settings, loaded, error)) return Fail(error);
+    if (html) return ShowInBrowser(loaded);
     return Show(loaded, !allowCommands, "selfshow view");
 }
 

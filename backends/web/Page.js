@@ -28,7 +28,7 @@ const pixels = new Uint32Array(picture.data.buffer);
 
 let module, ex, mem, cellsAt, saveArea, pending, resumeValue;
 let keys = [], files = [], state = 'loading', exitCode = null, nextDelay = 0;
-let painted = new Int32Array(Rows * Cols).fill(-1), shownText = '';
+let painted = new Int32Array(Rows * Cols).fill(-1), shownText = '', firstScreen = null;
 const Ended = {};
 
 // --- the clock: 18.2 ticks a second from the page's start, or the model's ---
@@ -204,6 +204,7 @@ function paint(now) {
   }
   if (!changed) return;
   pen.putImageData(picture, 0, 0);
+  if (firstScreen === null && state === 'waiting') firstScreen = performance.now();
   const screen = Array.from({ length: Rows }, (_, r) => rowText(r)).join('\n');
   if (screen === shownText) return;
   const first = !shownText;
@@ -257,6 +258,7 @@ window.selfshowPage = {
   attrs: () => Array.from({ length: Rows }, (_, r) => rowCells(r, 1).map(a => a.toString(16).toUpperCase().padStart(2, '0')).join('')),
   cursor: () => { const c = ex.screen_cursor(); return [Math.floor(c / Cols), c % Cols]; },
   state: () => state,
+  firstScreen: () => firstScreen,  // ms from navigation to the first screen painted
   exitCode: () => exitCode,
   ticks: () => modelClock ? clock.ticks : realTicks(),
   files: () => files.map(f => ({ name: f.name, bytes: f.bytes })),

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The page target from the command line: file names of html and all, the
+# page read back by simulate and check as its text, a damaged page refused,
+# and view --html writing a page where there is no desktop.
+set -u
+selfshow=$1
+source_dir=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+cp "$source_dir/samples/plain.txt" "$work/plain.txt"
+"$selfshow" build "$work/plain.txt" --target html || fail "build --target html"
+[ -s "$work/plain.html" ] || fail "--target html without -o writes TEXT's name with .html"
+"$selfshow" build "$work/plain.txt" -o "$work/out/doc" --target all 2>/dev/null && fail "all into a missing folder succeeds"
+mkdir "$work/out"
+"$selfshow" build "$work/plain.txt" -o "$work/out/doc" --target all || fail "build --target all"
+for f in doc doc.EXE doc.html; do [ -s "$work/out/$f" ] || fail "--target all leaves out $f"; done
+cmp -s "$work/plain.html" "$work/out/doc.html" || fail "the same text gives the same page"
+
+keys='PgDn "f" "pond" Enter End'
+"$selfshow" simulate "$work/plain.txt" --keys "$keys" >"$work/text.json" || fail "simulate the text"
+"$selfshow" simulate "$work/plain.html" --keys "$keys" >"$work/page.json" || fail "simulate the page"
+cmp -s "$work/text.json" "$work/page.json" || fail "the page simulates as its text"
+"$selfshow" check "$work/plain.html" | grep -q ' 0 errors' || fail "check reads the page"
+"$selfshow" build "$work/plain.html" -o "$work/again.html" --target html || fail "build from a page"
+cmp -s "$work/plain.html" "$work/again.html" || fail "a page built from a page is the same page"
+
+# One Base64 digit of the document changed: the checksum no longer matches.
+python3 - "$work/plain.html" "$work/bad.html" <<'PY'
+import sys
+page = open(sys.argv[1], encoding='utf-8').read()
+at = page.index('id="d">') + 200
+page = page[:at] + ('B' if page[at] != 'B' else 'C') + page[at + 1:]
+open(sys.argv[2], 'w', encoding='utf-8').write(page)
+PY
+"$selfshow" simulate "$work/bad.html" >/dev/null 2>"$work/err" && fail "a damaged page simulates"
+grep -q "checksum" "$work/err" || fail "a damaged page is named as such: $(cat "$work/err")"
+
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR="$work" "$selfshow" view --html "$work/plain.txt") || fail "view --html"
+page=$(echo "$out" | head -1)
+case "$page" in "$work"/selfshow-*.html) ;; *) fail "view --html names its page: $out" ;; esac
+cmp -s "$page" "$work/plain.html" || fail "view --html writes the document's page"
+
+[ "$failures" -eq 0 ] && echo "web page: all passed"
+exit $((failures > 0))
