@@ -6,10 +6,10 @@
 
 #include "backends/model/KeyScript.h"
 #include "backends/native/Payload.h"
+#include "backends/screen/PcColours.h"
 #include "tool/Encoding.h"
 #include "tool/Json.h"
 #include "tool/PcFont.h"
-#include "tool/Screenshot.h"
 
 namespace selfshow {
 
@@ -61,7 +61,7 @@ std::string KeyTable() {
 // The font's glyphs, the 16 colours, and the US keyboard's scan codes of 20h-7Eh.
 std::vector<uint8_t> PaintingTables() {
     std::vector<uint8_t> tables(&PcFontGlyphs[0][0], &PcFontGlyphs[0][0] + sizeof PcFontGlyphs);
-    for (const Rgb& colour : PcPalette) tables.insert(tables.end(), {colour.R, colour.G, colour.B});
+    for (const uint32_t rgb : PcColourRgb) tables.insert(tables.end(), {RedOf(rgb), GreenOf(rgb), BlueOf(rgb)});
     for (char ch = 0x20; ch < 0x7F; ++ch) tables.push_back(UsScanCode(ch));
     return tables;
 }

@@ -37,7 +37,7 @@ bool WebPlatform::TestKeyboard(Key& waiting) {
 uint32_t WebPlatform::ReadTickCount() { return ImportReadTicks(); }
 
 void WebPlatform::DisplayString(const uint8_t* text) {
-    for (; *text != '$'; ++text) Screen.Teletype(*text);
+    for (; *text != '$'; ++text) (void)Screen.Teletype(*text);
 }
 
 bool WebPlatform::CreateFile(const uint8_t* name, uint16_t& handle) {

@@ -4,7 +4,7 @@
 // keyboard, the clock, files and the end of the program are the page's
 // (imported functions, see Page.js). A page cannot block, so the page lets
 // the three waiting services unwind the viewer and resume it later.
-#include "backends/web/CellScreen.h"
+#include "backends/screen/CellScreen.h"
 #include "platform/Platform.h"
 
 namespace selfshow::web {
@@ -17,7 +17,7 @@ public:
     void SetCursor(uint8_t row, uint8_t column) override { Screen.SetCursor(row, column); }
     CursorPosition ReadCursor() override { return Screen.Cursor(); }
     void WriteCharAttr(uint8_t ch, uint8_t attr, uint16_t count) override { Screen.WriteCharAttr(ch, attr, count); }
-    void Teletype(uint8_t ch) override { Screen.Teletype(ch); }
+    void Teletype(uint8_t ch) override { (void)Screen.Teletype(ch); }
     void ScrollUp(uint8_t lines, Window window, uint8_t fill) override { Screen.MoveRows(window, lines, fill); }
     void ScrollDown(uint8_t lines, Window window, uint8_t fill) override { Screen.MoveRows(window, -int{lines}, fill); }
     Key ReadKeyboard() override;

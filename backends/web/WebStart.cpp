@@ -28,7 +28,7 @@ extern "C" {
 
 [[clang::export_name("payload_buffer")]] uint8_t* PayloadBufferAddress() { return PayloadBuffer; }
 [[clang::export_name("payload_capacity")]] uint32_t PayloadCapacity() { return sizeof PayloadBuffer; }
-[[clang::export_name("screen_cells")]] const uint8_t* ScreenCellsAddress() { return ThePc.Screen.Cells; }
+[[clang::export_name("screen_cells")]] const uint8_t* ScreenCellsAddress() { return &ThePc.Screen.Cells[0].Char; }
 [[clang::export_name("screen_cursor")]] uint32_t ScreenCursor() { return ThePc.Screen.CursorCell; }
 
 // Prepares the save area before every unwind: it is empty again each time.
@@ -54,7 +54,7 @@ extern "C" {
 
 // Runs the viewer from its start; it ends through end_program.
 [[clang::export_name("run_viewer")]] void RunViewerExport() {
-    ThePc.Screen.Clear();
+    ThePc.Screen.Reset();
     selfshow::InitViewer(TheViewer, ThePc, TheDocument, TheSettings);
     selfshow::RunViewer(TheViewer);
 }
