@@ -7,6 +7,7 @@
 #include "backends/model/KeyScript.h"
 #include "backends/native/Payload.h"
 #include "backends/screen/PcColours.h"
+#include "platform/Keys.h"
 #include "tool/Encoding.h"
 #include "tool/Json.h"
 #include "tool/PcFont.h"
@@ -62,7 +63,7 @@ std::string KeyTable() {
 std::vector<uint8_t> PaintingTables() {
     std::vector<uint8_t> tables(&PcFontGlyphs[0][0], &PcFontGlyphs[0][0] + sizeof PcFontGlyphs);
     for (const uint32_t rgb : PcColourRgb) tables.insert(tables.end(), {RedOf(rgb), GreenOf(rgb), BlueOf(rgb)});
-    for (char ch = 0x20; ch < 0x7F; ++ch) tables.push_back(UsScanCode(ch));
+    for (char ch = 0x20; ch < 0x7F; ++ch) tables.push_back(UsScanCode(static_cast<uint8_t>(ch)));
     return tables;
 }
 
