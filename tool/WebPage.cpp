@@ -4,6 +4,8 @@
 #include <memory>
 #include <string_view>
 
+#include <zlib.h>
+
 #include "backends/model/KeyScript.h"
 #include "backends/native/Payload.h"
 #include "backends/screen/PcColours.h"
@@ -59,12 +61,33 @@ std::string KeyTable() {
     return table;
 }
 
-// The font's glyphs, the 16 colours, and the US keyboard's scan codes of 20h-7Eh.
+// The font's glyphs and the 16 colours.
 std::vector<uint8_t> PaintingTables() {
     std::vector<uint8_t> tables(&PcFontGlyphs[0][0], &PcFontGlyphs[0][0] + sizeof PcFontGlyphs);
     for (const uint32_t rgb : PcColourRgb) tables.insert(tables.end(), {RedOf(rgb), GreenOf(rgb), BlueOf(rgb)});
-    for (char ch = 0x20; ch < 0x7F; ++ch) tables.push_back(UsScanCode(static_cast<uint8_t>(ch)));
     return tables;
+}
+
+// The US keyboard's scan codes of 20h-7Eh.
+std::vector<uint8_t> TypingTable() {
+    std::vector<uint8_t> table;
+    for (uint8_t ch = 0x20; ch < 0x7F; ++ch) table.push_back(UsScanCode(ch));
+    return table;
+}
+
+// Raw deflate (no zlib header), as the page's DecompressionStream('deflate-raw') reads it.
+std::vector<uint8_t> Deflated(const std::vector<uint8_t>& bytes) {
+    z_stream stream{};
+    std::vector<uint8_t> out(compressBound(static_cast<uLong>(bytes.size())) + 64);
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+    stream.next_in = const_cast<uint8_t*>(bytes.data());
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);  // the buffer holds the worst case: one call finishes
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
 }
 
 std::string GlyphTable() {
@@ -107,11 +130,12 @@ std::string Block(const char* id, const std::string& text) {
 std::string WebPage(const LoadedDocument& document) {
     std::vector<uint8_t> payload(terminal::PayloadSize(document.Doc));
     terminal::WritePayload(document.Doc, document.Settings, payload.data());
-    const std::vector<uint8_t> tables = PaintingTables();
+    const std::vector<uint8_t> tables = Deflated(PaintingTables()), typing = TypingTable();
     std::string page = WebPageBeforeTitle;
     page += PageTitle(document.Settings);
     page += WebPageBeforeData;
     page += Block("f", Base64(tables.data(), tables.size()));
+    page += Block("u", Base64(typing.data(), typing.size()));
     page += Block("g", GlyphTable());
     page += Block("k", KeyTable());
     page += DocumentBlock + Base64(payload.data(), payload.size()) + BlockEnd;

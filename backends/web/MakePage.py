@@ -9,6 +9,7 @@ usage: MakePage.py PAGE.html PAGE.css PAGE.js VIEWER.wasm VERSION OUT.cpp
 import base64
 import hashlib
 import sys
+import zlib
 
 
 def compact(source):
@@ -36,7 +37,10 @@ def main():
     wasm = open(wasm_path, 'rb').read()
     policy = ("default-src 'none'; script-src %s 'wasm-unsafe-eval'; style-src %s; "
               "base-uri 'none'; form-action 'none'" % (digest(script), digest(style)))
-    viewer = '<script type="text/plain" id="w">%s</script>' % base64.b64encode(wasm).decode()
+    # Raw deflate, as the page's DecompressionStream('deflate-raw') reads it.
+    packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+    packed = packer.compress(wasm) + packer.flush()
+    viewer = '<script type="text/plain" id="w">%s</script>' % base64.b64encode(packed).decode()
     page = (page.replace('@POLICY@', policy).replace('@VERSION@', version).replace('@STYLE@', style)
             .replace('@SCRIPT@', script))
     before_title, rest = page.split('@TITLE@')

@@ -1,18 +1,17 @@
 'use strict';
 // The page's side of the viewer: it runs the WebAssembly viewer, paints its
 // cell screen on the canvas, turns browser keys into PC keys and keeps the
-// PC's clock. The data blocks the tool writes into the page: w the viewer,
-// f the font (256 glyphs of 16 rows), the 16 colours and the US keyboard's
-// scan codes of the characters 20h-7Eh, g the 256 code page 437 glyphs,
+// PC's clock. The data blocks the tool writes into the page: w the viewer
+// and f the font (256 glyphs of 16 rows) with the 16 colours, both deflated;
+// u the US keyboard's scan codes of 20h-7Eh, g the 256 code page 437 glyphs,
 // k the browser's key names with their scan and character codes, d the
 // document's payload.
 (() => {
 const $ = id => document.getElementById(id);
 const bytes = id => Uint8Array.from(atob($(id).textContent), c => c.charCodeAt(0));
-const tables = bytes('f');
-const font = tables.subarray(0, 4096);
-const colours = new Uint32Array(16).map((_, i) => 0xFF000000 | tables[4096 + i * 3 + 2] << 16 | tables[4097 + i * 3] << 8 | tables[4096 + i * 3]);
-const usScan = tables.subarray(4144);
+const inflate = b => new Response(new Blob([b]).stream().pipeThrough(new DecompressionStream('deflate-raw'))).arrayBuffer().then(a => new Uint8Array(a));
+const usScan = bytes('u');
+let font, colours;
 const glyphs = Array.from($('g').textContent);
 const namedKeys = new Map($('k').textContent.trim().split(' ').map(e => { const [n, s, c] = e.split(':'); return [n, [parseInt(s, 16), parseInt(c, 16)]]; }));
 const cp437 = new Map(glyphs.map((g, i) => [g, i]).reverse());
@@ -266,7 +265,11 @@ window.selfshowPage = {
   runModel: maxTicks => new Promise(done => { clock.maxTicks = maxTicks; clock.finish = done; ready.then(start); }),
 };
 
-const ready = WebAssembly.compile(bytes('w')).then(m => {
+const ready = Promise.all([inflate(bytes('w')), inflate(bytes('f'))]).then(([viewer, tables]) => {
+  font = tables.subarray(0, 4096);
+  colours = new Uint32Array(16).map((_, i) => 0xFF000000 | tables[4098 + i * 3] << 16 | tables[4097 + i * 3] << 8 | tables[4096 + i * 3]);
+  return WebAssembly.compile(viewer);
+}).then(m => {
   module = m;
   fit();
   requestAnimationFrame(paint);
