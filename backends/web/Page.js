@@ -27,7 +27,7 @@ const pixels = new Uint32Array(picture.data.buffer);
 
 let module, ex, mem, cellsAt, saveArea, pending, resumeValue;
 let keys = [], files = [], state = 'loading', exitCode = null, nextDelay = 0;
-let painted = new Int32Array(Rows * Cols).fill(-1), shownText = '', firstScreen = null;
+let painted = new Int32Array(Rows * Cols).fill(-1), shownText = '', firstScreen = null, still = false;
 const Ended = {};
 
 // --- the clock: 18.2 ticks a second from the page's start, or the model's ---
@@ -183,7 +183,7 @@ const rowText = r => rowCells(r, 0).map(c => glyphs[c]).join('');
 function paint(now) {
   requestAnimationFrame(paint);
   if (!ex) return;
-  const blinkOn = Math.floor(now * 70 / 16000) % 2 === 0, cursorOn = Math.floor(now * 70 / 8000) % 2 === 0;
+  const blinkOn = still || Math.floor(now * 70 / 16000) % 2 === 0, cursorOn = !still && Math.floor(now * 70 / 8000) % 2 === 0;
   const cursor = ex.screen_cursor();
   let changed = false;
   for (let cell = 0; cell < Rows * Cols; ++cell) {
@@ -262,6 +262,11 @@ window.selfshowPage = {
   ticks: () => modelClock ? clock.ticks : realTicks(),
   files: () => files.map(f => ({ name: f.name, bytes: f.bytes })),
   delay: n => { nextDelay += n; },
+  // The canvas as it shows with blinking text visible and no cursor: RGB, row by row.
+  picture: () => new Promise(done => { still = true; requestAnimationFrame(() => requestAnimationFrame(() => {
+    const rgba = pen.getImageData(0, 0, Cols * CellW, Rows * CellH).data;
+    done(btoa(Array.from(rgba.filter((_, i) => i % 4 !== 3), c => String.fromCharCode(c)).join('')));
+  })); }),
   runModel: maxTicks => new Promise(done => { clock.maxTicks = maxTicks; clock.finish = done; ready.then(start); }),
 };
 

@@ -12,6 +12,7 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
+const zlib = require('zlib');
 
 const [browserName, executable, selfshow, sourceDir, work] = process.argv.slice(2);
 const sample = name => path.join(sourceDir, 'samples', name);
@@ -106,6 +107,51 @@ async function modelCase(browser, [name, doc, script]) {
   assert.deepStrictEqual(files, expected.files, name + ': files');
 }
 
+// A PNG's pixels as RGB: the palette images `selfshow screenshot` writes.
+function pngRgb(file) {
+  const png = fs.readFileSync(file);
+  let at = 8, width, height, depth, palette, data = [];
+  while (at < png.length) {
+    const length = png.readUInt32BE(at), type = png.toString('latin1', at + 4, at + 8), body = png.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') [width, height, depth] = [body.readUInt32BE(0), body.readUInt32BE(4), body[8]];
+    if (type === 'PLTE') palette = body;
+    if (type === 'IDAT') data.push(body);
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data)), stride = Math.ceil(width * depth / 8), out = Buffer.alloc(width * height * 3);
+  let previous = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)], row = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; ++i) {
+      const left = i ? row[i - 1] : 0, up = previous[i], corner = i ? previous[i - 1] : 0;
+      const p = left + up - corner, nearest = Math.abs(p - left) <= Math.abs(p - up) && Math.abs(p - left) <= Math.abs(p - corner) ? left : Math.abs(p - up) <= Math.abs(p - corner) ? up : corner;
+      row[i] = (row[i] + [0, left, up, (left + up) >> 1, nearest][filter]) & 255;
+    }
+    for (let x = 0; x < width; ++x) {
+      const index = (row[(x * depth) >> 3] >> (8 - depth - (x * depth) % 8)) & ((1 << depth) - 1);
+      palette.copy(out, (y * width + x) * 3, index * 3, index * 3 + 3);
+    }
+    previous = row;
+  }
+  return out;
+}
+
+// The canvas against `selfshow screenshot` for the same document and keys.
+async function pictureCase(browser, [name, doc, script]) {
+  const png = path.join(work, 'shot.png');
+  execFileSync(selfshow, ['screenshot', doc, '--keys', script, '-o', png]);
+  const { page, errors } = await openPage(browser, pagePath(doc), '#model');
+  await typeScript(page, script);
+  await page.evaluate(() => selfshowPage.runModel(10000));
+  const canvas = Buffer.from(await page.evaluate(() => selfshowPage.picture()), 'base64');
+  await page.close();
+  assert.deepStrictEqual(errors, [], name + ': errors on the page');
+  const expected = pngRgb(png);
+  const differing = canvas.findIndex((b, i) => b !== expected[i]);
+  assert.ok(canvas.length === expected.length && differing < 0,
+            name + ': the canvas differs from the screenshot' + (differing < 0 ? '' : ' at pixel ' + Math.floor(differing / 3)));
+}
+
 const sleep = ms => new Promise(r => setTimeout(r, ms));
 const topLine = async page => (await page.evaluate(() => selfshowPage.rows()))[1];
 
@@ -167,6 +213,9 @@ async function realTimeCases(browser) {
   };
   try {
     for (const c of cases) await check(c[0], () => modelCase(browser, c));
+    for (const c of [['picture: first screen', sample('plain.txt'), ''], ['picture: colours and the line drawing', sample('guide.txt'), 'PgDn'],
+                     ['picture: the write prompt', sample('plain.txt'), '"t" "NAME"']])
+      await check(c[0], () => pictureCase(browser, c));
     await check('real time', () => realTimeCases(browser));
   } finally {
     await browser.close();
