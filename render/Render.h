@@ -25,4 +25,17 @@ ReEntry DrawDocumentLine(Viewer& viewer, int16_t line);
 // everything the command consumed.
 ReEntry DispatchCommand(Viewer& viewer, uint16_t& position);
 
+// Where plain text goes, a byte at a time.
+struct PlainSink {
+    void* Context;
+    void (*Put)(void* context, uint8_t byte);
+};
+
+// A stored text (code page 437, lines ending in CR LF) as a reader sees it
+// with nothing hidden: literal tildes and braces stay; colour codes, anchors
+// and commands with their arguments go. Line ends are kept as stored.
+void WritePlainText(const uint8_t* text, size_t length, PlainSink out);
+// The same in UTF-8, each CR LF an LF: what goes to a pipe or a file.
+void WritePlainUtf8(const uint8_t* text, size_t length, PlainSink out);
+
 }  // namespace selfshow

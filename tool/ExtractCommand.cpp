@@ -2,10 +2,9 @@
 #include <cstdio>
 #include <iostream>
 
+#include "render/Render.h"
 #include "tool/Commands.h"
 #include "tool/DocumentFile.h"
-#include "tool/Encoding.h"
-#include "tool/Lint.h"
 
 namespace selfshow {
 
@@ -22,16 +21,6 @@ constexpr const char* Usage =
 int Fail(const std::string& message) {
     std::cerr << "selfshow extract: " << message << "\n";
     return 2;
-}
-
-// Code page 437 glyphs as UTF-8, the line ends as LF.
-std::string PlainUtf8(const std::vector<uint8_t>& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == CR && i + 1 < text.size() && text[i + 1] == LF) continue;
-        out += text[i] == LF ? std::string("\n") : Cp437ToUtf8(&text[i], 1);
-    }
-    return out;
 }
 
 }  // namespace
@@ -61,7 +50,10 @@ int ExtractCommand(const Arguments& args) {
     const uint8_t* text = loaded.Doc.Segment + loaded.Doc.TextStart;
     const std::vector<uint8_t> stored(text, text + loaded.Doc.DocumentLength);
     if (plain) {
-        std::cout << PlainUtf8(PlainText(stored));
+        std::string out;
+        WritePlainUtf8(stored.data(), stored.size(),
+                       PlainSink{&out, [](void* to, uint8_t b) { static_cast<std::string*>(to)->push_back(char(b)); }});
+        std::cout << out;
     } else {
         std::fwrite(stored.data(), 1, stored.size(), stdout);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "render/Render.h"
 #include "tool/Encoding.h"
 
 namespace selfshow {
@@ -458,17 +459,8 @@ bool HasErrors(const std::vector<Finding>& findings) {
 std::vector<uint8_t> PlainText(const std::vector<uint8_t>& text) {
     std::vector<uint8_t> out;
     out.reserve(text.size());
-    for (const TextLine& line : SplitLines(text)) {
-        const size_t begin = static_cast<size_t>(line.Bytes - text.data());
-        for (const Code& code : ReadCodes(line)) {
-            if (code.Kind == CodeKind::Shown || code.Kind == CodeKind::LiteralTilde) out.push_back(code.Byte);
-            if (code.Kind == CodeKind::PlainTilde) out.push_back(TildeByte);
-        }
-        // The line end as stored: the bytes from the first CR or LF to the LF.
-        size_t end = begin + line.Length;
-        while (end < text.size() && text[end] != Lf) out.push_back(text[end++]);
-        if (end < text.size()) out.push_back(text[end]);
-    }
+    WritePlainText(text.data(), text.size(),
+                   PlainSink{&out, [](void* to, uint8_t b) { static_cast<std::vector<uint8_t>*>(to)->push_back(b); }});
     return out;
 }
 
