@@ -4,21 +4,17 @@ namespace selfshow::terminal {
 
 namespace {
 
-struct CrcTable {
-    uint32_t Entries[256];
-};
+// CRC-32 as in zlib and PNG: reflected polynomial EDB88320h. The table is
+// made at first use rather than stored: 1 KB less in every native executable.
+uint32_t CrcTable[256];
 
-// CRC-32 as in zlib and PNG: reflected polynomial EDB88320h.
-constexpr CrcTable MakeCrcTable() {
-    CrcTable table{};
+void MakeCrcTable() {
     for (uint32_t n = 0; n < 256; ++n) {
         uint32_t c = n;
         for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table.Entries[n] = c;
+        CrcTable[n] = c;
     }
-    return table;
 }
-constexpr CrcTable Crc = MakeCrcTable();
 
 void Put16(uint8_t* out, uint16_t value) {
     out[0] = static_cast<uint8_t>(value);
@@ -48,8 +44,9 @@ const char* DescribePayloadFault(PayloadFault fault) {
 }
 
 uint32_t Crc32(const uint8_t* bytes, size_t length) {
+    if (CrcTable[1] == 0) MakeCrcTable();  // entry 1 is never 0 once made
     uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = 0; i < length; ++i) c = Crc.Entries[(c ^ bytes[i]) & 0xFF] ^ (c >> 8);
+    for (size_t i = 0; i < length; ++i) c = CrcTable[(c ^ bytes[i]) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
 

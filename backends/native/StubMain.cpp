@@ -3,7 +3,6 @@
 // against musl with no C++ runtime.
 #include <fcntl.h>
 #include <string.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "backends/native/Payload.h"
@@ -43,16 +42,18 @@ extern "C" void __cxa_pure_virtual() { _exit(70); }
 int main(int, char** argv) {
     const char* program = argv[0] ? argv[0] : "selfshow";
     const int fd = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
-    struct stat info {};
-    if (fd < 0 || fstat(fd, &info) != 0) return Damaged(program, "cannot read its own file");
+    // The file's length from a seek to its end: fstat would link in a
+    // good deal more of the C library for the one field.
+    const off_t size = fd < 0 ? -1 : lseek(fd, 0, SEEK_END);
+    if (size < 0) return Damaged(program, "cannot read its own file");
     uint8_t trailer[TrailerSize];
-    if (info.st_size < off_t(TrailerSize) || !ReadAt(fd, trailer, TrailerSize, info.st_size - off_t(TrailerSize)))
+    if (size < off_t(TrailerSize) || !ReadAt(fd, trailer, TrailerSize, size - off_t(TrailerSize)))
         return Damaged(program, DescribePayloadFault(PayloadFault::NoTrailer));
     uint32_t length = 0, checksum = 0;
     PayloadFault fault = ReadTrailer(trailer, length, checksum);
     if (fault != PayloadFault::None) return Damaged(program, DescribePayloadFault(fault));
-    if (off_t(length) > info.st_size - off_t(TrailerSize) ||
-        !ReadAt(fd, PayloadBytes, length, info.st_size - off_t(TrailerSize) - off_t(length)))
+    if (off_t(length) > size - off_t(TrailerSize) ||
+        !ReadAt(fd, PayloadBytes, length, size - off_t(TrailerSize) - off_t(length)))
         return Damaged(program, DescribePayloadFault(PayloadFault::CutShort));
     close(fd);
     DocumentImage doc{};
