@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """Side by side with less -S in an 80 x 25 pseudo-terminal, in one run.
 
-Runs /work/shared/tools/ptybench.py (or --harness) on less, `selfshow view`
+Runs ../shared/tools/ptybench.py from the project (or --harness) on less, `selfshow view`
 and the native executable in turn, round after round so that all three see
 the same machine load, and prints the medians over every round as Markdown:
 bytes and latency per key, time to the first full screen, peak resident
 size and CPU per run.
 
-    python3 bench/against-less.py --selfshow build-term2/selfshow --rounds 5
+    make build && python3 bench/against-less.py --selfshow build/selfshow --rounds 7
 """
 import argparse
 import json
@@ -18,17 +18,20 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OURS = "PgDn*20 Down*20 Up*10 lit:f lit:quetzal Enter End Esc"
-LESS = "PgDn*20 Down*20 Up*10 lit:/ lit:quetzal Enter End lit:q"
+# The word is typed in capitals as the text has it: less searches with
+# regard to case, we without, so both find it.
+OURS = "PgDn*20 Down*20 Up*10 lit:f lit:QUETZAL Enter End Esc"
+LESS = "PgDn*20 Down*20 Up*10 lit:/ lit:QUETZAL Enter End lit:q"
 KINDS = [("PgDn", "PgDn"), ("Down", "Down"), ("Up", "Up"), ("search key", ("f", "/")),
-         ("each letter", "text"), ("search Enter", "Enter"), ("End", "End")]
+         ("each letter", "text"), ("search Enter", "Enter"), ("End", "End"),
+         ("quit", ("Esc", "q"))]
 
 
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--selfshow", required=True)
-    ap.add_argument("--harness", default="/work/shared/tools/ptybench.py")
-    ap.add_argument("--rounds", type=int, default=5)
+    ap.add_argument("--harness", default=os.path.join(HERE, "..", "..", "shared", "tools", "ptybench.py"))
+    ap.add_argument("--rounds", type=int, default=7)
     ap.add_argument("--runs", type=int, default=1, help="runs of each program per round")
     ap.add_argument("--work", default=None)
     args = ap.parse_args()
