@@ -124,7 +124,8 @@ class TerminalRestore : public ::testing::TestWithParam<Ending> {};
 TEST_P(TerminalRestore, TerminalModesComeBack) {
     PtyTerminal terminal({SELFSHOW_BINARY, "view", WriteTemporary("restore.txt", NumberedLines(40))});
     const struct termios before = terminal.SlaveTermios();
-    terminal.Settle();
+    // The whole first screen, status line included, before the ending comes.
+    ASSERT_TRUE(terminal.SettleUntilTrue([&] { return terminal.RowText(24).find("Col") != std::string::npos; }));
     EXPECT_EQ(terminal.SlaveTermios().c_lflag & ICANON, 0u) << "raw while running";
     const size_t mark = terminal.Output().size();
     if (GetParam().Signal) kill(terminal.Pid(), GetParam().Signal);
