@@ -16,6 +16,7 @@
 #include "backends/model/ModelPc.h"
 #include "tool/DocumentFile.h"
 #include "tool/DosExecutable.h"
+#include "tool/WindowsExecutable.h"
 #include "viewer/Viewer.h"
 
 namespace selfshow {
@@ -214,6 +215,22 @@ INSTANTIATE_TEST_SUITE_P(Screens, DosScreenTest,
                              return std::string(std::get<0>(info.param).Name) +
                                     (std::get<1>(info.param) ? "Mode7" : "Mode3");
                          });
+
+// The one file for DOS and Windows: DOS loads only the DOS file in front of
+// the PE, and runs it as the DOS file; the model reads it as the DOS file too.
+TEST(DosViewer, TheFileForDosAndWindowsRunsItsDosViewer) {
+    for (const ScreenCase& c : {ScreenCases[3], ScreenCases[5]}) {
+        SCOPED_TRACE(c.Name);
+        DosFolder folder(std::string("both-") + c.Name);
+        const fs::path view = BuildView(folder, c);
+        std::vector<uint8_t> both;
+        std::string error;
+        ASSERT_TRUE(BuildDosWindowsExecutable(ReadBytes(view), WindowsCpu::I686, both, error)) << error;
+        WriteBytes(view, both);
+        const std::vector<ScriptKey> keys = Keys(c.Keys);
+        ExpectSameScreen(RunInDosBox(folder, keys, false), RunOnModel(view, keys, 3)->Pc);
+    }
+}
 
 // The file the viewer wrote for the T key, as DOSBox left it on the host.
 std::vector<uint8_t> HostFile(const DosFolder& folder, const std::string& name) {

@@ -1,4 +1,5 @@
-// selfshow build TEXT [-o OUT] [--target dos|native|both|html|all] [--title T] [--status S] [--colour HH]
+// selfshow build TEXT [-o OUT] [--target dos|native|both|html|all|windows|dos+windows] [--cpu x86-64|i686]
+//                [--title T] [--status S] [--colour HH]
 //                [--notice FILE] [--encoding utf-8|cp437] [--tabs N|keep]
 #include <cstdio>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include "tool/Encoding.h"
 #include "tool/NativeExecutable.h"
 #include "tool/OutputFile.h"
+#include "tool/WindowsExecutable.h"
 #include "tool/WebPage.h"
 
 namespace selfshow {
@@ -17,7 +19,8 @@ namespace selfshow {
 namespace {
 
 constexpr const char* Usage =
-    "usage: selfshow build TEXT [-o OUT] [--target dos|native|both|html|all]\n"
+    "usage: selfshow build TEXT [-o OUT] [--target dos|native|both|html|all|windows|dos+windows]\n"
+    "                      [--cpu x86-64|i686]\n"
     "                      [--title TEXT] [--status TEXT] [--colour HH]\n"
     "                      [--notice FILE] [--encoding utf-8|cp437] [--tabs N|keep]\n"
     "  --target dos     a DOS executable (the default); OUT defaults to TEXT's name with .EXE\n"
@@ -27,17 +30,24 @@ constexpr const char* Usage =
     "  --target html    a web page that shows the document in any browser; OUT defaults to\n"
     "                   TEXT's name with .html\n"
     "  --target all     the DOS file, the native one and the page, named as for both and html\n"
+    "  --target windows a Windows console executable; OUT defaults to TEXT's name with .exe\n"
+    "  --target dos+windows  one .EXE that DOS and Windows both run; OUT defaults to TEXT's\n"
+    "                   name with .EXE\n"
+    "  --cpu C          the Windows viewer's processor: x86-64 (the default for windows) or\n"
+    "                   i686 (the default for dos+windows; 32-bit Windows runs only this)\n"
     "  --notice FILE    the document's notice lines, shown when the file is listed as text\n"
     "  --encoding E     how TEXT and the notice are written: utf-8 (the default; a character\n"
     "                   without a code page 437 form is an error) or cp437 (taken as it is)\n"
     "  --tabs N|keep    tabs expanded to stops every N columns (8 by default), or kept\n";
 
-enum class Target : uint8_t { Dos, Native, Both, Html, All };
+enum class Target : uint8_t { Dos, Native, Both, Html, All, Windows, DosWindows };
 
 struct BuildOptions {
     std::string Text;
     std::string Output;
     Target Kind = Target::Dos;
+    bool HasCpu = false;
+    WindowsCpu Cpu = WindowsCpu::X86_64;
     BuildSettings Settings;
     std::string Notice;
     bool Utf8 = true;
@@ -55,8 +65,10 @@ bool ParseTarget(const std::string& value, Target& target, std::string& error) {
     else if (value == "both") target = Target::Both;
     else if (value == "html") target = Target::Html;
     else if (value == "all") target = Target::All;
+    else if (value == "windows") target = Target::Windows;
+    else if (value == "dos+windows") target = Target::DosWindows;
     else {
-        error = "--target must be dos, native, both, html or all, not '" + value + "'";
+        error = "--target must be dos, native, both, html, all, windows or dos+windows, not '" + value + "'";
         return false;
     }
     return true;
@@ -72,6 +84,8 @@ struct ValueOption {
 constexpr ValueOption ValueOptions[] = {
     {"--output", "-o", [](const std::string& v, BuildOptions& o, std::string&) { o.Output = v; return true; }},
     {"--target", nullptr, [](const std::string& v, BuildOptions& o, std::string& e) { return ParseTarget(v, o.Kind, e); }},
+    {"--cpu", nullptr,
+     [](const std::string& v, BuildOptions& o, std::string& e) { return o.HasCpu = ParseWindowsCpu(v, o.Cpu, e); }},
     {"--title", nullptr, [](const std::string& v, BuildOptions& o, std::string& e) { return ParseTitle(v, o.Settings, e); }},
     {"--status", nullptr,
      [](const std::string& v, BuildOptions& o, std::string& e) { return ParseStatus(v, o.Settings, e); }},
@@ -125,6 +139,11 @@ bool ParseBuildOptions(const Arguments& args, BuildOptions& o, std::string& erro
         error = "no text given";
         return false;
     }
+    if (o.HasCpu && o.Kind != Target::Windows && o.Kind != Target::DosWindows) {
+        error = "--cpu is for --target windows and dos+windows";
+        return false;
+    }
+    if (!o.HasCpu && o.Kind == Target::DosWindows) o.Cpu = WindowsCpu::I686;
     return true;
 }
 
@@ -200,6 +219,16 @@ bool WriteDos(const LoadedDocument& document, const std::vector<std::vector<uint
            WriteFileWhole(path, file.data(), file.size(), FileMode::Plain, error);
 }
 
+bool WriteWindows(const LoadedDocument& document, const std::vector<std::vector<uint8_t>>& notice,
+                  const BuildOptions& o, const std::string& path, std::string& error) {
+    std::vector<uint8_t> file, dos;
+    const bool built = o.Kind == Target::Windows
+                           ? BuildWindowsExecutable(document, o.Cpu, file, error)
+                           : BuildDosExecutable(document, notice, dos, error) &&
+                                 BuildDosWindowsExecutable(dos, o.Cpu, file, error);
+    return built && WriteFileWhole(path, file.data(), file.size(), FileMode::Executable, error);
+}
+
 bool WritePage(const LoadedDocument& document, const std::string& path, std::string& error) {
     const std::string page = WebPage(document);
     return WriteFileWhole(path, reinterpret_cast<const uint8_t*>(page.data()), page.size(), FileMode::Plain, error);
@@ -221,6 +250,10 @@ int BuildCommand(const Arguments& args) {
 
     const std::string base = WithoutExtension(o.Output.empty() ? o.Text : o.Output);
     const bool named = !o.Output.empty();
+    if (o.Kind == Target::Windows || o.Kind == Target::DosWindows) {
+        const std::string path = named ? o.Output : base + (o.Kind == Target::Windows ? ".exe" : ".EXE");
+        return WriteWindows(document, notice, o, path, error) ? 0 : Fail(error);
+    }
     const std::string dosPath = o.Kind == Target::Dos && named ? o.Output : base + ".EXE";
     const std::string nativePath = o.Kind == Target::Native && named ? o.Output : base;
     const std::string pagePath = o.Kind == Target::Html && named ? o.Output : base + ".html";

@@ -47,10 +47,17 @@ bool ImageFromSource(const std::vector<uint8_t>& raw, const BuildSettings& setti
 bool ImageFromCp437Text(const std::vector<uint8_t>& text, const BuildSettings& settings, LoadedDocument& loaded,
                         std::string& error);
 
-// Reads an image file (a DOS executable of the document-image layout).
+// Reads an image file (a DOS executable of the document-image layout, or an
+// executable with the document appended).
 bool ImageFromFile(const std::vector<uint8_t>& file, LoadedDocument& loaded, std::string& error);
 
-// Whether the bytes are meant as an executable image: the MZ signature and a
+// The position where a document's payload trailer ends in a file: its end,
+// or the start of a certificate table that closes a PE file; 0 when no
+// trailer ends in either place.
+size_t PayloadTrailerEnd(const std::vector<uint8_t>& file);
+
+// Whether the bytes are meant as an executable image: a document's trailer at
+// the end (or in front of a PE certificate table), or the MZ signature and a
 // NUL among the header's bytes, which a text does not have. A text that
 // merely begins with the letters MZ is a source text.
 bool LooksLikeImage(const std::vector<uint8_t>& bytes);

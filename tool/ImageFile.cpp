@@ -1,9 +1,13 @@
 // Reading a document image file: a DOS executable whose load module is the
 // image of one segment from 100h, as `selfshow build --target dos` writes it
-// or in the fixed layout that files without our layout record follow.
+// or in the fixed layout that files without our layout record follow (with a
+// PE behind the load module when 3Ch names one there); or an executable that
+// carries the document appended behind its viewer stub.
 #include <cstdio>
 #include <cstring>
 
+#include "backends/windows/PeImage.h"
+#include "backends/native/Payload.h"
 #include "tool/DocumentFile.h"
 #include "tool/DosExecutable.h"
 
@@ -19,11 +23,20 @@ std::string Hex(unsigned value) {
     return out;
 }
 
-// The header rules of an image file; an empty string when they hold.
-std::string HeaderFault(const std::vector<uint8_t>& file) {
+// Whether the bytes behind a load module of declared bytes are the PE that 3Ch names.
+bool PeBehindLoadModule(const std::vector<uint8_t>& file, size_t declared) {
+    const uint32_t pe = windows::PeHeaderPosition(file.data(), file.size());
+    return pe && declared < file.size() && pe >= declared;
+}
+
+// The header rules of an image file; an empty string when they hold. moduleEnd
+// is where the load module ends in the file.
+std::string HeaderFault(const std::vector<uint8_t>& file, size_t& moduleEnd) {
     if (file.size() < MzHeaderSize) return "shorter than its 64-byte header";
     const size_t pages = HeaderWord(file, mz::Pages), lastPage = HeaderWord(file, mz::LastPageBytes);
-    if (pages == 0 || lastPage >= mz::PageSize || mz::DeclaredSize(pages, lastPage) != file.size())
+    const size_t declared = mz::DeclaredSize(pages, lastPage);
+    moduleEnd = PeBehindLoadModule(file, declared) ? declared : file.size();
+    if (pages == 0 || lastPage >= mz::PageSize || declared != moduleEnd)
         return "the header's page counts (" + std::to_string(pages) + " pages, " + std::to_string(lastPage) +
                " bytes in the last) do not give the file size " + std::to_string(file.size());
     if (HeaderWord(file, mz::HeaderParagraphs) != MzHeaderSize / 16)
@@ -35,7 +48,7 @@ std::string HeaderFault(const std::vector<uint8_t>& file) {
                " are not FFF0h, the program segment prefix";
     if (HeaderWord(file, mz::EntryOffset) != ImageOrigin)
         return "the entry is at " + Hex(HeaderWord(file, mz::EntryOffset)) + ", not 0100h";
-    const size_t image = file.size() - MzHeaderSize;
+    const size_t image = moduleEnd - MzHeaderSize;
     if (image > SegmentSize - ImageOrigin)
         return "the load module of " + std::to_string(image) + " bytes does not fit in one segment from 100h";
     const size_t total = (image + 15) / 16 + HeaderWord(file, mz::MinimumExtra);
@@ -55,18 +68,58 @@ bool LayoutFits(const DosLayout& layout, size_t imageEnd) {
            inside(layout.FieldsPosition, 6);
 }
 
+// The document appended behind a viewer stub, with its trailer ending at trailerEnd.
+bool ImageFromPayload(const std::vector<uint8_t>& file, size_t trailerEnd, LoadedDocument& loaded,
+                      std::string& error) {
+    uint32_t length = 0, checksum = 0;
+    terminal::PayloadFault fault =
+        terminal::ReadTrailer(file.data() + trailerEnd - terminal::TrailerSize, length, checksum);
+    if (fault == terminal::PayloadFault::None && length > trailerEnd - terminal::TrailerSize)
+        fault = terminal::PayloadFault::CutShort;
+    loaded.Segment = std::make_unique<uint8_t[]>(SegmentSize);
+    if (fault == terminal::PayloadFault::None)
+        fault = terminal::UnpackPayload(file.data() + trailerEnd - terminal::TrailerSize - length, length, checksum,
+                                        loaded.Segment.get(), loaded.Doc, loaded.Settings);
+    if (fault != terminal::PayloadFault::None) {
+        error = std::string("not a document image: ") + terminal::DescribePayloadFault(fault);
+        return false;
+    }
+    const ImageCheck check = ValidateImage(loaded.Doc);
+    if (check.Fault != ImageFault::None) {
+        error = DescribeImageCheck(check);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
+size_t PayloadTrailerEnd(const std::vector<uint8_t>& file) {
+    const auto trailerEndsAt = [&](uint64_t end) {
+        return end >= terminal::TrailerSize && end <= file.size() &&
+               std::memcmp(file.data() + end - sizeof terminal::PayloadMagic, terminal::PayloadMagic,
+                           sizeof terminal::PayloadMagic) == 0;
+    };
+    if (trailerEndsAt(file.size())) return file.size();
+    uint64_t certificates = 0;
+    if (!windows::CertificateTableStart(file.data(), file.size(), file.size(), certificates)) return 0;
+    const size_t end = windows::WithoutSigningPadding(file.data(), static_cast<size_t>(certificates));
+    return trailerEndsAt(end) ? end : 0;
+}
+
 bool ImageFromFile(const std::vector<uint8_t>& file, LoadedDocument& loaded, std::string& error) {
-    const std::string headerFault = HeaderFault(file);
+    const size_t trailerEnd = PayloadTrailerEnd(file);
+    if (trailerEnd) return ImageFromPayload(file, trailerEnd, loaded, error);
+    size_t moduleEnd = file.size();
+    const std::string headerFault = HeaderFault(file, moduleEnd);
     if (!headerFault.empty()) {
         error = "not a document image: " + headerFault;
         return false;
     }
     loaded.Segment = std::make_unique<uint8_t[]>(SegmentSize);
     uint8_t* segment = loaded.Segment.get();
-    std::memcpy(segment + ImageOrigin, file.data() + MzHeaderSize, file.size() - MzHeaderSize);
-    const size_t imageEnd = ImageOrigin + file.size() - MzHeaderSize;
+    std::memcpy(segment + ImageOrigin, file.data() + MzHeaderSize, moduleEnd - MzHeaderSize);
+    const size_t imageEnd = ImageOrigin + moduleEnd - MzHeaderSize;
 
     dos::LayoutRecord record{};
     DosLayout layout = FixedDosLayout;

@@ -12,7 +12,6 @@ constexpr size_t LongestSequence = 16;  // anything longer is noise, not a key
 
 // Keys that a terminal reports by sequence, and their PC scan codes plain,
 // with Shift, with Ctrl and with Alt (IBM enhanced keyboard BIOS).
-enum class Named : uint8_t { Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del, F1 };
 struct NamedScans {
     uint8_t Plain, Shift, Ctrl, Alt;
 };
@@ -34,15 +33,11 @@ constexpr NamedScans FunctionKeyScans[12] = {
     {0x43, 0x5C, 0x66, 0x70}, {0x44, 0x5D, 0x67, 0x71}, {0x85, 0x87, 0x89, 0x8B}, {0x86, 0x88, 0x8A, 0x8C},
 };
 
-// xterm modifier parameter minus 1: bit 0 Shift, bit 1 Alt, bit 2 Ctrl, bit 3 Meta (xterm ctlseqs, PC-Style Function Keys).
-constexpr uint8_t ShiftBit = 1, AltBit = 2, CtrlBit = 4, MetaBit = 8;
-
 struct Sequence {
     uint8_t Number;  // the leading parameter of a "~" sequence
     int8_t Key;      // index into NamedKeyScans, or 100 + function key number - 1
     uint8_t Modifiers;
 };
-constexpr int8_t Fn(int n) { return static_cast<int8_t>(100 + n - 1); }
 
 // CSI number ~ (VT220, xterm, rxvt, Linux console).
 constexpr Sequence TildeKeys[] = {
@@ -78,8 +73,6 @@ constexpr LetterKey Ss3LetterKeys[] = {
     {'P', Fn(1), 0}, {'Q', Fn(2), 0}, {'R', Fn(3), 0}, {'S', Fn(4), 0},
     {'a', 0, CtrlBit}, {'b', 1, CtrlBit}, {'c', 3, CtrlBit}, {'d', 2, CtrlBit},  // rxvt Ctrl-arrows
 };
-// Application keypad (DECKPAM), SS3 p to y: the keypad digits with NumLock on.
-constexpr uint8_t KeypadScans[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49};
 
 // Control characters that have a key of their own on a PC.
 struct ControlKey {
@@ -98,11 +91,11 @@ constexpr ControlKey ControlKeys[] = {
     {0x7F, {0x0E, 0x08}},  // Backspace (DEL on most terminals)
 };
 
-constexpr Key EscKey{0x01, 0x1B};
-
 Decoded Give(uint8_t used, Key key) { return Decoded{DecodeStatus::Key, used, key}; }
 Decoded Drop(uint8_t used) { return Decoded{DecodeStatus::Dropped, used, Key{0, 0}}; }
 Decoded More() { return Decoded{DecodeStatus::NeedMore, 0, Key{0, 0}}; }
+
+}  // namespace
 
 Key NamedKey(int8_t key, uint8_t modifiers) {
     const NamedScans& scans = key >= 100 ? FunctionKeyScans[key - 100] : NamedKeyScans[key];
@@ -126,6 +119,8 @@ Key AltKey(uint8_t b) {
         if (b == static_cast<uint8_t>(TopRow[i])) return Key{static_cast<uint8_t>(0x78 + i), 0};
     return Key{UsScanCode(b), 0};
 }
+
+namespace {
 
 Decoded DecodeUtf8(const uint8_t* bytes, size_t length, bool complete) {
     const uint8_t lead = bytes[0];

@@ -39,7 +39,7 @@ expect_refusal() {
 printf 'one\r\ntwo\rthree\r\n' > "$work/lonecr.txt"
 head -c 60000 /dev/zero | tr '\0' 'x' > "$work/large.txt"
 expect_refusal "unknown option" "unknown option" "$work/doc.txt" --bogus 1
-expect_refusal "bad target" "dos, native, both, html or all" "$work/doc.txt" --target vax
+expect_refusal "bad target" "dos, native, both, html, all, windows or dos+windows" "$work/doc.txt" --target vax
 expect_refusal "lone CR" "CR without" "$work/lonecr.txt" -o "$work/LONECR.EXE"
 expect_refusal "too large" "60002 bytes of text" "$work/large.txt" -o "$work/LARGE.EXE"
 [ ! -e "$work/LONECR.EXE" ] && [ ! -e "$work/LARGE.EXE" ] || fail "a refused build left a file"

@@ -1,0 +1,30 @@
+#pragma once
+// Key events of the Windows console as PC keys, through the terminal's key
+// tables. Plain C++ without windows.h, so the host's tests use it too; the
+// numbers are those of the Win32 headers (virtual keys, control-key state).
+#include <stdint.h>
+
+#include "platform/Platform.h"
+
+namespace selfshow::windows {
+
+// The fields of a KEY_EVENT_RECORD that say which key was pressed.
+struct ConsoleKeyEvent {
+    uint16_t VirtualKey;
+    char16_t Char;
+    uint32_t ControlState;
+};
+
+// dwControlKeyState bits.
+constexpr uint32_t RightAltPressed = 0x01, LeftAltPressed = 0x02, RightCtrlPressed = 0x04, LeftCtrlPressed = 0x08,
+                   ShiftPressed = 0x10, EnhancedKey = 0x100;
+
+// The PC key a key press gives; false for presses that give none (Shift,
+// Ctrl or Alt alone, lock keys, characters outside code page 437).
+bool PcKeyFromConsole(const ConsoleKeyEvent& event, Key& key);
+
+// The key press that gives a PC key; false when no press gives it. The
+// console helper of the tests types keys with it.
+bool ConsoleEventForKey(Key key, ConsoleKeyEvent& event);
+
+}  // namespace selfshow::windows

@@ -1,0 +1,65 @@
+#include "backends/windows/PeImage.h"
+
+namespace selfshow::windows {
+
+namespace {
+
+constexpr size_t NumberOfDirectories32 = 92, Directories32 = 96;        // in the PE32 optional header
+constexpr size_t NumberOfDirectories64 = 108, Directories64 = 112;      // in PE32+
+constexpr size_t OptionalSizeInCoff = 16;
+
+}  // namespace
+
+uint16_t Read16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | at[1] << 8); }
+uint32_t Read32(const uint8_t* at) { return uint32_t{Read16(at)} | uint32_t{Read16(at + 2)} << 16; }
+
+uint32_t PeHeaderPosition(const uint8_t* head, size_t length) {
+    if (length < LfanewPosition + 4 || head[0] != 'M' || head[1] != 'Z') return 0;
+    const uint32_t pe = Read32(head + LfanewPosition);
+    if (pe < LfanewPosition + 4 || pe > length || length - pe < 4 + CoffHeaderSize) return 0;
+    if (head[pe] != 'P' || head[pe + 1] != 'E' || head[pe + 2] != 0 || head[pe + 3] != 0) return 0;
+    const uint16_t optionalSize = Read16(head + pe + 4 + OptionalSizeInCoff);
+    if (length - pe - 4 - CoffHeaderSize < optionalSize || optionalSize < ChecksumInOptional + 4) return 0;
+    return pe;
+}
+
+bool CertificateTableStart(const uint8_t* head, size_t length, uint64_t fileSize, uint64_t& start) {
+    const uint32_t pe = PeHeaderPosition(head, length);
+    if (!pe) return false;
+    const uint8_t* optional = head + pe + 4 + CoffHeaderSize;
+    const uint16_t optionalSize = Read16(head + pe + 4 + OptionalSizeInCoff);
+    const uint16_t magic = Read16(optional);
+    if (magic != Pe32Magic && magic != Pe32PlusMagic) return false;
+    const size_t count = magic == Pe32Magic ? NumberOfDirectories32 : NumberOfDirectories64;
+    const size_t directories = magic == Pe32Magic ? Directories32 : Directories64;
+    const size_t entry = directories + 8 * CertificateDirectory;
+    if (optionalSize < entry + 8 || Read32(optional + count) <= CertificateDirectory) return false;
+    const uint32_t position = Read32(optional + entry), size = Read32(optional + entry + 4);
+    if (size == 0 || position == 0 || uint64_t{position} + size != fileSize) return false;
+    start = position;
+    return true;
+}
+
+size_t WithoutSigningPadding(const uint8_t* bytes, size_t end) {
+    size_t stripped = end;
+    while (stripped > 0 && end - stripped < SigningPaddingLimit && bytes[stripped - 1] == 0) --stripped;
+    return stripped;
+}
+
+uint32_t ChecksumPosition(const uint8_t* head, size_t length) {
+    const uint32_t pe = PeHeaderPosition(head, length);
+    return pe ? static_cast<uint32_t>(pe + 4 + CoffHeaderSize + ChecksumInOptional) : 0;
+}
+
+uint32_t PeChecksum(const uint8_t* file, size_t size, size_t checksumPosition) {
+    uint64_t sum = 0;
+    for (size_t i = 0; i < size; i += 2) {
+        if (i >= checksumPosition && i < checksumPosition + 4) continue;
+        sum += i + 1 < size ? Read16(file + i) : file[i];
+        sum = (sum & 0xFFFF) + (sum >> 16);
+    }
+    sum = (sum & 0xFFFF) + (sum >> 16);
+    return static_cast<uint32_t>(sum + size);
+}
+
+}  // namespace selfshow::windows

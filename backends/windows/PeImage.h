@@ -1,0 +1,42 @@
+#pragma once
+// The few facts of the PE file format that the viewer stub and the tool
+// share: where a signature's certificate table starts (the document's
+// trailer stands in front of it), and the header checksum. No runtime needed.
+#include <stddef.h>
+#include <stdint.h>
+
+namespace selfshow::windows {
+
+constexpr size_t LfanewPosition = 0x3C;       // in the MZ header: where the PE header starts
+constexpr size_t CoffHeaderSize = 20;         // behind the 4-byte signature "PE\0\0"
+constexpr size_t ChecksumInOptional = 64;     // CheckSum, in both the PE32 and the PE32+ optional header
+constexpr uint16_t Pe32Magic = 0x10B, Pe32PlusMagic = 0x20B;
+constexpr unsigned CertificateDirectory = 4;  // IMAGE_DIRECTORY_ENTRY_SECURITY: a file position, not an RVA
+
+uint16_t Read16(const uint8_t* at);
+uint32_t Read32(const uint8_t* at);
+
+// The PE header's position, if the file's first length bytes hold an MZ
+// header whose 3Ch names a signature "PE\0\0" with a whole optional header
+// behind it; 0 if not.
+uint32_t PeHeaderPosition(const uint8_t* head, size_t length);
+
+// Where the certificate table starts when one closes the file (the first
+// length bytes of a file of fileSize bytes are at head); false when the file
+// has none.
+bool CertificateTableStart(const uint8_t* head, size_t length, uint64_t fileSize, uint64_t& start);
+
+// Signing tools pad a file to a multiple of 8 before they append the
+// certificate table. Given the bytes in front of the table (end of them),
+// where they end without that padding: up to 7 zero bytes fewer.
+size_t WithoutSigningPadding(const uint8_t* bytes, size_t end);
+constexpr size_t SigningPaddingLimit = 7;
+
+// The position of the optional header's CheckSum field; 0 when not a PE.
+uint32_t ChecksumPosition(const uint8_t* head, size_t length);
+
+// The checksum the PE loader computes: 16-bit words summed with end-around
+// carry, the CheckSum field itself left out, plus the file size.
+uint32_t PeChecksum(const uint8_t* file, size_t size, size_t checksumPosition);
+
+}  // namespace selfshow::windows

@@ -1,0 +1,86 @@
+#pragma once
+// The PC services on a Windows console: the cells through the console's cell
+// API from the shared cell screen (only the rectangle that changed), keys
+// from console input events, the tick count from the performance counter,
+// files and printer devices through the Win32 file API, commands through
+// %COMSPEC% /C. windows.h stays out of this header: the core sees it, and
+// windows.h turns CreateFile into a macro.
+#include <stddef.h>
+#include <stdint.h>
+
+#include "platform/Platform.h"
+#include "backends/screen/CellScreen.h"
+
+namespace selfshow::windows {
+
+class WindowsPc final : public Platform {
+public:
+    // Takes the console of standard input and output; false when there is none.
+    bool Begin();
+
+    uint8_t GetVideoMode() override;
+    void SetCursor(uint8_t row, uint8_t column) override;
+    CursorPosition ReadCursor() override;
+    void WriteCharAttr(uint8_t ch, uint8_t attr, uint16_t count) override;
+    void Teletype(uint8_t ch) override;
+    void ScrollUp(uint8_t lines, Window window, uint8_t fill) override;
+    void ScrollDown(uint8_t lines, Window window, uint8_t fill) override;
+    Key ReadKeyboard() override;
+    bool TestKeyboard(Key& waiting) override;
+    uint32_t ReadTickCount() override;
+    void DisplayString(const uint8_t* text) override;
+    bool CreateFile(const uint8_t* name, uint16_t& handle) override;
+    bool OpenFile(const uint8_t* name, uint16_t& handle) override;
+    bool WriteFile(uint16_t handle, const uint8_t* data, uint16_t count, uint16_t& written) override;
+    bool CloseFile(uint16_t handle) override;
+    void ResizeMemory(uint16_t) override {}
+    void LoadAndExecute(const uint8_t* path, const ExecParameterBlock& block) override;
+    [[noreturn]] void EndProgram(uint8_t exitCode) override;
+    uint8_t EnvironmentByte(uint16_t offset) override;
+    uint8_t ReadPort(uint16_t port) override;
+    void StoreVideoWord(uint16_t segment, uint16_t offset, uint16_t word) override;
+    void DisableInterrupts() override {}
+    void EnableInterrupts() override {}
+
+private:
+    static constexpr size_t EnvironmentSize = 32768;
+    static constexpr size_t FileSlots = 16;
+    static constexpr uint16_t FirstFileHandle = 5;  // DOS's own five come first
+    static constexpr size_t QueuedKeys = 16;
+
+    bool TakeOver();
+    bool ConsoleLargeEnough();
+    void FindOrigin();
+    void WaitWhileTooSmall();
+    void Repaint();
+    void ScreenChanged();
+    void TakeEvent(bool wait);
+    bool TakeWaitingEvents();
+    void WaitForTick(uint32_t now, bool forKeys);
+    uint32_t TickNow() const;
+    bool OpenPath(const uint8_t* name, bool create, uint16_t& handle);
+    void WriteText(const char16_t* text, size_t length);
+    void BuildEnvironment();
+
+    void* Input = nullptr;
+    void* Output = nullptr;
+    uint32_t SavedInputMode = 0;
+    bool TakenOver = false;
+    bool Passthrough = false;  // the console shows a command's output, not our cells
+    bool TooSmall = false;
+    int16_t OriginColumn = 0, OriginRow = 0;  // the console cell of the PC's row 0, column 0
+    CellScreen Screen{};
+    Cell Shown[ScreenCells] = {};
+    bool ShownValid = false;
+    uint16_t ShownCursor = 0xFFFF;
+    Key Queue[QueuedKeys] = {};
+    size_t QueueLength = 0;
+    int64_t StartCount = 0, CountsPerSecond = 1;
+    uint32_t LastTick = 0;
+    uint8_t CrtPhase = 0;
+    void* Files[FileSlots] = {};
+    uint8_t Environment[EnvironmentSize] = {};
+    size_t EnvironmentLength = 0;
+};
+
+}  // namespace selfshow::windows

@@ -1,0 +1,214 @@
+// The Windows executables as files: the PE layout a Windows loader demands
+// (wine accepts more, so these rules are checked here and not only by
+// running), the document found behind the stub and in front of a
+// certificate table, the one file for DOS and Windows, and the console keys.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "backends/windows/ConsoleKeys.h"
+#include "backends/windows/Embedded.h"
+#include "backends/windows/PeImage.h"
+#include "backends/model/KeyScript.h"
+#include "tests/SignedFile.h"
+#include "tool/DosExecutable.h"
+#include "tool/WindowsExecutable.h"
+
+namespace selfshow {
+namespace {
+
+constexpr size_t LargestStub = 32 * 1024;
+
+LoadedDocument Source(const std::string& text, const char* title = "A title") {
+    BuildSettings settings;
+    std::string error;
+    EXPECT_TRUE(ParseTitle(title, settings, error)) << error;
+    EXPECT_TRUE(ParseColour("1E", settings, error)) << error;
+    LoadedDocument document;
+    EXPECT_TRUE(ImageFromSource(std::vector<uint8_t>(text.begin(), text.end()), settings, document, error)) << error;
+    return document;
+}
+
+const std::string Text = "~4EFirst line\n~#1a label\nthird line with caf\xC3\xA9\n";
+
+std::vector<uint8_t> WindowsFile(WindowsCpu cpu, const LoadedDocument& document) {
+    std::vector<uint8_t> file;
+    std::string error;
+    EXPECT_TRUE(BuildWindowsExecutable(document, cpu, file, error)) << error;
+    return file;
+}
+
+std::vector<uint8_t> DosFile(const LoadedDocument& document) {
+    std::vector<uint8_t> file;
+    std::string error;
+    EXPECT_TRUE(BuildDosExecutable(document, {}, file, error)) << error;
+    return file;
+}
+
+std::vector<uint8_t> DosWindowsFile(WindowsCpu cpu, const LoadedDocument& document) {
+    std::vector<uint8_t> file;
+    std::string error;
+    EXPECT_TRUE(BuildDosWindowsExecutable(DosFile(document), cpu, file, error)) << error;
+    return file;
+}
+
+void ExpectSameDocument(const std::vector<uint8_t>& file, const LoadedDocument& source) {
+    ASSERT_TRUE(LooksLikeImage(file));
+    LoadedDocument read;
+    std::string error;
+    ASSERT_TRUE(ImageFromFile(file, read, error)) << error;
+    const DocumentImage& a = read.Doc;
+    const DocumentImage& b = source.Doc;
+    ASSERT_EQ(a.DocumentLength, b.DocumentLength);
+    EXPECT_EQ(std::memcmp(a.Segment + a.TextStart, b.Segment + b.TextStart, a.DocumentLength), 0);
+    EXPECT_EQ(read.Settings.TextAttribute, source.Settings.TextAttribute);
+    EXPECT_EQ(std::memcmp(read.Settings.HeaderLine, source.Settings.HeaderLine, HeaderLineSize), 0);
+    EXPECT_EQ(std::memcmp(read.Settings.StatusLine, source.Settings.StatusLine, StatusLineSize), 0);
+}
+
+struct CpuCase {
+    const char* Name;
+    WindowsCpu Cpu;
+    windows::StubBytes (*Stub)();
+    uint16_t Machine;
+};
+const CpuCase Cpus[] = {
+    {"x86-64", WindowsCpu::X86_64, windows::X86_64Stub, 0x8664},
+    {"i686", WindowsCpu::I686, windows::I686Stub, 0x014C},
+};
+
+TEST(WindowsExecutable, StubsAreSmallConsoleProgramsOfTheirMachine) {
+    for (const CpuCase& c : Cpus) {
+        SCOPED_TRACE(c.Name);
+        const windows::StubBytes stub = c.Stub();
+        EXPECT_LE(stub.Size, LargestStub);
+        const std::vector<uint8_t> bytes(stub.Data, stub.Data + stub.Size);
+        EXPECT_EQ(PeLayoutFault(bytes), "");
+        const uint32_t pe = windows::PeHeaderPosition(bytes.data(), bytes.size());
+        ASSERT_NE(pe, 0u);
+        EXPECT_EQ(windows::Read16(bytes.data() + pe + 4), c.Machine);
+        EXPECT_EQ(windows::Read16(bytes.data() + pe + 24 + 68), 3);  // Subsystem: Windows console
+    }
+}
+
+TEST(WindowsExecutable, EveryBuiltFileKeepsThePeLayoutAndCarriesTheDocument) {
+    const LoadedDocument document = Source(Text);
+    for (const CpuCase& c : Cpus) {
+        SCOPED_TRACE(c.Name);
+        const std::vector<uint8_t> windowsFile = WindowsFile(c.Cpu, document);
+        const std::vector<uint8_t> both = DosWindowsFile(c.Cpu, document);
+        const std::vector<uint8_t> signedFile = testing::Signed(windowsFile);
+        for (const std::vector<uint8_t>* file : {&windowsFile, &both, &signedFile}) {
+            EXPECT_EQ(PeLayoutFault(*file), "");
+            ExpectSameDocument(*file, document);
+        }
+    }
+}
+
+TEST(WindowsExecutable, TheDosPartOfTheOneFileIsTheDosFileButForItsPeOffset) {
+    const LoadedDocument document = Source(Text);
+    const std::vector<uint8_t> dos = DosFile(document);
+    const std::vector<uint8_t> both = DosWindowsFile(WindowsCpu::I686, document);
+    ASSERT_GT(both.size(), dos.size());
+    std::vector<uint8_t> front(both.begin(), both.begin() + static_cast<long>(dos.size()));
+    const uint32_t pe = testing::Word32(front, windows::LfanewPosition);
+    EXPECT_GE(pe, dos.size());
+    EXPECT_EQ(pe % 8, 0u);
+    testing::SetWord32(front, windows::LfanewPosition, 0);
+    EXPECT_EQ(front, dos);
+    // The PE half holds no second copy of the text: it reads the DOS image.
+    EXPECT_LT(both.size(), dos.size() + windows::I686Stub().Size + 4096);
+}
+
+// Each fault a loader refuses, made in a good file, must be found.
+TEST(WindowsExecutable, LayoutCheckFindsWhatALoaderRefuses) {
+    const std::vector<uint8_t> good = WindowsFile(WindowsCpu::X86_64, Source(Text));
+    const uint32_t pe = windows::PeHeaderPosition(good.data(), good.size());
+    const size_t optional = pe + 24, sections = optional + windows::Read16(good.data() + pe + 20);
+    struct Breakage {
+        const char* Expected;
+        void (*Break)(std::vector<uint8_t>& file, size_t optional, size_t sections);
+    };
+    const Breakage breakages[] = {
+        {"not right behind", [](std::vector<uint8_t>& f, size_t, size_t s) { testing::SetWord32(f, s + 12, testing::Word32(f, s + 12) * 2); }},
+        {"file alignment", [](std::vector<uint8_t>& f, size_t o, size_t) { testing::SetWord32(f, o + 36, 300); }},
+        {"SizeOfHeaders", [](std::vector<uint8_t>& f, size_t o, size_t) { testing::SetWord32(f, o + 60, 0x100); }},
+        {"SizeOfImage", [](std::vector<uint8_t>& f, size_t o, size_t) { testing::SetWord32(f, o + 56, testing::Word32(f, o + 56) + 0x1000); }},
+        {"outside the file", [](std::vector<uint8_t>& f, size_t, size_t s) { testing::SetWord32(f, s + 16, 0x100000); }},
+        {"checksum", [](std::vector<uint8_t>& f, size_t, size_t) { f.back() ^= 1; }},
+    };
+    for (const Breakage& b : breakages) {
+        std::vector<uint8_t> file = good;
+        b.Break(file, optional, sections);
+        if (std::string(b.Expected) != "checksum") {
+            const uint32_t sum = windows::ChecksumPosition(file.data(), file.size());
+            testing::SetWord32(file, sum, windows::PeChecksum(file.data(), file.size(), sum));
+        }
+        EXPECT_NE(PeLayoutFault(file).find(b.Expected), std::string::npos)
+            << b.Expected << ": " << PeLayoutFault(file);
+    }
+}
+
+TEST(WindowsExecutable, ADamagedDocumentIsRefusedWithTheReason) {
+    std::vector<uint8_t> file = WindowsFile(WindowsCpu::X86_64, Source(Text));
+    file[file.size() - 40] ^= 0xFF;  // a byte of the text
+    LoadedDocument read;
+    std::string error;
+    EXPECT_TRUE(LooksLikeImage(file));
+    EXPECT_FALSE(ImageFromFile(file, read, error));
+    EXPECT_NE(error.find("checksum does not match"), std::string::npos) << error;
+    const std::vector<uint8_t> stub(windows::X86_64Stub().Data, windows::X86_64Stub().Data + windows::X86_64Stub().Size);
+    EXPECT_FALSE(ImageFromFile(stub, read, error));
+}
+
+// Every key a script can name reaches the viewer as itself through the console.
+TEST(WindowsConsoleKeys, EveryScriptKeyComesThroughTheConsoleAsItself) {
+    std::string script = "Esc Enter Tab Backspace Space Up Down Left Right Home End PgUp PgDn Ins Del F11 F12 "
+                         "Ctrl-[ Ctrl-Backspace KP0 KP1 KP2 KP3 KP4 KP5 KP6 KP7 KP8 KP9 KP. k:00:82 k:00:DB k:0F:00 "
+                         "\"aZ09 !@#$%^&*()_+-=[]{};':\\\",./<>?\\\\|`~\"";
+    for (int n = 1; n <= 10; ++n)
+        for (const char* prefix : {"", "Shift-", "Ctrl-", "Alt-"}) script += std::string(" ") + prefix + "F" + std::to_string(n);
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        script += std::string(" Ctrl-") + letter + " Alt-" + letter;
+    std::vector<ScriptKey> keys;
+    std::string error;
+    ASSERT_TRUE(ParseKeyScript(script, keys, error)) << error;
+    for (const ScriptKey& k : keys) {
+        windows::ConsoleKeyEvent event{};
+        Key back{};
+        ASSERT_TRUE(windows::ConsoleEventForKey(k.Pressed, event)) << int(k.Pressed.Scan) << "/" << int(k.Pressed.Char);
+        ASSERT_TRUE(windows::PcKeyFromConsole(event, back)) << int(k.Pressed.Scan) << "/" << int(k.Pressed.Char);
+        EXPECT_EQ(back.Scan, k.Pressed.Scan) << "char " << int(k.Pressed.Char);
+        EXPECT_EQ(back.Char, k.Pressed.Char) << "scan " << int(k.Pressed.Scan);
+    }
+}
+
+// What a real console sends that no script names: modifier keys alone give
+// nothing, AltGr types its character, a key outside code page 437 gives nothing.
+TEST(WindowsConsoleKeys, PressesWithoutAPcKey) {
+    struct Case {
+        windows::ConsoleKeyEvent Event;
+        bool Gives;
+        Key Expected;
+    };
+    const Case cases[] = {
+        {{0x10, 0, windows::ShiftPressed}, false, {}},
+        {{0x11, 0, windows::LeftCtrlPressed}, false, {}},
+        {{0x12, 0, windows::LeftAltPressed}, false, {}},
+        {{0x14, 0, 0}, false, {}},
+        {{0x51, u'@', windows::RightAltPressed | windows::LeftCtrlPressed}, true, {0x03, '@'}},
+        {{0x00, u'\u20AC', 0}, false, {}},
+        {{0x25, 0, windows::LeftCtrlPressed | windows::EnhancedKey}, true, {0x73, 0}},
+    };
+    for (const Case& c : cases) {
+        Key key{};
+        EXPECT_EQ(windows::PcKeyFromConsole(c.Event, key), c.Gives) << c.Event.VirtualKey;
+        if (c.Gives) {
+            EXPECT_EQ(key.Scan, c.Expected.Scan);
+            EXPECT_EQ(key.Char, c.Expected.Char);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace selfshow

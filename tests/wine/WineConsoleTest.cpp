@@ -1,0 +1,277 @@
+// The Windows viewer under wine: a helper program on an 80 x 25 pseudo-terminal
+// starts the built file on its console, types the keys as console key events
+// and reads the cells back after the viewer ends; every cell and the cursor
+// must equal the model's for the same document and keys.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "backends/windows/ConsoleKeys.h"
+#include "platform/Cp437.h"
+#include "tests/SignedFile.h"
+#include "tests/TerminalPty.h"
+#include "tests/ViewerHarness.h"
+#include "tool/DosExecutable.h"
+#include "tool/WindowsExecutable.h"
+
+namespace selfshow {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int MillisecondsPerTick = 55;
+
+struct WineScreen {
+    bool Read = false;
+    unsigned long ExitCode = 0;
+    int CursorRow = -1, CursorColumn = -1;
+    std::vector<unsigned> Chars, Attrs;  // 2000 each
+    double Seconds = 0;
+};
+
+// A fresh folder for one case: the viewer runs there, so its files land there.
+struct CaseFolder {
+    fs::path Dir;
+    explicit CaseFolder(const std::string& name) {
+        Dir = fs::path(SELFSHOW_WINE_DIR) / ("case-" + name + "-" + std::to_string(::getpid()));
+        fs::remove_all(Dir);
+        fs::create_directories(Dir);
+    }
+    ~CaseFolder() { fs::remove_all(Dir); }
+};
+
+void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> WineCommand(const fs::path& dir, const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv = {"/usr/bin/env", "-C", dir.string(),
+                                     "WINEPREFIX=" + (fs::path(SELFSHOW_WINE_DIR) / "prefix").string(),
+                                     "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml=", "HOME=" + dir.string(),
+                                     "/usr/bin/wine"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return argv;
+}
+
+// Runs VIEW.EXE in the folder under wine with the keys; the screen it left.
+WineScreen RunUnderWine(const fs::path& dir, const std::vector<ScriptKey>& keys) {
+    std::vector<std::string> arguments = {SELFSHOW_CONSOLE_DRIVER, "screen.txt", "VIEW.EXE"};
+    for (const ScriptKey& key : keys) {
+        if (key.Delay) arguments.push_back("+" + std::to_string(key.Delay * MillisecondsPerTick));
+        windows::ConsoleKeyEvent event{};
+        EXPECT_TRUE(windows::ConsoleEventForKey(key.Pressed, event))
+            << "no console key for " << int(key.Pressed.Scan) << "/" << int(key.Pressed.Char);
+        char token[32];
+        std::snprintf(token, sizeof token, "%X:%X:%X", unsigned(event.VirtualKey), unsigned(event.Char),
+                      unsigned(event.ControlState));
+        arguments.push_back(token);
+    }
+    WineScreen screen;
+    const auto start = std::chrono::steady_clock::now();
+    {
+        testing::PtyTerminal pty(WineCommand(dir, arguments));
+        const int status = pty.Wait();
+        EXPECT_TRUE(pty.EndedByItself()) << "wine did not end within 10 s";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "the console helper failed (status " << status << "); its output:\n" << pty.Output();
+    }
+    screen.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::ifstream in(dir / "screen.txt");
+    std::string word;
+    if (!(in >> word >> screen.ExitCode >> word >> screen.CursorRow >> screen.CursorColumn)) return screen;
+    for (int cell = 0; cell < ScreenRows * ScreenColumns; ++cell) {
+        unsigned ch = 0, attr = 0;
+        if (!(in >> word) || std::sscanf(word.c_str(), "%X:%X", &ch, &attr) != 2) return screen;
+        screen.Chars.push_back(ch);
+        screen.Attrs.push_back(attr);
+    }
+    screen.Read = true;
+    return screen;
+}
+
+void ExpectSameScreen(const WineScreen& wine, const ModelPc& model) {
+    ASSERT_TRUE(wine.Read) << "no screen from the console helper";
+    int differing = 0;
+    for (int row = 0; row < ScreenRows; ++row)
+        for (int column = 0; column < ScreenColumns; ++column) {
+            const size_t at = size_t(row) * ScreenColumns + column;
+            const unsigned glyph = Cp437Glyphs[model.CharAt(row, column)];
+            const bool same = wine.Chars[at] == glyph && wine.Attrs[at] == model.AttrAt(row, column);
+            if (!same && ++differing <= 5)
+                ADD_FAILURE() << "cell " << row << "," << column << ": wine U+" << std::hex << wine.Chars[at] << "/"
+                              << wine.Attrs[at] << ", model U+" << glyph << "/" << int(model.AttrAt(row, column));
+        }
+    EXPECT_EQ(differing, 0) << "cells differ";
+    EXPECT_EQ(wine.CursorRow, model.Cursor().Row);
+    EXPECT_EQ(wine.CursorColumn, model.Cursor().Column);
+    EXPECT_EQ(wine.ExitCode, unsigned(model.ExitCode));
+}
+
+std::string Numbered(int lines) {
+    std::string text;
+    for (int i = 0; i < lines; ++i) text += "Line " + std::to_string(i) + " of the numbered text, some words\n";
+    return text;
+}
+
+const std::string Long = Numbered(80);
+const std::string Codes =
+    "~4EA text in colour, ~1Cred on blue~4E and back, caf\xC3\xA9 \xE2\x96\x91\xE2\x96\x93\n~#1Label one is here\n" +
+    Numbered(40) + "~#2Label two\n~/H{A title from the document}more text\n" + Numbered(30) + "wide: " +
+    std::string(150, '=') + "|end\n";
+const std::string Command = Numbered(30) + "~/X{echo made by the viewer>MADE.TXT}\n" + Numbered(10);
+
+struct WineCase {
+    const char* Name;
+    const std::string* Source;
+    const char* Keys;  // ending with Esc
+    const char* Title;
+};
+
+const WineCase WineCases[] = {
+    {"PageAndLines", &Long, "PgDn PgDn Down Down Up PgUp End Home Esc", nullptr},
+    {"SidewaysAndEnd", &Codes, "End Right Right Left Esc", "Sideways"},
+    {"Labels", &Codes, "F2 F1 F2 Esc", "Labels"},
+    {"Search", &Long, "\"f\" \"line 5\" Enter \"c\" Esc", nullptr},
+    {"SearchCp437", &Codes, "\"f\" \"caf\" k:00:82 Enter Esc", nullptr},
+    {"GotoLine", &Long, "\"n42\" Enter Backspace Esc", nullptr},
+    {"DirectVideo", &Codes, "\"s\" PgDn Down F2 End Left Home Esc", "Direct"},
+    {"CtrlAndAlt", &Long, "Ctrl-N \"7\" Enter Alt-F \"line 3\" Enter Ctrl-F2 Alt-F1 Shift-F2 Ctrl-[ Alt-Z Esc", nullptr},
+    {"KeypadAndEditing", &Long, "\"n\" KP4 KP2 Left Del Ins \"1\" Home End Enter Esc", nullptr},
+    {"WriteText", &Codes, "\"t\" \"OUT.TXT\" Enter Esc", "Writing"},
+    {"RunsACommand", &Command, "PgDn Space Esc", "Command"},
+    {"Empty", nullptr, "PgDn Esc", "Empty"},
+};
+
+// The file kinds wine64 runs: the x86-64 viewer alone, signed, or behind the DOS file.
+enum class Kind : uint8_t { Windows, SignedWindows, DosWindows };
+
+const char* KindName(Kind kind) {
+    return kind == Kind::Windows ? "Windows" : kind == Kind::SignedWindows ? "SignedWindows" : "DosWindows";
+}
+
+void PrintTo(const WineCase& c, std::ostream* out) { *out << c.Name; }
+void PrintTo(Kind kind, std::ostream* out) { *out << KindName(kind); }
+
+// Writes VIEW.EXE for the case, with the x86-64 viewer (the one wine64 runs).
+LoadedDocument BuildView(const fs::path& dir, const WineCase& c, Kind kind, BuildSettings& settings) {
+    std::string error;
+    if (c.Title) {
+        EXPECT_TRUE(ParseTitle(c.Title, settings, error)) << error;
+    }
+    LoadedDocument document;
+    const std::string source = c.Source ? *c.Source : "";
+    EXPECT_TRUE(ImageFromSource(std::vector<uint8_t>(source.begin(), source.end()), settings, document, error))
+        << error;
+    std::vector<uint8_t> file, dos;
+    if (kind != Kind::DosWindows) {
+        EXPECT_TRUE(BuildWindowsExecutable(document, WindowsCpu::X86_64, file, error)) << error;
+        if (kind == Kind::SignedWindows) file = testing::Signed(file);
+    } else {
+        EXPECT_TRUE(BuildDosExecutable(document, {}, dos, error)) << error;
+        EXPECT_TRUE(BuildDosWindowsExecutable(dos, WindowsCpu::X86_64, file, error)) << error;
+    }
+    WriteBytes(dir / "VIEW.EXE", file);
+    return document;
+}
+
+class WineScreenTest : public ::testing::TestWithParam<std::tuple<WineCase, Kind>> {};
+
+TEST_P(WineScreenTest, CellsEqualTheModel) {
+    const auto& [c, kind] = GetParam();
+    CaseFolder folder(std::string(c.Name) + "-" + KindName(kind));
+    BuildSettings settings;
+    const LoadedDocument document = BuildView(folder.Dir, c, kind, settings);
+    testing::RunOptions options;
+    options.Settings = settings;
+    const auto model = testing::Simulate(c.Source ? *c.Source : "", c.Keys, options);
+    ASSERT_EQ(model->End, RunEnd::Exit) << "the key script must end the viewer";
+    const WineScreen wine = RunUnderWine(folder.Dir, model->Pc.Keys);
+    ExpectSameScreen(wine, model->Pc);
+    std::printf("wine case %s: %.2f s\n", c.Name, wine.Seconds);
+
+    // What the viewer did to the world: the file the T key wrote, the command's output.
+    for (const ModelFile& written : model->Pc.Files)
+        EXPECT_EQ(ReadBytes(folder.Dir / written.Name), written.Bytes) << written.Name;
+    if (!model->Pc.Runs.empty()) {
+        const std::vector<uint8_t> made = ReadBytes(folder.Dir / "MADE.TXT");
+        EXPECT_EQ(std::string(made.begin(), made.end()).substr(0, 18), "made by the viewer");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WineScreenTest,
+                         ::testing::Combine(::testing::ValuesIn(WineCases),
+                                            ::testing::Values(Kind::Windows, Kind::DosWindows)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).Name) + KindName(std::get<1>(info.param));
+                         });
+
+// A signature appended by a signing tool moves the end of the file; the
+// viewer finds its document in front of the certificate table.
+INSTANTIATE_TEST_SUITE_P(Signed, WineScreenTest,
+                         ::testing::Combine(::testing::Values(WineCases[2], WineCases[3]),
+                                            ::testing::Values(Kind::SignedWindows)),
+                         [](const auto& info) { return std::string(std::get<0>(info.param).Name); });
+
+// Runs a file under wine without a console; its exit status, with stderr in err.
+int RunWithoutConsole(const fs::path& dir, const std::string& file, std::string& err) {
+    std::string command = "timeout 20";
+    for (const std::string& part : WineCommand(dir, {file})) command += " '" + part + "'";
+    const int status = std::system((command + " </dev/null >/dev/null 2>'" + (dir / "err.txt").string() + "'").c_str());
+    const std::vector<uint8_t> bytes = ReadBytes(dir / "err.txt");
+    err.assign(bytes.begin(), bytes.end());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(WineViewer, ADamagedFileSaysSoAndShowsNothing) {
+    CaseFolder folder("damaged");
+    BuildSettings settings;
+    BuildView(folder.Dir, WineCases[0], Kind::Windows, settings);
+    std::vector<uint8_t> file = ReadBytes(folder.Dir / "VIEW.EXE");
+    file[file.size() - 100] ^= 0x20;  // a byte of the text
+    WriteBytes(folder.Dir / "VIEW.EXE", file);
+    std::string err;
+    EXPECT_EQ(RunWithoutConsole(folder.Dir, "VIEW.EXE", err), 1);
+    EXPECT_NE(err.find("this file is damaged: the document's checksum does not match its bytes"), std::string::npos)
+        << err;
+}
+
+TEST(WineViewer, WithoutAConsoleItSaysWhatItNeeds) {
+    CaseFolder folder("noconsole");
+    BuildSettings settings;
+    BuildView(folder.Dir, WineCases[0], Kind::Windows, settings);
+    std::string err;
+    EXPECT_EQ(RunWithoutConsole(folder.Dir, "VIEW.EXE", err), 2);
+    EXPECT_NE(err.find("standard input and output must be a console"), std::string::npos) << err;
+}
+
+// Debian's wine64 runs no 32-bit program; where wine32 is installed, the i686 viewer runs a case too.
+TEST(WineViewer, TheI686ViewerRunsWhereWineCan) {
+    if (!fs::exists("/usr/lib/wine/i386-unix") && !fs::exists("/usr/lib/i386-linux-gnu/wine/i386-unix"))
+        GTEST_SKIP() << "wine32 is not installed: the i686 viewer is only linked and its PE checked";
+    CaseFolder folder("i686");
+    const WineCase& c = WineCases[3];
+    LoadedDocument document;
+    std::string error;
+    const std::string source = *c.Source;
+    ASSERT_TRUE(ImageFromSource(std::vector<uint8_t>(source.begin(), source.end()), BuildSettings{}, document, error));
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(BuildWindowsExecutable(document, WindowsCpu::I686, file, error)) << error;
+    WriteBytes(folder.Dir / "VIEW.EXE", file);
+    const auto model = testing::Simulate(source, c.Keys);
+    ExpectSameScreen(RunUnderWine(folder.Dir, model->Pc.Keys), model->Pc);
+}
+
+}  // namespace
+}  // namespace selfshow
