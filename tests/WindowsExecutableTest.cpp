@@ -69,7 +69,7 @@ void ExpectSameDocument(const std::vector<uint8_t>& file, const LoadedDocument& 
 struct CpuCase {
     const char* Name;
     WindowsCpu Cpu;
-    windows::StubBytes (*Stub)();
+    windows::EmbeddedBytes (*Stub)();
     uint16_t Machine;
 };
 const CpuCase Cpus[] = {
@@ -80,7 +80,7 @@ const CpuCase Cpus[] = {
 TEST(WindowsExecutable, StubsAreSmallConsoleProgramsOfTheirMachine) {
     for (const CpuCase& c : Cpus) {
         SCOPED_TRACE(c.Name);
-        const windows::StubBytes stub = c.Stub();
+        const windows::EmbeddedBytes stub = c.Stub();
         EXPECT_LE(stub.Size, LargestStub);
         const std::vector<uint8_t> bytes(stub.Data, stub.Data + stub.Size);
         EXPECT_EQ(PeLayoutFault(bytes), "");

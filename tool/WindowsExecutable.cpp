@@ -31,7 +31,7 @@ uint64_t AlignUp(uint64_t value, uint64_t alignment) { return (value + alignment
 
 bool PowerOfTwo(uint32_t value) { return value && (value & (value - 1)) == 0; }
 
-windows::StubBytes Stub(WindowsCpu cpu) { return cpu == WindowsCpu::I686 ? windows::I686Stub() : windows::X86_64Stub(); }
+windows::EmbeddedBytes Stub(WindowsCpu cpu) { return cpu == WindowsCpu::I686 ? windows::I686Stub() : windows::X86_64Stub(); }
 
 // The header's checksum over the whole file as it now stands.
 void SetChecksum(std::vector<uint8_t>& file) {
@@ -74,7 +74,7 @@ bool BuildWindowsExecutable(const LoadedDocument& document, WindowsCpu cpu, std:
         error = DescribeImageCheck(check);
         return false;
     }
-    const windows::StubBytes stub = Stub(cpu);
+    const windows::EmbeddedBytes stub = Stub(cpu);
     file.assign(stub.Data, stub.Data + stub.Size);
     file.resize(stub.Size + terminal::PayloadSize(document.Doc));
     terminal::WritePayload(document.Doc, document.Settings, file.data() + stub.Size);
@@ -84,7 +84,7 @@ bool BuildWindowsExecutable(const LoadedDocument& document, WindowsCpu cpu, std:
 
 bool BuildDosWindowsExecutable(const std::vector<uint8_t>& dosFile, WindowsCpu cpu, std::vector<uint8_t>& file,
                                std::string& error) {
-    const windows::StubBytes stubBytes = Stub(cpu);
+    const windows::EmbeddedBytes stubBytes = Stub(cpu);
     const std::vector<uint8_t> stub(stubBytes.Data, stubBytes.Data + stubBytes.Size);
     PeHeaders h{};
     if (!FindHeaders(stub, h)) {

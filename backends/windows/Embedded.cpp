@@ -22,12 +22,12 @@ extern "C" const uint8_t selfshow_windows_i686_start[], selfshow_windows_i686_en
 
 namespace selfshow::windows {
 
-StubBytes X86_64Stub() {
-    return StubBytes{selfshow_windows_x86_64_start, size_t(selfshow_windows_x86_64_end - selfshow_windows_x86_64_start)};
+EmbeddedBytes X86_64Stub() {
+    return EmbeddedBytes{selfshow_windows_x86_64_start, size_t(selfshow_windows_x86_64_end - selfshow_windows_x86_64_start)};
 }
 
-StubBytes I686Stub() {
-    return StubBytes{selfshow_windows_i686_start, size_t(selfshow_windows_i686_end - selfshow_windows_i686_start)};
+EmbeddedBytes I686Stub() {
+    return EmbeddedBytes{selfshow_windows_i686_start, size_t(selfshow_windows_i686_end - selfshow_windows_i686_start)};
 }
 
 }  // namespace selfshow::windows

@@ -1,16 +1,12 @@
 #pragma once
 // The Windows viewer stubs built into the selfshow tool.
-#include <stddef.h>
-#include <stdint.h>
+#include "backends/native/Embedded.h"
 
 namespace selfshow::windows {
 
-struct StubBytes {
-    const uint8_t* Data;
-    size_t Size;
-};
+using terminal::EmbeddedBytes;
 
-StubBytes X86_64Stub();
-StubBytes I686Stub();
+EmbeddedBytes X86_64Stub();
+EmbeddedBytes I686Stub();
 
 }  // namespace selfshow::windows

@@ -119,18 +119,13 @@ void ExpectSameScreen(const WineScreen& wine, const ModelPc& model) {
     EXPECT_EQ(wine.ExitCode, unsigned(model.ExitCode));
 }
 
-std::string Numbered(int lines) {
-    std::string text;
-    for (int i = 0; i < lines; ++i) text += "Line " + std::to_string(i) + " of the numbered text, some words\n";
-    return text;
-}
-
-const std::string Long = Numbered(80);
+const std::string Long = testing::NumberedLines(80);
 const std::string Codes =
     "~4EA text in colour, ~1Cred on blue~4E and back, caf\xC3\xA9 \xE2\x96\x91\xE2\x96\x93\n~#1Label one is here\n" +
-    Numbered(40) + "~#2Label two\n~/H{A title from the document}more text\n" + Numbered(30) + "wide: " +
+    testing::NumberedLines(40) + "~#2Label two\n~/H{A title from the document}more text\n" + testing::NumberedLines(30) + "wide: " +
     std::string(150, '=') + "|end\n";
-const std::string Command = Numbered(30) + "~/X{echo made by the viewer>MADE.TXT}\n" + Numbered(10);
+const std::string Command =
+    testing::NumberedLines(30) + "~/X{echo made by the viewer>MADE.TXT}\n" + testing::NumberedLines(10);
 
 struct WineCase {
     const char* Name;
