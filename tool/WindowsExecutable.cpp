@@ -84,6 +84,11 @@ bool BuildWindowsExecutable(const LoadedDocument& document, WindowsCpu cpu, std:
 
 bool BuildDosWindowsExecutable(const std::vector<uint8_t>& dosFile, WindowsCpu cpu, std::vector<uint8_t>& file,
                                std::string& error) {
+    if (dosFile.size() < windows::LfanewPosition + 4 ||
+        windows::Read32(dosFile.data() + windows::LfanewPosition) != 0) {
+        error = "the DOS file uses bytes 3Ch-3Fh of its header, where the PE header's position goes";
+        return false;
+    }
     const windows::EmbeddedBytes stubBytes = Stub(cpu);
     const std::vector<uint8_t> stub(stubBytes.Data, stubBytes.Data + stubBytes.Size);
     PeHeaders h{};

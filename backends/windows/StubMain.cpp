@@ -21,7 +21,6 @@ using namespace selfshow::windows;
 namespace {
 
 constexpr size_t HeadSize = 4096;
-constexpr uint32_t MzHeaderParagraphs = 4;  // the DOS viewer's 64-byte header
 constexpr uint16_t ImageOrigin = 0x100;
 
 uint8_t PayloadBytes[terminal::LargestPayload];
@@ -77,12 +76,13 @@ terminal::PayloadFault ReadPayload(HANDLE file, uint64_t end, DocumentImage& doc
 // header: the load module is the image from 100h, and its layout record says
 // where the text, the settings and the header fields are.
 bool ReadDosImage(HANDLE file, uint64_t fileSize, DocumentImage& doc, StoredSettings& settings) {
-    if (fileSize < 64 || Read16(Head + 8) != MzHeaderParagraphs) return false;
-    const uint32_t pages = Read16(Head + 4), lastPage = Read16(Head + 2);
+    // MZ header words: bytes in the last page (02h), pages (04h), header paragraphs (08h).
+    const uint32_t header = Read16(Head + 8) * 16u, pages = Read16(Head + 4), lastPage = Read16(Head + 2);
     const uint32_t declared = lastPage == 0 ? pages * 512 : (pages - 1) * 512 + lastPage;
-    if (pages == 0 || declared > fileSize || declared < 64 || declared - 64 > SegmentSize - ImageOrigin) return false;
-    const uint32_t imageEnd = ImageOrigin + declared - 64;
-    if (!ReadAt(file, Segment + ImageOrigin, declared - 64, 64)) return false;
+    if (pages == 0 || declared > fileSize || declared <= header || declared - header > SegmentSize - ImageOrigin)
+        return false;
+    const uint32_t imageEnd = ImageOrigin + declared - header;
+    if (!ReadAt(file, Segment + ImageOrigin, declared - header, header)) return false;
     const uint8_t* record = Segment + dos::LayoutRecordPosition;
     for (size_t i = 0; i < sizeof dos::LayoutSignature; ++i)
         if (record[i] != dos::LayoutSignature[i]) return false;

@@ -135,9 +135,24 @@ bool WindowsPc::TakeOver() {
     }
     SetConsoleMode(Input, ViewerInputMode);
     FindOrigin();
+    ClearWindow();
     TakenOver = true;
     ShownValid = false;
     return true;
+}
+
+// The whole window blank in light grey on black, as the terminal's first paint
+// leaves it: a window larger than 80 x 25 shows nothing old beside the cells.
+void WindowsPc::ClearWindow() {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(Output, &info)) return;
+    const DWORD width = static_cast<DWORD>(info.srWindow.Right - info.srWindow.Left + 1);
+    for (SHORT row = info.srWindow.Top; row <= info.srWindow.Bottom; ++row) {
+        DWORD done = 0;
+        const COORD start{info.srWindow.Left, row};
+        FillConsoleOutputCharacterW(Output, L' ', width, start, &done);
+        FillConsoleOutputAttribute(Output, 0x07, width, start, &done);
+    }
 }
 
 uint8_t WindowsPc::GetVideoMode() {
@@ -150,14 +165,8 @@ void WindowsPc::WaitWhileTooSmall() {
         if (!TooSmall) {
             TooSmall = true;
             FindOrigin();
-            const DWORD cells = 80;
-            DWORD done = 0;
-            const COORD home{OriginColumn, OriginRow};
-            CONSOLE_SCREEN_BUFFER_INFO info;
-            if (GetConsoleScreenBufferInfo(Output, &info))
-                for (SHORT row = info.srWindow.Top; row <= info.srWindow.Bottom; ++row)
-                    FillConsoleOutputCharacterW(Output, L' ', cells, COORD{OriginColumn, row}, &done);
-            SetConsoleCursorPosition(Output, home);
+            ClearWindow();
+            SetConsoleCursorPosition(Output, COORD{OriginColumn, OriginRow});
             WriteText(TooSmallMessage, Length(TooSmallMessage));
         }
         TakeEvent(true);  // keys wait in the queue meanwhile
@@ -165,7 +174,9 @@ void WindowsPc::WaitWhileTooSmall() {
     if (TooSmall) {
         TooSmall = false;
         FindOrigin();
+        ClearWindow();
         ShownValid = false;
+        ShownCursor = 0xFFFF;
     }
 }
 
@@ -216,6 +227,7 @@ void WindowsPc::ScreenChanged() {
     if (!Passthrough) return;
     Passthrough = false;
     FindOrigin();
+    ClearWindow();
     ShownValid = false;
     ShownCursor = 0xFFFF;
 }
@@ -288,6 +300,7 @@ void WindowsPc::TakeEvent(bool wait) {
     if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
         if (TakenOver && !Passthrough && ConsoleLargeEnough()) {
             FindOrigin();
+            ClearWindow();
             ShownValid = false;
             ShownCursor = 0xFFFF;
         }

@@ -51,6 +51,7 @@ private:
     bool TakeOver();
     bool ConsoleLargeEnough();
     void FindOrigin();
+    void ClearWindow();
     void WaitWhileTooSmall();
     void Repaint();
     void ScreenChanged();
