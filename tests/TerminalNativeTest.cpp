@@ -234,5 +234,56 @@ TEST(TerminalFiles, PrinterWithoutASpoolerFailsClearly) {
     EXPECT_NE(terminal.Output().find("lpt1: no print spooler"), std::string::npos) << terminal.Output();
 }
 
+// --- output that is no screen ---
+
+std::string Output(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    for (int c; pipe && (c = std::fgetc(pipe)) != EOF;) out += static_cast<char>(c);
+    EXPECT_EQ(pipe ? pclose(pipe) : -1, 0) << command;
+    return out;
+}
+
+struct PlainCase {
+    const char* Name;
+    bool Native;
+    bool DumbTerminal;  // on a terminal with TERM=dumb; otherwise into a pipe
+};
+
+class PlainOutput : public ::testing::TestWithParam<PlainCase> {};
+
+TEST_P(PlainOutput, IsWhatExtractPlainPrints) {
+    const std::string text = "~1FTitle with ~4Ecolour~1F~#1 and \u00fc\n" + NumberedLines(30) + "~/H{Bar} last ~~\n";
+    const std::string source = Temporary("plain.txt");
+    WriteText(source, text);
+    const std::string expected = Output(std::string(SELFSHOW_BINARY) + " extract " + source + " --plain");
+    ASSERT_NE(expected.find("Title with colour and \u00fc\n"), std::string::npos) << expected;
+    const std::vector<std::string> argv =
+        GetParam().Native ? std::vector<std::string>{BuildNative("plain-native", text)}
+                          : std::vector<std::string>{SELFSHOW_BINARY, "view", source};
+    if (!GetParam().DumbTerminal) {
+        std::string command;
+        for (const std::string& arg : argv) command += arg + " ";
+        EXPECT_EQ(Output(command), expected);
+        return;
+    }
+    TerminalLook dumb;
+    dumb.Term = "dumb";
+    PtyTerminal terminal(argv, dumb);
+    const int status = terminal.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::string shown = terminal.Output();  // the terminal's own output processing makes each LF a CR LF
+    for (size_t at; (at = shown.find("\r\n")) != std::string::npos;) shown.erase(at, 1);
+    EXPECT_EQ(shown, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PlainOutput,
+                         ::testing::Values(PlainCase{"ViewIntoAPipe", false, false},
+                                           PlainCase{"NativeIntoAPipe", true, false},
+                                           PlainCase{"ViewOnADumbTerminal", false, true},
+                                           PlainCase{"NativeOnADumbTerminal", true, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 }  // namespace
 }  // namespace selfshow::testing

@@ -3,6 +3,9 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "backends/terminal/Traits.h"
+#include "backends/terminal/Tty.h"
+#include "render/Render.h"
 #include "viewer/Viewer.h"
 
 namespace selfshow::terminal {
@@ -19,12 +22,37 @@ void Complain(const char* program, const char* message) {
         if (write(2, part, strlen(part)) < 0) return;
 }
 
+// Plain text in pieces of a few kilobytes to standard output.
+struct PlainOutput {
+    uint8_t Buffer[4096];
+    size_t Length;
+
+    void Flush() {
+        WriteAll(OutFd, Buffer, Length);
+        Length = 0;
+    }
+    static void Put(void* context, uint8_t byte) {
+        PlainOutput& out = *static_cast<PlainOutput*>(context);
+        if (out.Length == sizeof out.Buffer) out.Flush();
+        out.Buffer[out.Length++] = byte;
+    }
+};
+
+// Output that is no screen gets what `selfshow extract --plain` prints.
+int WritePlain(const DocumentImage& doc) {
+    PlainOutput out{};
+    WritePlainUtf8(doc.Segment + doc.TextStart, doc.DocumentLength, PlainSink{&out, PlainOutput::Put});
+    out.Flush();
+    return 0;
+}
+
 }  // namespace
 
 int ShowInTerminal(const DocumentImage& doc, const StoredSettings& settings, const TerminalOptions& options,
                    const char* program) {
-    if (!isatty(0) || !isatty(1)) {
-        Complain(program, "standard input and output must be a terminal");
+    if (!isatty(OutFd) || TraitsFromEnvironment().PlainText) return WritePlain(doc);
+    if (!isatty(InFd)) {
+        Complain(program, "standard input must be a terminal to read the keys from");
         return 2;
     }
     Pc.Begin(options);

@@ -18,13 +18,25 @@ bool Contains(const char* text, const char* part) {
     return false;
 }
 
-const char* LocaleName() {
-    constexpr const char* Names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
-    for (const char* name : Names) {
-        const char* value = getenv(name);
-        if (value && *value) return value;
-    }
-    return "";
+bool IsSet(const char* value) { return value && *value; }
+
+bool EndsWith(const char* text, const char* suffix) {
+    const size_t length = strlen(text), suffixLength = strlen(suffix);
+    return length >= suffixLength && strcmp(text + length - suffixLength, suffix) == 0;
+}
+
+// A DEC video terminal proper (vt52, vt100, vt220...), which has no colour;
+// not an emulator whose name merely starts with the letters (vte, vt-...).
+bool IsDecTerminal(const char* term) { return term[0] == 'v' && term[1] == 't' && term[2] >= '0' && term[2] <= '9'; }
+
+ColourMode ColoursFor(const TerminalEnvironment& e) {
+    // NO_COLOR set to anything but the empty text turns colour off (no-color.org).
+    if (IsSet(e.NoColour) || !IsSet(e.Term)) return ColourMode::Monochrome;
+    // A monochrome entry is a choice made for this terminal; COLORTERM comes from the emulator.
+    if (strcmp(e.Term, "dumb") == 0 || EndsWith(e.Term, "-mono") || EndsWith(e.Term, "-m")) return ColourMode::Monochrome;
+    if (Contains(e.ColourTerm, "truecolor") || Contains(e.ColourTerm, "24bit")) return ColourMode::TrueColour;
+    if (Contains(e.Term, "256color") || Contains(e.ColourTerm, "256")) return ColourMode::Palette256;
+    return IsDecTerminal(e.Term) ? ColourMode::Monochrome : ColourMode::Ansi16;
 }
 
 }  // namespace
@@ -33,18 +45,20 @@ bool StartsWith(const char* text, const char* prefix) {
     return text && strncmp(text, prefix, strlen(prefix)) == 0;
 }
 
-TerminalTraits TraitsFromEnvironment() {
-    const char* term = getenv("TERM");
-    const char* colourTerm = getenv("COLORTERM");
-    TerminalTraits traits{ColourMode::Ansi16, Contains(LocaleName(), "utf-8") || Contains(LocaleName(), "utf8"),
-                          FlavourForTerm(term)};
-    if (!term || !*term || strcmp(term, "dumb") == 0 || StartsWith(term, "vt") || getenv("NO_COLOR"))
-        traits.Colours = ColourMode::Monochrome;
-    else if (Contains(colourTerm, "truecolor") || Contains(colourTerm, "24bit"))
-        traits.Colours = ColourMode::TrueColour;
-    else if (Contains(term, "256color") || Contains(colourTerm, "256"))
-        traits.Colours = ColourMode::Palette256;
-    return traits;
+TerminalTraits TraitsFor(const TerminalEnvironment& e) {
+    const bool dumb = e.Term && strcmp(e.Term, "dumb") == 0;
+    const bool utf8 = Contains(e.Locale, "utf-8") || Contains(e.Locale, "utf8");
+    return TerminalTraits{dumb, ColoursFor(e), utf8, FlavourForTerm(e.Term)};
+}
+
+TerminalEnvironment EnvironmentNow() {
+    const char* locale = nullptr;
+    constexpr const char* LocaleNames[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+    for (const char* name : LocaleNames) {
+        locale = getenv(name);
+        if (IsSet(locale)) break;
+    }
+    return TerminalEnvironment{getenv("TERM"), getenv("COLORTERM"), getenv("NO_COLOR"), locale};
 }
 
 }  // namespace selfshow::terminal
