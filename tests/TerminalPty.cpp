@@ -25,6 +25,7 @@ PtyTerminal::PtyTerminal(const std::vector<std::string>& argv, const TerminalLoo
     Vt = vterm_new(rows, columns);
     vterm_set_utf8(Vt, 1);
     Screen = vterm_obtain_screen(Vt);
+    vterm_screen_enable_altscreen(Screen, 1);  // as terminals do: a full-screen program's screen of its own
     vterm_screen_reset(Screen, 1);
     Child = fork();
     if (Child == 0) {

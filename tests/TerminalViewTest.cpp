@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -41,7 +42,8 @@ std::string ModelScript(const Step* steps, size_t count) {
 
 void ExpectEveryStepMatches(const std::vector<Step>& steps, const TerminalLook& look, Palette palette) {
     const std::string source = ColourDocument();
-    PtyTerminal terminal({SELFSHOW_BINARY, "view", WriteTemporary("colours.txt", source)}, look);
+    // Kept on the terminal's screen, so that the exit screen can be compared too.
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", "--keep-screen", WriteTemporary("colours.txt", source)}, look);
     terminal.Settle();
     EXPECT_EQ(CompareWithModel(terminal, Simulate(source, "")->Pc, palette), "") << "at start";
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -116,52 +118,127 @@ TEST(TerminalView, AutoScrollStepsMatchTheModel) {
 
 struct Ending {
     const char* Name;
-    int Signal;  // 0: the Esc key
+    int Signal;         // 0: a key
+    const char* Key;    // what the reader types
+    int Status;         // the exit status after a key
+    bool KeepScreen;
 };
 
 class TerminalRestore : public ::testing::TestWithParam<Ending> {};
 
-TEST_P(TerminalRestore, TerminalModesComeBack) {
-    PtyTerminal terminal({SELFSHOW_BINARY, "view", WriteTemporary("restore.txt", NumberedLines(40))});
-    const struct termios before = terminal.SlaveTermios();
+// The shell wrote a line before the viewer started.
+const char* const ShellLine = "the shell was here";
+
+TEST_P(TerminalRestore, TerminalComesBackAsItWas) {
+    const Ending& ending = GetParam();
+    const std::string document = WriteTemporary("restore.txt", NumberedLines(40));
+    PtyTerminal terminal({"/bin/sh", "-c",
+                          std::string("echo '") + ShellLine + "'; exec \"$0\" view " +
+                              (ending.KeepScreen ? "--keep-screen " : "") + "\"$1\"",
+                          SELFSHOW_BINARY, document});
     // The whole first screen, status line included, before the ending comes.
     ASSERT_TRUE(terminal.SettleUntilTrue([&] { return terminal.RowText(24).find("Col") != std::string::npos; }));
     EXPECT_EQ(terminal.SlaveTermios().c_lflag & ICANON, 0u) << "raw while running";
     const size_t mark = terminal.Output().size();
-    if (GetParam().Signal) kill(terminal.Pid(), GetParam().Signal);
-    else terminal.Send("\x1b");
+    if (ending.Signal) kill(terminal.Pid(), ending.Signal);
+    else terminal.Send(ending.Key);
     const int status = terminal.Wait();
-    if (GetParam().Signal) {
+    if (ending.Signal) {
         ASSERT_TRUE(WIFSIGNALED(status));
-        EXPECT_EQ(WTERMSIG(status), GetParam().Signal);
+        EXPECT_EQ(WTERMSIG(status), ending.Signal);
     } else {
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(WEXITSTATUS(status), ending.Status);
     }
     const struct termios after = terminal.SlaveTermios();
-    EXPECT_EQ(after.c_lflag, before.c_lflag);
-    EXPECT_EQ(after.c_iflag, before.c_iflag);
-    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    EXPECT_NE(after.c_lflag & ICANON, 0u) << "the terminal's own mode again";
+    EXPECT_NE(after.c_lflag & ECHO, 0u);
+    EXPECT_NE(after.c_oflag & OPOST, 0u);
     EXPECT_NE(terminal.Output().find("\x1b[0m", mark), std::string::npos) << "colours reset";
-    EXPECT_EQ(terminal.Cursor().row, 24) << "the shell continues on the last row";
-    EXPECT_EQ(terminal.RowText(1).substr(0, 6), "line 0") << "the text stays visible";
+    if (ending.KeepScreen) {
+        EXPECT_EQ(terminal.Cursor().row, 24) << "the shell continues on the last row";
+        EXPECT_EQ(terminal.RowText(1).substr(0, 6), "line 0") << "the text stays visible";
+    } else {
+        EXPECT_EQ(terminal.RowText(0).substr(0, strlen(ShellLine)), ShellLine) << "the shell's screen as it was";
+        EXPECT_EQ(terminal.RowText(1).find_first_not_of(' '), std::string::npos) << "no document left behind";
+        EXPECT_EQ(terminal.Cursor().row, 1);
+        EXPECT_EQ(terminal.Cursor().col, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, TerminalRestore,
-                         ::testing::Values(Ending{"Esc", 0}, Ending{"SIGTERM", SIGTERM}, Ending{"SIGHUP", SIGHUP},
-                                           Ending{"SIGINT", SIGINT}, Ending{"SIGSEGV", SIGSEGV}),
+                         ::testing::Values(Ending{"Esc", 0, "\x1b", 0, false}, Ending{"CtrlC", 0, "\x03", 130, false},
+                                           Ending{"SIGTERM", SIGTERM, "", 0, false},
+                                           Ending{"SIGHUP", SIGHUP, "", 0, false},
+                                           Ending{"SIGINT", SIGINT, "", 0, false},
+                                           Ending{"SIGSEGV", SIGSEGV, "", 0, false},
+                                           Ending{"EscKeepingTheScreen", 0, "\x1b", 0, true},
+                                           Ending{"CtrlCKeepingTheScreen", 0, "\x03", 130, true},
+                                           Ending{"SIGTERMKeepingTheScreen", SIGTERM, "", 0, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(TerminalSize, TooSmallAtStartIsAWrongVideoMode) {
-    PtyTerminal terminal({SELFSHOW_BINARY, "view", WriteTemporary("small.txt", NumberedLines(5))}, TerminalLook{}, 24,
-                         80);
-    const struct termios before = terminal.SlaveTermios();
+// Ctrl-C inside a prompt ends the viewer too.
+TEST(TerminalKeys, CtrlCInTheSearchPromptEndsTheViewer) {
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", WriteTemporary("ctrl-c.txt", NumberedLines(40))});
+    terminal.Settle();
+    terminal.Send("f");
+    terminal.Settle();
+    terminal.Send("ab\x03");
+    const int status = terminal.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+}
+
+// --- too small a terminal ---
+
+struct SmallCase {
+    int Rows, Columns;
+    const char* Key;  // what the reader types then
+    int Status;       // and the exit status
+};
+
+const SmallCase SmallCases[] = {
+    {24, 80, "\x1b", 1}, {24, 80, "q", 1}, {25, 79, "Q", 1}, {24, 80, "\x03", 130}, {10, 40, "\x1b", 1},
+    {24, 132, "q", 1},
+};
+
+TEST(TerminalSize, TooSmallAtStartSaysSoAndTheReaderCanLeave) {
+    for (const SmallCase& c : SmallCases) {
+        const std::string size = std::to_string(c.Columns) + " x " + std::to_string(c.Rows);
+        PtyTerminal terminal({SELFSHOW_BINARY, "view", WriteTemporary("small.txt", NumberedLines(5))}, TerminalLook{},
+                             c.Rows, c.Columns);
+        ASSERT_TRUE(terminal.SettleUntil("this one is " + size + ".")) << size << ": " << terminal.Output();
+        EXPECT_NE(terminal.Output().find("at least 80 x 25"), std::string::npos) << size;
+        EXPECT_TRUE(terminal.Running()) << size << ": it waits";
+        terminal.Send("x");  // other keys wait for the screen
+        terminal.Settle();
+        EXPECT_TRUE(terminal.Running()) << size;
+        terminal.Send(c.Key);
+        const int status = terminal.Wait();
+        ASSERT_TRUE(WIFEXITED(status)) << size;
+        EXPECT_EQ(WEXITSTATUS(status), c.Status) << size << " then " << c.Key;
+        EXPECT_NE(terminal.Output().find("the terminal is " + size + "; the document needs at least 80 x 25"),
+                  std::string::npos)
+            << "told on stderr, after the terminal's screen came back";
+        EXPECT_NE(terminal.SlaveTermios().c_lflag & ICANON, 0u) << size;
+    }
+}
+
+TEST(TerminalSize, TooSmallAtStartShowsTheDocumentOnceLargeEnough) {
+    const std::string source = ColourDocument();
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", WriteTemporary("grow.txt", source)}, TerminalLook{}, 24, 80);
+    ASSERT_TRUE(terminal.SettleUntil("this one is 80 x 24."));
+    terminal.Resize(24, 100);  // still too small: the notice follows
+    ASSERT_TRUE(terminal.SettleUntil("this one is 100 x 24."));
+    terminal.Send("\x1b[6~");  // waits for the screen
+    terminal.Settle();
+    terminal.Resize(25, 80);
+    terminal.Settle();
+    EXPECT_EQ(CompareWithModel(terminal, Simulate(source, "PgDn")->Pc, Palette::Indexed256), "");
+    terminal.Send("\x1b");
     const int status = terminal.Wait();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(terminal.Output().substr(0, 1), "\a");
-    EXPECT_EQ(terminal.RowText(0).substr(0, 37), "Wrong video mode, cannot display text");
-    EXPECT_EQ(terminal.SlaveTermios().c_lflag, before.c_lflag);
 }
 
 TEST(TerminalSize, ShrinkingShowsANoticeUntilLargeEnoughAgain) {

@@ -18,8 +18,12 @@ namespace selfshow {
 namespace {
 
 constexpr const char* Usage =
-    "usage: selfshow view DOC [--allow-commands] [--html] [--title TEXT] [--status TEXT] [--colour HH]\n"
-    "Shows a document image or source text in this terminal (at least 80 x 25).\n"
+    "usage: selfshow view DOC [--allow-commands] [--keep-screen] [--html] [--title TEXT] [--status TEXT]\n"
+    "                         [--colour HH]\n"
+    "Shows a document image or source text in this terminal (at least 80 x 25), on a\n"
+    "screen of its own; leaving gives the terminal's screen back as it was.\n"
+    "--keep-screen shows it on the terminal's screen and leaves it there at the end.\n"
+    "Output that is no terminal (a pipe, a file) gets the document's plain text.\n"
     "Commands the document would run (~/X) are shown first and run only when you agree;\n"
     "--allow-commands runs them without asking.\n"
     "--html writes the document's page (as build --target html does) to a new temporary\n"
@@ -33,9 +37,7 @@ int Fail(const std::string& message) {
 
 // The document is valid: LoadDocument checks what it reads, and an image
 // built from a source text is valid by construction.
-int Show(const LoadedDocument& loaded, bool askBeforeCommands, const char* program) {
-    terminal::TerminalOptions options;
-    options.AskBeforeCommands = askBeforeCommands;
+int Show(const LoadedDocument& loaded, terminal::TerminalOptions options, const char* program) {
     return terminal::ShowInTerminal(loaded.Doc, loaded.Settings, options, program);
 }
 
@@ -74,7 +76,7 @@ int ShowInBrowser(const LoadedDocument& loaded) {
 
 int ViewCommand(const Arguments& args) {
     std::string document, error;
-    bool allowCommands = false, html = false;
+    bool allowCommands = false, html = false, keepScreen = false;
     BuildSettings settings;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -82,8 +84,8 @@ int ViewCommand(const Arguments& args) {
             std::cout << Usage;
             return 0;
         }
-        if (arg == "--allow-commands" || arg == "--html") {
-            (arg == "--html" ? html : allowCommands) = true;
+        if (arg == "--allow-commands" || arg == "--html" || arg == "--keep-screen") {
+            (arg == "--html" ? html : arg == "--keep-screen" ? keepScreen : allowCommands) = true;
             continue;
         }
         if (arg == "--title" || arg == "--status" || arg == "--colour") {
@@ -103,7 +105,7 @@ int ViewCommand(const Arguments& args) {
     LoadedDocument loaded;
     if (!LoadDocument(document, settings, loaded, error)) return Fail(error);
     if (html) return ShowInBrowser(loaded);
-    return Show(loaded, !allowCommands, "selfshow view");
+    return Show(loaded, terminal::TerminalOptions{!allowCommands, keepScreen}, "selfshow view");
 }
 
 int ShowSampleCommand() {
@@ -114,7 +116,7 @@ int ShowSampleCommand() {
                          error))
         return Fail("the sample document: " + error);
     // Our own sample: its commands run as it says.
-    return Show(loaded, false, "selfshow");
+    return Show(loaded, terminal::TerminalOptions{}, "selfshow");
 }
 
 }  // namespace selfshow

@@ -39,7 +39,7 @@ bool ReadAt(int fd, uint8_t* into, size_t length, off_t at) {
 // A pure virtual function is never called here; the runtime's handler is not linked in.
 extern "C" void __cxa_pure_virtual() { _exit(70); }
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
     const char* program = argv[0] ? argv[0] : "selfshow";
     const int fd = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
     // The file's length from a seek to its end: fstat would link in a
@@ -63,5 +63,7 @@ int main(int, char** argv) {
     const ImageCheck check = ValidateImage(doc);
     if (check.Fault != ImageFault::None) return Damaged(program, DescribeFault(check.Fault));
     // The reader chose to run this file: its commands run as the document says.
-    return ShowInTerminal(doc, settings, TerminalOptions{}, program);
+    TerminalOptions options{};
+    options.KeepScreen = argc > 1 && strcmp(argv[1], "--keep-screen") == 0;
+    return ShowInTerminal(doc, settings, options, program);
 }

@@ -19,7 +19,11 @@ namespace selfshow::terminal {
 
 namespace {
 
-constexpr int EscapeWaitMs = 25;  // a sequence's bytes arrive together; a lone Esc stands alone this long
+// A terminal sends a key's sequence in one write, so its bytes come in one
+// read. An Esc byte read on its own is the Esc key unless more follows at
+// once; the part of a sequence that a slow link cut off gets longer.
+constexpr int LoneEscapeWaitMs = 1;
+constexpr int CutSequenceWaitMs = 25;
 constexpr uint64_t TickNumerator = 1193182, TickDenominatorUs = 65536ull * 1000000;  // PIT 1.193182 MHz / 65536
 
 uint64_t MonotonicMicroseconds() {
@@ -43,16 +47,25 @@ bool TerminalPc::FillInput(int timeoutMs, bool readKeys) {
     const ssize_t got = read(InFd, Input + InputLength, sizeof Input - InputLength);
     if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) HungUp();
     if (got > 0) InputLength += size_t(got);
+    if (got > 0) LastReadLength = size_t(got);
     return got > 0;
+}
+
+bool TerminalPc::MoreCame(size_t at) {
+    if (InputLength == sizeof Input) return false;
+    const bool readAlone = InputLength - at == 1 && LastReadLength == 1;
+    return FillInput(readAlone ? LoneEscapeWaitMs : CutSequenceWaitMs, true);
 }
 
 bool TerminalPc::DecodeWaiting(Key& key) {
     while (InputLength) {
         Decoded d = DecodeKey(Input, InputLength, false, Traits.Flavour, Traits.Utf8);
         if (d.Status == DecodeStatus::NeedMore) {
-            if (InputLength < sizeof Input && FillInput(EscapeWaitMs, true)) continue;
+            if (MoreCame(0)) continue;
             d = DecodeKey(Input, InputLength, true, Traits.Flavour, Traits.Utf8);
         }
+        // Ctrl-C ends the viewer, as in every terminal program.
+        if (d.Status == DecodeStatus::Key && d.Used == 1 && Input[0] == CtrlC) Leave(InterruptedStatus);
         memmove(Input, Input + d.Used, InputLength - d.Used);
         InputLength -= d.Used;
         if (d.Status == DecodeStatus::Key) {

@@ -46,20 +46,26 @@ void TerminalPc::AddNote(const char* a, const char* b, const char* c) {
 
 void TerminalPc::TakeOver() {
     RawMode();
-    MarkScreenTaken();
+    MarkScreenTaken(!Options.KeepScreen);
     TakenOver = true;
     Paint.SetExactWidth(ExactlyEightyWide());
     Paint.Invalidate();  // the first paint clears the terminal
 }
 
 void TerminalPc::EndProgram(uint8_t exitCode) {
+    // A screen that stays is brought up to date first: rows 0-23 stay, the shell goes on in row 24.
+    if (TakenOver && Options.KeepScreen) Repaint();
+    Leave(exitCode);
+}
+
+void TerminalPc::Leave(uint8_t status) {
     if (TakenOver) {
-        Repaint();
-        GiveBack();  // rows 0-23 stay; the shell goes on in row 24
+        GiveBack();
         TakenOver = false;
     }
     if (NoteText[0]) WriteText(ErrFd, NoteText);
-    ExitCode = exitCode;
+    if (SizeNote[0]) WriteText(ErrFd, SizeNote);
+    ExitCode = status;
     longjmp(Finished, 1);
 }
 

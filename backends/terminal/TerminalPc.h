@@ -18,7 +18,17 @@ struct TerminalOptions {
     // Ask the reader before running a command the document names, once per
     // command text (viewing someone else's document).
     bool AskBeforeCommands = false;
+    // Leave the document on the terminal's screen at the end, instead of
+    // showing it on the alternate screen and giving the screen back as it was.
+    bool KeepScreen = false;
 };
+
+// The exit status when the reader ends the viewer with Ctrl-C, as a shell
+// reports a program ended by SIGINT.
+constexpr uint8_t InterruptedStatus = 130;
+// The exit status when the reader leaves because the terminal is too small.
+constexpr uint8_t TooSmallStatus = 1;
+constexpr uint8_t CtrlC = 0x03;
 
 class TerminalPc final : public Platform {
 public:
@@ -75,10 +85,18 @@ private:
     void StartClock();
     void Repaint();
     void WaitWhileTooSmall();
+    void WaitUntilLargeEnough();
+    void ShowSizeNotice(unsigned columns, unsigned rows);
+    bool LeaveKeyWaiting(uint8_t& status);
+    // Ends the viewer at once: the terminal given back, notes to stderr.
+    [[noreturn]] void Leave(uint8_t status);
     void ScreenChanged();
     void NoteScroll(bool scrolled);
     bool FillInput(int timeoutMs, bool readKeys);
     bool DecodeWaiting(Key& key);
+    // A key sequence may have begun at Input[at] and stopped: whether more
+    // bytes came in the time the rest of a sequence would take.
+    bool MoreCame(size_t at);
     void WaitForTick(uint32_t now, bool readKeys);
     uint32_t TickNow() const;
     bool AskToRun(const uint8_t* command, uint8_t length);
@@ -91,11 +109,11 @@ private:
     TerminalTraits Traits{};
     bool TakenOver = false;
     bool Passthrough = false;  // the terminal shows a child's output, not our cells
-    bool TooSmall = false;
     CellScreen Screen{};
     Painter Paint{};
     uint8_t Input[256] = {};
     size_t InputLength = 0;
+    size_t LastReadLength = 0;
     bool HavePeeked = false;
     Key Peeked{};
     uint32_t LastTick = 0;
@@ -107,6 +125,7 @@ private:
     size_t AnswerCount = 0;
     PrinterJob Printers[PrinterSlots] = {};
     char NoteText[512] = {};
+    char SizeNote[80] = {};  // why the reader could not read, for the shell
 };
 
 }  // namespace selfshow::terminal

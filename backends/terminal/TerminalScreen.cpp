@@ -26,8 +26,8 @@ constexpr uint8_t ColourMode80 = 3, MonochromeMode = 7, ColourMode40 = 1;
 
 uint8_t TerminalPc::GetVideoMode() {
     if (!TakenOver) {
-        if (!LargeEnough()) return ColourMode40;  // the viewer refuses it, as a PC in a 40-column mode
         TakeOver();
+        if (!LargeEnough()) WaitUntilLargeEnough();  // or the reader leaves
     }
     return Traits.Colours == ColourMode::Monochrome ? MonochromeMode : ColourMode80;
 }
@@ -94,27 +94,98 @@ void TerminalPc::DisplayString(const uint8_t* text) {
     }
 }
 
-void TerminalPc::WaitWhileTooSmall() {
-    if (!ResizePending) return;
-    ResizePending = 0;
-    while (!LargeEnough()) {
-        if (!TooSmall) {
-            TooSmall = true;
-            ClearTerminal();
-            WriteText(OutFd, "Make this terminal at least 80 x 25 to go on.");  // fits any width over 44
+namespace {
+
+// Decimal digits of a terminal size into out; returns past them.
+char* PutNumber(char* out, unsigned value) {
+    char digits[10];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value && n < 10);
+    while (n) *out++ = digits[--n];
+    return out;
+}
+
+}  // namespace
+
+// What is needed and what there is, at the top left in the terminal's own colours.
+void TerminalPc::ShowSizeNotice(unsigned columns, unsigned rows) {
+    char text[128];
+    char* at = text;
+    auto add = [&](const char* part) {
+        while (*part) *at++ = *part++;
+    };
+    add("This document needs a terminal of at least 80 x 25; this one is ");
+    at = PutNumber(at, columns);
+    add(" x ");
+    at = PutNumber(at, rows);
+    add(".\r\nMake it larger to go on, or press Esc or q to leave.");
+    ClearTerminal();
+    WriteAll(OutFd, text, size_t(at - text));
+    // The same for the shell, should the reader leave.
+    at = SizeNote;
+    add("the terminal is ");
+    at = PutNumber(at, columns);
+    add(" x ");
+    at = PutNumber(at, rows);
+    add("; the document needs at least 80 x 25\n");
+    *at = 0;
+}
+
+// Esc, q or Ctrl-C among the keys typed while the terminal is too small;
+// the others wait for the screen.
+bool TerminalPc::LeaveKeyWaiting(uint8_t& status) {
+    for (size_t at = 0; at < InputLength;) {
+        Decoded d = DecodeKey(Input + at, InputLength - at, false, Traits.Flavour, Traits.Utf8);
+        if (d.Status == DecodeStatus::NeedMore) {
+            if (MoreCame(at)) continue;
+            d = DecodeKey(Input + at, InputLength - at, true, Traits.Flavour, Traits.Utf8);
         }
-        // Keys wait in the terminal meanwhile; only a hang-up of the terminal counts.
-        struct pollfd fds[2] = {{WakePipe[0], POLLIN, 0}, {InFd, 0, 0}};
+        if (d.Status == DecodeStatus::Key && (d.Pressed.Char == 0x1B || (d.Pressed.Char | 0x20) == 'q')) {
+            status = TooSmallStatus;
+            return true;
+        }
+        if (d.Status == DecodeStatus::Key && d.Pressed.Char == CtrlC) {
+            status = InterruptedStatus;
+            return true;
+        }
+        at += d.Used;
+    }
+    return false;
+}
+
+// Until the terminal has 80 x 25 cells: the notice, kept up to date as the
+// terminal changes size, and the keys that leave.
+void TerminalPc::WaitUntilLargeEnough() {
+    unsigned shownColumns = 0, shownRows = 0;
+    for (;;) {
+        unsigned columns = 0, rows = 0;
+        if (!TerminalSize(columns, rows) || (columns >= ScreenColumns && rows >= ScreenRows)) break;
+        if (columns != shownColumns || rows != shownRows) ShowSizeNotice(columns, rows);
+        shownColumns = columns;
+        shownRows = rows;
+        uint8_t status = 0;
+        if (LeaveKeyWaiting(status)) Leave(status);
+        struct pollfd fds[2] = {{WakePipe[0], POLLIN, 0}, {InFd, short(InputLength < sizeof Input ? POLLIN : 0), 0}};
         poll(fds, 2, -1);
         if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) HungUp();
+        if (fds[1].revents & POLLIN) FillInput(0, true);
         DrainWakePipe();
-        ResizePending = 0;
     }
+    ResizePending = 0;
+    SizeNote[0] = 0;
     // Any resize may have moved or wiped the terminal's contents.
-    TooSmall = false;
     Paint.SetExactWidth(ExactlyEightyWide());
     ClearTerminal();
     Paint.Invalidate();
+}
+
+void TerminalPc::WaitWhileTooSmall() {
+    if (!ResizePending) return;
+    ResizePending = 0;
+    WaitUntilLargeEnough();
 }
 
 // The viewer waits: bring the terminal up to date in one write.

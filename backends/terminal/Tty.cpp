@@ -24,8 +24,16 @@ struct termios SavedTermios;
 volatile sig_atomic_t HaveSavedTermios = 0;
 volatile sig_atomic_t ScreenTaken = 0;
 
-// SGR 0, no scrolling region (xterm ctlseqs DECSTBM), cursor to row 25, column 1.
-constexpr char LeaveSequence[] = "\x1b[0m\x1b[r\x1b[25H";
+volatile sig_atomic_t AlternateScreen = 0;
+
+// The alternate screen (xterm ctlseqs, private mode 1049): the cursor is
+// saved and a screen of its own shown; leaving it brings back the screen and
+// cursor as they were.
+constexpr char EnterAlternate[] = "\x1b[?1049h";
+// SGR 0 and no scrolling region (xterm ctlseqs DECSTBM), then the screen as
+// it was, or (keeping ours) the cursor to row 25, column 1.
+constexpr char LeaveAlternate[] = "\x1b[0m\x1b[r\x1b[?1049l";
+constexpr char LeaveKept[] = "\x1b[0m\x1b[r\x1b[25H";
 constexpr char ClearSequence[] = "\x1b[0m\x1b[r\x1b[H\x1b[2J";  // ED 2 (ECMA-48 8.3.39)
 
 // SIGXFSZ as it was at start, for the programs we start.
@@ -33,9 +41,9 @@ struct sigaction SavedFileSizeAction;
 
 
 void OnEndingSignal(int signal) {
-    if (ScreenTaken) WriteText(OutFd, "\x1b[0m\x1b[r\x1b[25H\x1b[K");  // the shell continues on the last row
-    NormalMode();
-    ScreenTaken = 0;
+    // Kept, the last row is cleared for the shell to continue on.
+    if (ScreenTaken && !AlternateScreen) WriteText(OutFd, "\x1b[0m\x1b[r\x1b[25H\x1b[K");
+    GiveBack();
     ::signal(signal, SIG_DFL);
     raise(signal);
 }
@@ -85,7 +93,8 @@ void NormalMode() {
 
 // Gives the terminal back; safe in a signal handler.
 void GiveBack() {
-    if (ScreenTaken) WriteAll(OutFd, LeaveSequence, sizeof LeaveSequence - 1);
+    if (ScreenTaken && AlternateScreen) WriteAll(OutFd, LeaveAlternate, sizeof LeaveAlternate - 1);
+    else if (ScreenTaken) WriteAll(OutFd, LeaveKept, sizeof LeaveKept - 1);
     NormalMode();
     ScreenTaken = 0;
 }
@@ -151,7 +160,11 @@ bool SaveTerminalMode() {
     return true;
 }
 
-void MarkScreenTaken() { ScreenTaken = 1; }
+void MarkScreenTaken(bool alternate) {
+    AlternateScreen = alternate;
+    ScreenTaken = 1;
+    if (alternate) WriteAll(OutFd, EnterAlternate, sizeof EnterAlternate - 1);
+}
 
 void OpenWakePipe() {
     if (WakePipe[0] >= 0 || pipe(WakePipe) != 0) return;

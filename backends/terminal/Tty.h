@@ -26,7 +26,9 @@ bool SaveTerminalMode();
 void RawMode();
 void NormalMode();
 // From now on the terminal shows our screen: every way out gives it back.
-void MarkScreenTaken();
+// On the alternate screen, the terminal's own screen comes back as it was;
+// otherwise ours stays, and the shell goes on below it.
+void MarkScreenTaken(bool alternate);
 // Gives the terminal back; safe in a signal handler.
 void GiveBack();
 void InstallHandlers();
