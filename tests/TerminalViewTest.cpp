@@ -131,7 +131,7 @@ const char* const ShellLine = "the shell was here";
 
 TEST_P(TerminalRestore, TerminalComesBackAsItWas) {
     const Ending& ending = GetParam();
-    const std::string document = WriteTemporary("restore.txt", NumberedLines(40));
+    const std::string document = WriteTemporary(std::string("restore-") + ending.Name + ".txt", NumberedLines(40));
     PtyTerminal terminal({"/bin/sh", "-c",
                           std::string("echo '") + ShellLine + "'; exec \"$0\" view " +
                               (ending.KeepScreen ? "--keep-screen " : "") + "\"$1\"",
