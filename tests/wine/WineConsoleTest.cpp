@@ -65,8 +65,10 @@ std::vector<std::string> WineCommand(const fs::path& dir, const std::vector<std:
     return argv;
 }
 
-// Runs VIEW.EXE in the folder under wine with the keys; the screen it left.
-WineScreen RunUnderWine(const fs::path& dir, const std::vector<ScriptKey>& keys) {
+// Runs VIEW.EXE in the folder under wine with the keys, on a pseudo-terminal
+// of the size given; the screen it left.
+WineScreen RunUnderWine(const fs::path& dir, const std::vector<ScriptKey>& keys, int rows = ScreenRows,
+                        int columns = ScreenColumns) {
     std::vector<std::string> arguments = {SELFSHOW_CONSOLE_DRIVER, "screen.txt", "VIEW.EXE"};
     for (const ScriptKey& key : keys) {
         if (key.Delay) arguments.push_back("+" + std::to_string(key.Delay * MillisecondsPerTick));
@@ -81,7 +83,7 @@ WineScreen RunUnderWine(const fs::path& dir, const std::vector<ScriptKey>& keys)
     WineScreen screen;
     const auto start = std::chrono::steady_clock::now();
     {
-        testing::PtyTerminal pty(WineCommand(dir, arguments));
+        testing::PtyTerminal pty(WineCommand(dir, arguments), testing::TerminalLook{}, rows, columns);
         const int status = pty.Wait();
         EXPECT_TRUE(pty.EndedByItself()) << "wine did not end within 10 s";
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
@@ -227,6 +229,15 @@ int RunWithoutConsole(const fs::path& dir, const std::string& file, std::string&
     const std::vector<uint8_t> bytes = ReadBytes(dir / "err.txt");
     err.assign(bytes.begin(), bytes.end());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A console smaller than 80 x 25 is made that size, and the document shows as on a larger one.
+TEST(WineViewer, ASmallConsoleIsMadeEightyByTwentyFive) {
+    CaseFolder folder("small");
+    BuildSettings settings;
+    BuildView(folder.Dir, WineCases[0], Kind::Windows, settings);
+    const auto model = testing::Simulate(*WineCases[0].Source, WineCases[0].Keys);
+    ExpectSameScreen(RunUnderWine(folder.Dir, model->Pc.Keys, 20, 60), model->Pc);
 }
 
 TEST(WineViewer, ADamagedFileSaysSoAndShowsNothing) {
