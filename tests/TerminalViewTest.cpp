@@ -255,14 +255,43 @@ TEST(TerminalSize, ShrinkingShowsANoticeUntilLargeEnoughAgain) {
     EXPECT_EQ(CompareWithModel(terminal, Simulate(source, "PgDn")->Pc, Palette::Indexed256), "");
 }
 
-TEST(TerminalSize, ALargerTerminalShowsTheScreenTopLeft) {
+// Cells outside the PC's 80 x 25, blank and in the terminal's own colours;
+// the first one that is not, as text.
+std::string OutsideCellsInDefaultColours(const PtyTerminal& terminal, int rows, int columns) {
+    for (int r = 0; r < rows; ++r)
+        for (int c = r < ScreenRows ? ScreenColumns : 0; c < columns; ++c) {
+            const VTermScreenCell cell = terminal.CellAt(r, c);
+            if (!VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) || (cell.chars[0] != 0 && cell.chars[0] != ' '))
+                return "row " + std::to_string(r) + ", column " + std::to_string(c) + ": '" + terminal.Glyph(r, c) +
+                       "'" + (VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) ? "" : " on a colour of ours");
+        }
+    return "";
+}
+
+struct LargerCase {
+    int Rows, Columns;
+};
+
+TEST(TerminalSize, ALargerTerminalShowsTheScreenTopLeftAndTheRestInItsOwnColours) {
     const std::string source = ColourDocument();
-    PtyTerminal terminal({SELFSHOW_BINARY, "view", WriteTemporary("large.txt", source)}, TerminalLook{}, 40, 120);
-    terminal.Settle();
-    terminal.Send("\x1b[B");
-    terminal.Settle();
-    EXPECT_EQ(CompareWithModel(terminal, Simulate(source, "Down")->Pc, Palette::Indexed256), "");
-    EXPECT_EQ(terminal.RowText(30).find_first_not_of(' '), std::string::npos);
+    const std::vector<Step> steps = {{"\x1b[B", "Down"}, {"\x1b[6~", "PgDn"}, {"\x1b[A", "Up"}, {"s", "\"s\""},
+                                     {"\x1b[B", "Down"}};
+    for (const LargerCase size : {LargerCase{40, 120}, LargerCase{25, 100}, LargerCase{40, 80}}) {
+        const std::string name = std::to_string(size.Columns) + " x " + std::to_string(size.Rows);
+        PtyTerminal terminal({SELFSHOW_BINARY, "view", WriteTemporary("large.txt", source)}, TerminalLook{},
+                             size.Rows, size.Columns);
+        terminal.Settle();
+        EXPECT_EQ(OutsideCellsInDefaultColours(terminal, size.Rows, size.Columns), "") << name << " at start";
+        for (size_t i = 0; i < steps.size(); ++i) {
+            terminal.Send(steps[i].Bytes);
+            terminal.Settle();
+            const std::string script = ModelScript(steps.data(), i + 1);
+            EXPECT_EQ(CompareWithModel(terminal, Simulate(source, script)->Pc, Palette::Indexed256), "")
+                << name << " after " << script;
+            EXPECT_EQ(OutsideCellsInDefaultColours(terminal, size.Rows, size.Columns), "") << name << " after "
+                                                                                           << script;
+        }
+    }
 }
 
 }  // namespace

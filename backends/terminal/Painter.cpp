@@ -299,7 +299,15 @@ void Painter::PaintRow(const CellScreen& screen, uint8_t row) {
     CloseGap(cells, row, tail);
     MoveTo(row, tail);
     SetPen(tailAttr);
-    PutText("\x1b[K");  // EL (ECMA-48 8.3.41): erases in the pen's background
+    // Both erase in the pen's background: EL (ECMA-48 8.3.41) to the end of
+    // the terminal's row, ECH (8.3.38) as many cells as it is told.
+    if (ExactWidth) {
+        PutText("\x1b[K");
+    } else {
+        PutText("\x1b[");
+        PutNumber(ScreenColumns - tail);
+        PutByte('X');
+    }
     for (uint8_t c = tail; c < ScreenColumns; ++c) {
         Shown[base + c] = cells[base + c];
         Known[base + c] = true;
@@ -315,7 +323,25 @@ int Painter::FirstChangedAttr(const Cell* cells, uint8_t row) const {
 }
 
 // ED (ECMA-48 8.3.39) erases in the pen's background, as EL does.
+void Painter::ClearInDefaultColours() {
+    PutText("\x1b[0m\x1b[r\x1b[2J");
+    PenKnown = false;
+    RegionKnown = true;
+    RegionTop = 0;
+    RegionBottom = 0xFF;
+    CursorKnown = true;
+    WrapPending = false;
+    CursorRow = CursorColumn = 0;
+    for (bool& known : Known) known = false;  // every cell of ours is painted
+    NeedsClear = false;
+    Held.Active = false;
+}
+
 void Painter::ClearInCommonAttribute(const CellScreen& screen) {
+    if (!ExactWidth || !ExactHeight) {
+        ClearInDefaultColours();  // the cells beyond ours keep the terminal's colours
+        return;
+    }
     uint16_t counts[256] = {};
     uint8_t common = screen.Cells[0].Attr;
     for (const Cell& cell : screen.Cells)
@@ -364,7 +390,8 @@ void Painter::Paint(const CellScreen& screen) {
         // Rows the scroll leaves alone, in the pen as it is; then the pen
         // the freed rows start in, so they come free already blank in it.
         PaintRows(screen, painted, true, true);
-        if (Held.FillKnown && FirstChangedAttr(screen.Cells, Held.FreedTop) == Held.Fill) SetPen(Held.Fill);
+        if (ExactWidth && Held.FillKnown && FirstChangedAttr(screen.Cells, Held.FreedTop) == Held.Fill)
+            SetPen(Held.Fill);
         SendScroll();
     }
     PaintRows(screen, painted, false, false);
@@ -440,6 +467,11 @@ void Painter::SendScroll() {
     }
     const bool up = Held.Lines > 0;
     MoveTo(up ? Held.Bottom : Held.Top, 0);
+    // Rows come free across the terminal's whole width: in a wider one, in its own colours.
+    if (!ExactWidth && PenKnown) {
+        PutText("\x1b[0m");
+        PenKnown = false;
+    }
     const int count = up ? Held.Lines : -Held.Lines;
     for (int i = 0; i < count; ++i) PutText(up ? "\x1b" "D" : "\x1b" "M");
     if (!Held.FillKnown || !PenKnown || Pen != Held.Fill) return;

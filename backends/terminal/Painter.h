@@ -34,9 +34,15 @@ public:
     // Sends the cells that differ from what the terminal shows, then puts
     // the terminal cursor where the PC's is.
     void Paint(const CellScreen& screen);
-    // Whether the terminal is exactly 80 columns wide, so that a cursor left
-    // after the last column stands where the PC's cursor in column 80 does.
-    void SetExactWidth(bool exact) { ExactWidth = exact; }
+    // Whether the terminal is exactly 80 columns wide and 25 rows high. In
+    // a larger one only the 80 x 25 cells are painted and the rest keeps the
+    // terminal's own colours: no erase reaches past them in a colour of
+    // ours. Exactly 80 wide, a cursor left after the last column stands
+    // where the PC's cursor in column 80 does.
+    void SetSize(bool exactWidth, bool exactHeight) {
+        ExactWidth = exactWidth;
+        ExactHeight = exactHeight;
+    }
     // Raw bytes into the same stream, in order.
     void Put(const char* text);
     void Put(const uint8_t* bytes, size_t length);
@@ -64,6 +70,7 @@ private:
     bool CloseGap(const Cell* cells, uint8_t row, uint8_t column);
     void PaintRow(const CellScreen& screen, uint8_t row);
     void ClearInCommonAttribute(const CellScreen& screen);
+    void ClearInDefaultColours();
     int FirstChangedAttr(const Cell* cells, uint8_t row) const;
     bool Changed(const Cell* cells, uint16_t index) const;
 
@@ -81,7 +88,7 @@ private:
     // The scrolling region in force; unknown until set, the whole terminal after a reset.
     bool RegionKnown = false;
     uint8_t RegionTop = 0, RegionBottom = 0xFF;
-    bool ExactWidth = false;
+    bool ExactWidth = false, ExactHeight = false;
     // A scroll held for the paint; the shown cells have moved already.
     struct HeldScroll {
         bool Active;

@@ -48,7 +48,7 @@ void TerminalPc::TakeOver() {
     RawMode();
     MarkScreenTaken(!Options.KeepScreen);
     TakenOver = true;
-    Paint.SetExactWidth(ExactlyEightyWide());
+    Paint.SetSize(ExactlyEightyWide(), ExactlyTwentyFiveHigh());
     Paint.Invalidate();  // the first paint clears the terminal
 }
 

@@ -177,7 +177,7 @@ void TerminalPc::WaitUntilLargeEnough() {
     ResizePending = 0;
     SizeNote[0] = 0;
     // Any resize may have moved or wiped the terminal's contents.
-    Paint.SetExactWidth(ExactlyEightyWide());
+    Paint.SetSize(ExactlyEightyWide(), ExactlyTwentyFiveHigh());
     ClearTerminal();
     Paint.Invalidate();
 }

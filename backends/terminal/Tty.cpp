@@ -134,6 +134,11 @@ bool ExactlyEightyWide() {
     return TerminalSize(columns, rows) && columns == ScreenColumns;
 }
 
+bool ExactlyTwentyFiveHigh() {
+    unsigned columns = 0, rows = 0;
+    return TerminalSize(columns, rows) && rows == ScreenRows;
+}
+
 bool LargeEnough() {
     unsigned columns = 0, rows = 0;
     // A terminal that does not tell its size is taken to be large enough.

@@ -38,7 +38,9 @@ void ChildSignals();
 [[noreturn]] void HungUp();
 
 bool TerminalSize(unsigned& columns, unsigned& rows);
+// Whether the terminal is exactly 80 wide, and 25 high; false where it does not tell.
 bool ExactlyEightyWide();
+bool ExactlyTwentyFiveHigh();
 // At least 80 x 25, or of a size it does not tell.
 bool LargeEnough();
 void ClearTerminal();
