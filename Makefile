@@ -1,5 +1,12 @@
-# The two commands a newcomer needs: `make run` and `make test`.
-.PHONY: run test build build-asan clean
+# The two commands a newcomer needs: `make run` and `make test`. Each first
+# installs the packages this machine lacks (scripts/install-deps).
+.PHONY: run test build build-asan deps-run deps-test clean
+
+deps-run:
+	@scripts/install-deps run
+
+deps-test:
+	@scripts/install-deps test
 
 build:
 	cmake --preset default >/dev/null
@@ -9,10 +16,12 @@ build-asan:
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan
 
-run: build
+run: deps-run
+	$(MAKE) --no-print-directory build
 	./build/selfshow
 
-test: build build-asan
+test: deps-test
+	$(MAKE) --no-print-directory build build-asan
 	ctest --preset default
 	ctest --preset asan
 

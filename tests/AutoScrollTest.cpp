@@ -59,7 +59,8 @@ TEST(AutoScroll, FirstStepComesAtTheNextMultipleOfThePeriod) {
         {7, 9, 1},
     };
     for (const FirstStepCase& c : cases) {
-        const std::string keys = "+" + std::to_string(c.Entry) + " Ctrl-S +" + std::to_string(c.EscAfter) + " Tab";
+        std::string keys = "+";
+        keys += std::to_string(c.Entry) + " Ctrl-S +" + std::to_string(c.EscAfter) + " Tab";
         auto run = Simulate(NumberedLines(100), keys);
         EXPECT_EQ(run->State().TopLine, c.Steps) << keys;
     }

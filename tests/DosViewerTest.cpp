@@ -66,7 +66,7 @@ struct DosScreen {
 // Runs VIEW.EXE in DOSBox after placing the keys; the screen it left.
 DosScreen RunInDosBox(const DosFolder& folder, const std::vector<ScriptKey>& keys, bool hercules) {
     std::string putKeys = "PUTKEYS";
-    for (const ScriptKey& key : keys) putKeys += " " + Hex4(key.Pressed);
+    for (const ScriptKey& key : keys) putKeys.append(1, ' ').append(Hex4(key.Pressed));
     std::ofstream(folder.Dir / "RUN.BAT") << "@echo off\r\n" << putKeys << "\r\nVIEW.EXE\r\nDUMPSCR SCREEN.BIN\r\nexit\r\n";
     std::ofstream(folder.Dir / "dosbox.conf")
         << "[dosbox]\nmachine=" << (hercules ? "hercules" : "svga_s3") << "\n[cpu]\ncycles=max\n"

@@ -149,7 +149,7 @@ TEST(FullSegment, LoadsThroughTheFileAndPages) {
 
 TEST(FullSegment, OneByteMoreIsRefusedWithTheFigures) {
     std::string text = FillingText(DefaultTextStart);
-    text.insert(0, "x");
+    text.insert(text.begin(), 'x');
     LoadedDocument document;
     std::string error;
     EXPECT_FALSE(ImageFromSource(Bytes(text), {}, document, error));

@@ -1,5 +1,6 @@
 #include "tool/NativeExecutable.h"
 
+#include <cstring>
 #include <vector>
 
 #include "backends/native/Embedded.h"
@@ -15,10 +16,15 @@ bool WriteNativeExecutable(const LoadedDocument& document, const std::string& pa
         return false;
     }
     const terminal::EmbeddedBytes stub = terminal::NativeStub();
-    std::vector<uint8_t> bytes(stub.Data, stub.Data + stub.Size);
-    const size_t stubSize = bytes.size();
-    bytes.resize(stubSize + terminal::PayloadSize(document.Doc));
-    terminal::WritePayload(document.Doc, document.Settings, bytes.data() + stubSize);
+    if (stub.Size == 0) {
+        error = "this selfshow was built without the native viewer stub (install musl-tools and musl-dev, "
+                "then build again)";
+        return false;
+    }
+    // Sized once: the stub, then the payload behind it.
+    std::vector<uint8_t> bytes(stub.Size + terminal::PayloadSize(document.Doc));
+    std::memcpy(bytes.data(), stub.Data, stub.Size);
+    terminal::WritePayload(document.Doc, document.Settings, bytes.data() + stub.Size);
 
     return WriteFileWhole(path, bytes.data(), bytes.size(), FileMode::Executable, error);
 }

@@ -12,6 +12,12 @@ namespace selfshow {
 
 const CellScreen& CaptureScreen(const ModelPc& pc);
 
+inline int AttrForeground(uint8_t attr) { return attr & 0x0F; }
+inline int AttrBackground(uint8_t attr) { return attr >> 4; }
+inline const Cell& CellAt(const CellScreen& screen, int row, int column) {
+    return screen.Cells[row * ScreenColumns + column];
+}
+
 // Text with ANSI colour sequences, one line per row, glyphs in UTF-8.
 std::string ScreenAnsi(const CellScreen& screen);
 // A standalone HTML page showing the screen in a <pre>.

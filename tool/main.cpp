@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "backends/dos/ViewerLayout.h"
 #include "tool/Commands.h"
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: selfshow [COMMAND [ARGS]]\n"
+    "usage: selfshow [COMMAND [ARGS]] | --version\n"
     "With no command, shows the sample document in this terminal.\n"
     "commands:\n"
     "  view DOC                 show a document in this terminal\n"
@@ -39,10 +40,14 @@ int main(int argc, char** argv) {
         std::cout << Usage;
         return 0;
     }
+    if (args[0] == "--version") {
+        std::cout << "selfshow " << selfshow::ToolVersion << "\n";
+        return 0;
+    }
     const std::string name = args[0];
     args.erase(args.begin());
     for (const Command& command : Commands)
         if (name == command.Name) return command.Run(args);
-    std::cerr << "selfshow: unknown command '" << name << "'\n" << Usage;
+    std::cerr << "selfshow: unknown command '" << name << "'\ntry 'selfshow --help'\n";
     return 2;
 }
