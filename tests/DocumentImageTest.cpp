@@ -44,13 +44,35 @@ TEST(SourceText, LoneCarriageReturnIsRefusedWithItsLine) {
     EXPECT_NE(error.find("line 2"), std::string::npos) << error;
 }
 
-TEST(SourceText, Utf8IsConvertedAndOtherBytesKept) {
-    LoadedDocument utf8, raw;
-    std::string error;
-    ASSERT_TRUE(ImageFromSource(Bytes("\xE2\x96\x91\xE2\x96\x88\n"), {}, utf8, error)) << error;  // ░█
-    EXPECT_EQ(TextOf(utf8), "\xB0\xDB\r\n");
-    ASSERT_TRUE(ImageFromSource(Bytes("\xB0\xB1\t\n"), {}, raw, error)) << error;  // not UTF-8: code page 437
-    EXPECT_EQ(TextOf(raw), "\xB0\xB1\t\r\n");
+TEST(SourceText, IsReadAsTheEncodingAndTabsSay) {
+    struct ReadCase {
+        const char* Name;
+        std::string Source;
+        TextReading Reading;
+        std::string Stored;  // empty: refused
+    };
+    const TextReading cp437{false, 8}, raw{false, 0}, fours{true, 4};
+    const ReadCase cases[] = {
+        {"UTF-8 to code page 437", "\xE2\x96\x91\xE2\x96\x88\n", {}, "\xB0\xDB\r\n"},  // ░█
+        {"a byte-order mark is skipped", "\xEF\xBB\xBF" "ab\n", {}, "ab\r\n"},
+        {"and with cp437 too", "\xEF\xBB\xBF\xB0\n", cp437, "\xB0\r\n"},
+        {"not UTF-8 is refused by default", "\xB0\xB1\n", {}, ""},
+        {"cp437 takes the bytes", "\xB0\xB1\n", cp437, "\xB0\xB1\r\n"},
+        {"tabs to stops of 8", "a\tb\n\tc\n", {}, "a       b\r\n        c\r\n"},
+        {"tabs to stops of 4", "ab\tc\n", fours, "ab  c\r\n"},
+        {"tabs kept", "\xB0\t\n", raw, "\xB0\t\r\n"},
+    };
+    for (const ReadCase& c : cases) {
+        BuildSettings settings;
+        settings.Reading = c.Reading;
+        LoadedDocument d;
+        std::string error;
+        const bool read = ImageFromSource(Bytes(c.Source), settings, d, error);
+        EXPECT_EQ(read, !c.Stored.empty()) << c.Name << ": " << error;
+        if (read) {
+            EXPECT_EQ(TextOf(d), c.Stored) << c.Name;
+        }
+    }
 }
 
 TEST(SourceText, TooLargeIsRefusedWithTheFigures) {

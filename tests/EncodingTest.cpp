@@ -35,7 +35,42 @@ TEST(Encoding, ACharacterWithoutACodePage437FormNamesItsPlace) {
     std::vector<uint8_t> bytes;
     std::string error;
     EXPECT_FALSE(Utf8ToCp437(std::vector<uint8_t>(text.begin(), text.end()), bytes, error));
-    EXPECT_EQ(error, "line 2, column 3: character U+20AC has no code page 437 form");
+    EXPECT_EQ(error, "line 2, column 3: character U+20AC (€) has no code page 437 form; write EUR instead");
+}
+
+TEST(Encoding, EveryFaultIsReportedOnceWithTheUsualReplacement) {
+    struct FaultCase {
+        std::string Character;
+        const char* Replacement;  // nullptr: none suggested
+    };
+    const FaultCase cases[] = {
+        {"—", "-"}, {"–", "-"}, {"“", "\""}, {"”", "\""}, {"‘", "'"}, {"’", "'"}, {"…", "..."}, {"€", "EUR"},
+        {"™", "(TM)"}, {"©", "(C)"}, {"\xE2\x82\xBF", nullptr},  // ₿
+    };
+    std::string text = "x\n";
+    for (const FaultCase& c : cases) text += "a" + c.Character + "\xFF" + "\n";
+    std::vector<uint8_t> bytes;
+    std::vector<TextFault> faults;
+    EXPECT_FALSE(Utf8ToCp437(std::vector<uint8_t>(text.begin(), text.end()), bytes, faults));
+    // Each line: the character at column 2, a byte that is not UTF-8 at column 3.
+    ASSERT_EQ(faults.size(), 2 * std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const TextFault& character = faults[2 * i];
+        const TextFault& notUtf8 = faults[2 * i + 1];
+        EXPECT_EQ(character.Line, i + 2);
+        EXPECT_EQ(character.Column, 2u);
+        const std::string suggestion = cases[i].Replacement ? std::string("; write ") + cases[i].Replacement + " instead"
+                                                            : std::string();
+        EXPECT_NE(character.Message.find("(" + cases[i].Character + ") has no code page 437 form" + suggestion),
+                  std::string::npos)
+            << character.Message;
+        if (!cases[i].Replacement) {
+            EXPECT_EQ(character.Message.find("write"), std::string::npos);
+        }
+        EXPECT_EQ(notUtf8.Line, i + 2);
+        EXPECT_EQ(notUtf8.Column, 3u);
+        EXPECT_EQ(notUtf8.Message, "byte FFh is not UTF-8; a text in code page 437 is read with --encoding cp437");
+    }
 }
 
 }  // namespace

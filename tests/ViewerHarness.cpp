@@ -4,12 +4,23 @@
 
 namespace selfshow::testing {
 
+namespace {
+
+// The tests write their texts in the viewer's own terms: bytes as code page
+// 437 unless they are UTF-8, tabs kept as the glyph they are.
+bool ImageOfTestText(const std::string& source, const BuildSettings& settings, LoadedDocument& loaded,
+                     std::string& error) {
+    std::vector<uint8_t> text;
+    return DecodeText(std::vector<uint8_t>(source.begin(), source.end()), text, error) &&
+           ImageFromCp437Text(text, settings, loaded, error);
+}
+
+}  // namespace
+
 std::unique_ptr<Run> Simulate(const std::string& source, const std::string& keys, RunOptions options) {
     auto run = std::make_unique<Run>();
     std::string error;
-    EXPECT_TRUE(ImageFromSource(std::vector<uint8_t>(source.begin(), source.end()), options.Settings, run->Document,
-                                error))
-        << error;
+    EXPECT_TRUE(ImageOfTestText(source, options.Settings, run->Document, error)) << error;
     EXPECT_TRUE(ParseKeyScript(keys, run->Pc.Keys, error)) << error;
     run->Pc.VideoMode = options.Mode;
     run->Pc.MaxTicks = options.MaxTicks;
@@ -28,9 +39,7 @@ std::string NumberedLines(int lines) {
 std::unique_ptr<Run> Load(const std::string& source) {
     auto run = std::make_unique<Run>();
     std::string error;
-    EXPECT_TRUE(ImageFromSource(std::vector<uint8_t>(source.begin(), source.end()), BuildSettings{}, run->Document,
-                                error))
-        << error;
+    EXPECT_TRUE(ImageOfTestText(source, BuildSettings{}, run->Document, error)) << error;
     InitViewer(run->View, run->Pc, run->Document.Doc, run->Document.Settings);
     return run;
 }

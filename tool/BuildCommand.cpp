@@ -1,11 +1,14 @@
 // selfshow build TEXT [-o OUT] [--target dos|native|both|html|all|windows|dos+windows] [--cpu x86-64|i686]
 //                [--title T] [--status S] [--colour HH]
-//                [--notice FILE] [--encoding utf-8|cp437] [--tabs N|keep]
+//                [--notice FILE] [--encoding utf-8|cp437] [--tabs N|keep] [--force]
 #include <cstdio>
 #include <iostream>
 
+#include <sys/stat.h>
+
 #include "tool/CommandLine.h"
 #include "tool/Commands.h"
+#include "tool/DocumentCheck.h"
 #include "tool/DocumentFile.h"
 #include "tool/DosExecutable.h"
 #include "tool/Encoding.h"
@@ -22,7 +25,9 @@ constexpr const char* Usage =
     "usage: selfshow build TEXT [-o OUT] [--target dos|native|both|html|all|windows|dos+windows]\n"
     "                      [--cpu x86-64|i686]\n"
     "                      [--title TEXT] [--status TEXT] [--colour HH]\n"
-    "                      [--notice FILE] [--encoding utf-8|cp437] [--tabs N|keep]\n"
+    "                      [--notice FILE] [--encoding utf-8|cp437] [--tabs N|keep] [--force]\n"
+    "The text is checked as `selfshow check` checks it: warnings are printed, and\n"
+    "errors refuse the build unless --force.\n"
     "  --target dos     a DOS executable (the default); OUT defaults to TEXT's name with .EXE\n"
     "  --target native  an executable for this system; OUT defaults to TEXT's name without extension\n"
     "  --target both    both: the DOS file is OUT with its extension made .EXE, the native\n"
@@ -36,9 +41,7 @@ constexpr const char* Usage =
     "  --cpu C          the Windows viewer's processor: x86-64 (the default for windows) or\n"
     "                   i686 (the default for dos+windows; 32-bit Windows runs only this)\n"
     "  --notice FILE    the document's notice lines, shown when the file is listed as text\n"
-    "  --encoding E     how TEXT and the notice are written: utf-8 (the default; a character\n"
-    "                   without a code page 437 form is an error) or cp437 (taken as it is)\n"
-    "  --tabs N|keep    tabs expanded to stops every N columns (8 by default), or kept\n";
+    "  --force          build even when the check finds errors\n";
 
 enum class Target : uint8_t { Dos, Native, Both, Html, All, Windows, DosWindows };
 
@@ -50,14 +53,15 @@ struct BuildOptions {
     WindowsCpu Cpu = WindowsCpu::X86_64;
     BuildSettings Settings;
     std::string Notice;
-    bool Utf8 = true;
-    unsigned TabWidth = 8;  // 0: tabs are kept
+    bool Force = false;
 };
 
 int Fail(const std::string& message) {
     std::cerr << "selfshow build: " << message << "\n";
     return 2;
 }
+
+int UsageError(const std::string& message) { return Fail(message + "\ntry 'selfshow build --help'"); }
 
 bool ParseTarget(const std::string& value, Target& target, std::string& error) {
     if (value == "dos") target = Target::Dos;
@@ -86,39 +90,10 @@ constexpr ValueOption ValueOptions[] = {
     {"--target", nullptr, [](const std::string& v, BuildOptions& o, std::string& e) { return ParseTarget(v, o.Kind, e); }},
     {"--cpu", nullptr,
      [](const std::string& v, BuildOptions& o, std::string& e) { return o.HasCpu = ParseWindowsCpu(v, o.Cpu, e); }},
-    {"--title", nullptr, [](const std::string& v, BuildOptions& o, std::string& e) { return ParseTitle(v, o.Settings, e); }},
-    {"--status", nullptr,
-     [](const std::string& v, BuildOptions& o, std::string& e) { return ParseStatus(v, o.Settings, e); }},
-    {"--colour", nullptr,
-     [](const std::string& v, BuildOptions& o, std::string& e) { return ParseColour(v, o.Settings, e); }},
 };
-
-bool ParseEncoding(const std::string& value, bool& utf8, std::string& error) {
-    utf8 = value == "utf-8" || value == "utf8";
-    if (utf8 || value == "cp437") return true;
-    error = "--encoding must be utf-8 or cp437, not '" + value + "'";
-    return false;
-}
-
-constexpr unsigned MaxTabWidth = 80;
-
-bool ParseTabs(const std::string& value, unsigned& width, std::string& error) {
-    if (value == "keep") {
-        width = 0;
-        return true;
-    }
-    const bool digits = !value.empty() && value.size() <= 2 && value.find_first_not_of("0123456789") == std::string::npos;
-    width = digits ? static_cast<unsigned>(std::stoul(value)) : 0;
-    if (width >= 1 && width <= MaxTabWidth) return true;
-    error = "--tabs must be keep or a number from 1 to 80, not '" + value + "'";
-    return false;
-}
 
 constexpr ValueOption TextOptions[] = {
     {"--notice", nullptr, [](const std::string& v, BuildOptions& o, std::string&) { o.Notice = v; return true; }},
-    {"--encoding", nullptr,
-     [](const std::string& v, BuildOptions& o, std::string& e) { return ParseEncoding(v, o.Utf8, e); }},
-    {"--tabs", nullptr, [](const std::string& v, BuildOptions& o, std::string& e) { return ParseTabs(v, o.TabWidth, e); }},
 };
 
 const ValueOption* FindOption(const std::string& name) {
@@ -129,12 +104,21 @@ const ValueOption* FindOption(const std::string& name) {
     return nullptr;
 }
 
+constexpr char ForceFlag[] = "--force";
+
 bool ParseBuildOptions(const Arguments& args, BuildOptions& o, std::string& error) {
-    const auto knows = [](const std::string& name) { return FindOption(name) != nullptr; };
+    const auto knows = [](const std::string& name) { return FindOption(name) || IsDocumentOption(name); };
     const auto take = [&o](const std::string& name, const std::string& value, std::string& e) {
-        return FindOption(name)->Apply(value, o, e);
+        const ValueOption* option = FindOption(name);
+        return option ? option->Apply(value, o, e) : TakeDocumentOption(name, value, o.Settings, e);
     };
-    if (!WalkArguments(args, knows, take, o.Text, error)) return false;
+    // --force is the one option without a value.
+    Arguments rest;
+    for (const std::string& arg : args) {
+        if (arg == ForceFlag) o.Force = true;
+        else rest.push_back(arg);
+    }
+    if (!WalkArguments(rest, knows, take, o.Text, error)) return false;
     if (o.Text.empty()) {
         error = "no text given";
         return false;
@@ -155,48 +139,38 @@ std::string WithoutExtension(const std::string& path) {
     return path.substr(0, dot);
 }
 
-// Tabs to spaces up to the next stop; columns count the bytes of the line.
-std::vector<uint8_t> ExpandTabs(const std::vector<uint8_t>& text, unsigned width) {
-    std::vector<uint8_t> out;
-    unsigned column = 0;
-    for (uint8_t b : text) {
-        if (b != '\t') {
-            out.push_back(b);
-            column = b == '\n' || b == '\r' ? 0 : column + 1;
-            continue;
-        }
-        do out.push_back(' ');
-        while (++column % width != 0);
+// The text checked as `check` checks it: warnings and errors printed, and
+// errors refuse the build unless forced.
+bool LoadText(const BuildOptions& o, LoadedDocument& document, bool& refused) {
+    std::vector<uint8_t> raw;
+    std::string error;
+    refused = false;
+    if (!ReadWholeFile(o.Text, raw, error)) {
+        std::cerr << "selfshow build: " << error << "\n";
+        return false;
     }
-    return out;
-}
-
-// A text as typed into code page 437, with its tabs as asked.
-bool ConvertText(const std::vector<uint8_t>& raw, const BuildOptions& o, std::vector<uint8_t>& text,
-                 std::string& error) {
-    if (!o.Utf8) text = raw;
-    else if (!Utf8ToCp437(raw, text, error)) return false;
-    if (o.TabWidth != 0) text = ExpandTabs(text, o.TabWidth);
+    CheckedDocument checked = CheckDocument(raw, o.Settings);
+    const bool carriesDos = o.Kind == Target::Dos || o.Kind == Target::Both || o.Kind == Target::All || o.Kind == Target::DosWindows;
+    if (checked.Made && carriesDos) CheckFitsDos(checked);
+    PrintFindings(std::cerr, o.Text, checked.Findings, Severity::Warning);
+    refused = !checked.Made || (HasErrors(checked.Findings) && !o.Force);
+    if (refused) {
+        std::cerr << "selfshow build: " << o.Text << ": not built"
+                  << (checked.Made ? " (--force builds it all the same)" : "") << "\n";
+        return false;
+    }
+    document = std::move(checked.Loaded);
     return true;
-}
-
-bool LoadText(const BuildOptions& o, LoadedDocument& document, std::string& error) {
-    std::vector<uint8_t> raw, text;
-    if (!ReadWholeFile(o.Text, raw, error)) return false;
-    const bool isImage = LooksLikeImage(raw) || LooksLikeWebPage(raw);
-    if (isImage) return LoadDocument(o.Text, o.Settings, document, error);
-    if (ConvertText(raw, o, text, error) && ImageFromCp437Text(text, o.Settings, document, error)) return true;
-    error = o.Text + ": " + error;
-    return false;
 }
 
 // The notice file's lines, without their line ends.
 bool LoadNotice(const BuildOptions& o, std::vector<std::vector<uint8_t>>& lines, std::string& error) {
     if (o.Notice.empty()) return true;
     std::vector<uint8_t> raw, text;
+    std::vector<TextFault> faults;
     if (!ReadWholeFile(o.Notice, raw, error)) return false;
-    if (!ConvertText(raw, o, text, error)) {
-        error = "--notice " + o.Notice + ": " + error;
+    if (!ReadSourceText(raw, o.Settings.Reading, text, faults)) {
+        error = "--notice:\n" + DescribeTextFaults(o.Notice, faults);
         return false;
     }
     std::vector<uint8_t> line;
@@ -212,11 +186,24 @@ bool LoadNotice(const BuildOptions& o, std::vector<std::vector<uint8_t>>& lines,
     return true;
 }
 
-bool WriteDos(const LoadedDocument& document, const std::vector<std::vector<uint8_t>>& notice,
-              const std::string& path, std::string& error) {
-    std::vector<uint8_t> file;
-    return BuildDosExecutable(document, notice, file, error) &&
-           WriteFileWhole(path, file.data(), file.size(), FileMode::Plain, error);
+// A DOS file name: up to 8 characters, a dot and up to 3, none that DOS refuses.
+bool IsDosName(const std::string& path) {
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    const size_t dot = name.find('.');
+    const std::string base = name.substr(0, dot), extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+    const auto allowed = [](const std::string& part) {
+        return part.find_first_of(" .\"*+,/:;<=>?[\\]|") == std::string::npos;
+    };
+    return !base.empty() && base.size() <= 8 && extension.size() <= 3 && allowed(base) && allowed(extension);
+}
+
+size_t FileSize(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? static_cast<size_t>(info.st_size) : 0;
+}
+
+std::string Written(const std::string& path, const char* target, size_t bytes) {
+    return path + " (" + target + ", " + std::to_string(bytes) + " bytes)";
 }
 
 bool WriteWindows(const LoadedDocument& document, const std::vector<std::vector<uint8_t>>& notice,
@@ -238,15 +225,17 @@ bool WritePage(const LoadedDocument& document, const std::string& path, std::str
 
 int BuildCommand(const Arguments& args) {
     if (WantsHelp(args)) {
-        std::cout << Usage;
+        std::cout << Usage << DocumentOptionsHelp;
         return 0;
     }
     BuildOptions o;
     std::string error;
-    if (!ParseBuildOptions(args, o, error)) return Fail(error + "\n" + Usage);
+    if (!ParseBuildOptions(args, o, error)) return UsageError(error);
     LoadedDocument document;
     std::vector<std::vector<uint8_t>> notice;
-    if (!LoadText(o, document, error) || !LoadNotice(o, notice, error)) return Fail(error);
+    bool refused = false;
+    if (!LoadText(o, document, refused)) return refused ? 1 : 2;
+    if (!LoadNotice(o, notice, error)) return Fail(error);
 
     const std::string base = WithoutExtension(o.Output.empty() ? o.Text : o.Output);
     const bool named = !o.Output.empty();
@@ -260,9 +249,28 @@ int BuildCommand(const Arguments& args) {
     const bool dos = o.Kind == Target::Dos || o.Kind == Target::Both || o.Kind == Target::All;
     const bool native = o.Kind == Target::Native || o.Kind == Target::Both || o.Kind == Target::All;
     const bool page = o.Kind == Target::Html || o.Kind == Target::All;
-    if (dos && !WriteDos(document, notice, dosPath, error)) return Fail(error);
-    if (native && !WriteNativeExecutable(document, nativePath, error)) return Fail(error);
-    if (page && !WritePage(document, pagePath, error)) return Fail(error);
+    std::string wrote;
+    if (dos) {
+        if (!IsDosName(dosPath))
+            std::cerr << "selfshow build: warning: " << dosPath
+                      << " is not a DOS 8.3 name (up to 8 characters, a dot and up to 3); DOS will not find it "
+                         "by that name\n";
+        std::vector<uint8_t> file;
+        if (!BuildDosExecutable(document, notice, file, error) ||
+            !WriteFileWhole(dosPath, file.data(), file.size(), FileMode::Plain, error))
+            return Fail(error);
+        wrote = Written(dosPath, "DOS", file.size());
+    }
+    if (native) {
+        if (!WriteNativeExecutable(document, nativePath, error)) return Fail(error);
+        wrote += (wrote.empty() ? "" : " and ") + Written(nativePath, "native", FileSize(nativePath));
+    }
+    if (page) {
+        if (!WritePage(document, pagePath, error)) return Fail(error);
+        wrote += (wrote.empty() ? "" : " and ") + Written(pagePath, "web page", FileSize(pagePath));
+    }
+    std::cerr << "selfshow build: wrote " << wrote << " from " << o.Text << ", " << document.Doc.RealLines()
+              << (document.Doc.RealLines() == 1 ? " line\n" : " lines\n");
     return 0;
 }
 

@@ -2,66 +2,29 @@
 #include <iostream>
 
 #include "tool/Commands.h"
-#include "tool/DocumentFile.h"
-#include "tool/WebPage.h"
-#include "tool/Encoding.h"
-#include "tool/Lint.h"
+#include "tool/DocumentCheck.h"
 
 namespace selfshow {
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: selfshow check DOC...\n"
+    "usage: selfshow check DOC... [--target dos|native] [--encoding utf-8|cp437] [--tabs N|keep]\n"
     "Validates each document (a source text or a built image) as the build would\n"
     "take it, then lints its codes. Each finding is printed as\n"
     "  DOC:LINE:COLUMN: error|warning|note: one sentence\n"
     "Errors are faults the reader would meet: unknown commands, missing braces,\n"
     "jumps to labels without anchors, commands that keep redrawing the page,\n"
-    "a broken image. Warnings are likely slips: arguments cut to their buffers,\n"
-    "invisible colours, text past column 80. Notes say which F keys lead anywhere.\n"
-    "Exit status: 0 without errors, 1 with errors, 2 when a file cannot be read.\n";
+    "a broken image, characters without a code page 437 form. Warnings are likely\n"
+    "slips: arguments cut to their buffers, invisible colours, text past column 80.\n"
+    "Notes say which F keys lead anywhere and which colours blink.\n"
+    "  --target dos     also say whether the text fits the DOS viewer\n"
+    "Exit status: 0 without errors, 1 with errors, 2 when a file cannot be read.\n"
+    "A source text is read as `build` reads it:\n";
 
-std::vector<uint8_t> StoredText(const LoadedDocument& loaded) {
-    const uint8_t* text = loaded.Doc.Segment + loaded.Doc.TextStart;
-    return std::vector<uint8_t>(text, text + loaded.Doc.DocumentLength);
-}
-
-// A fault that stops the lint: the document cannot become a valid image.
-std::vector<Finding> Fault(uint32_t line, const std::string& message) {
-    return {Finding{line, 1, Severity::Error, message}};
-}
-
-std::vector<Finding> CheckSource(const std::vector<uint8_t>& raw) {
-    std::vector<uint8_t> decoded;
-    std::string error;
-    if (!DecodeText(raw, decoded, error)) return Fault(1, error);
-    std::vector<Finding> findings = LintLineEnds(decoded);
-    if (HasErrors(findings)) return findings;
-    LoadedDocument loaded;
-    if (!ImageFromSource(raw, BuildSettings{}, loaded, error)) return Fault(1, error);
-    const ImageCheck check = ValidateImage(loaded.Doc);
-    if (check.Fault != ImageFault::None) return Fault(check.Line + 1u, DescribeImageCheck(check));
-    const std::vector<Finding> lint = LintText(StoredText(loaded));
-    findings.insert(findings.end(), lint.begin(), lint.end());
-    return findings;
-}
-
-std::vector<Finding> CheckImage(const std::vector<uint8_t>& file) {
-    LoadedDocument loaded;
-    std::string error;
-    const bool read = LooksLikeWebPage(file) ? ImageFromWebPage(file, loaded, error) : ImageFromFile(file, loaded, error);
-    if (!read) return Fault(1, error);
-    const ImageCheck check = ValidateImage(loaded.Doc);
-    if (check.Fault != ImageFault::None) return Fault(check.Line + 1u, DescribeImageCheck(check));
-    return LintText(StoredText(loaded));
-}
-
-void Print(const std::string& path, const std::vector<Finding>& findings) {
+void PrintSummary(const std::string& path, const std::vector<Finding>& findings) {
     size_t errors = 0, warnings = 0;
     for (const Finding& f : findings) {
-        std::cout << path << ":" << f.Line << ":" << f.Column << ": " << SeverityName(f.Level) << ": " << f.Message
-                  << "\n";
         errors += f.Level == Severity::Error;
         warnings += f.Level == Severity::Warning;
     }
@@ -69,25 +32,41 @@ void Print(const std::string& path, const std::vector<Finding>& findings) {
               << (warnings == 1 ? " warning\n" : " warnings\n");
 }
 
+int UsageError(const std::string& message) {
+    std::cerr << "selfshow check: " << message << "\ntry 'selfshow check --help'\n";
+    return 2;
+}
+
 }  // namespace
 
 int CheckCommand(const Arguments& args) {
     std::vector<std::string> paths;
-    for (const std::string& arg : args) {
+    BuildSettings settings;
+    bool forDos = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
-            std::cout << Usage;
+            std::cout << Usage << DocumentOptionsHelp;
             return 0;
         }
-        if (arg.size() > 1 && arg[0] == '-') {
-            std::cerr << "selfshow check: unknown option '" << arg << "'\n" << Usage;
-            return 2;
+        if (arg.size() < 2 || arg[0] != '-') {
+            paths.push_back(arg);
+            continue;
         }
-        paths.push_back(arg);
+        const size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        if (name != "--target" && !IsDocumentOption(name)) return UsageError("unknown option '" + name + "'");
+        if (equals == std::string::npos && i + 1 >= args.size()) return UsageError(name + " needs a value");
+        const std::string value = equals == std::string::npos ? args[++i] : arg.substr(equals + 1);
+        std::string error;
+        if (name == "--target") {
+            if (value != "dos" && value != "native") return UsageError("--target must be dos or native, not '" + value + "'");
+            forDos = value == "dos";
+        } else if (!TakeDocumentOption(name, value, settings, error)) {
+            return UsageError(error);
+        }
     }
-    if (paths.empty()) {
-        std::cerr << "selfshow check: no document given\n" << Usage;
-        return 2;
-    }
+    if (paths.empty()) return UsageError("no document given");
     bool errors = false;
     for (const std::string& path : paths) {
         std::vector<uint8_t> bytes;
@@ -96,10 +75,11 @@ int CheckCommand(const Arguments& args) {
             std::cerr << "selfshow check: " << error << "\n";
             return 2;
         }
-        const bool isImage = LooksLikeImage(bytes) || LooksLikeWebPage(bytes);
-        const std::vector<Finding> findings = isImage ? CheckImage(bytes) : CheckSource(bytes);
-        Print(path, findings);
-        errors = errors || HasErrors(findings);
+        CheckedDocument checked = CheckDocument(bytes, settings);
+        if (forDos) CheckFitsDos(checked);
+        PrintFindings(std::cout, path, checked.Findings);
+        PrintSummary(path, checked.Findings);
+        errors = errors || HasErrors(checked.Findings);
     }
     return errors ? 1 : 0;
 }

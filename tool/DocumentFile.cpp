@@ -6,12 +6,20 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/stat.h>
+
+#include "backends/native/Payload.h"
 #include "tool/Encoding.h"
 #include "tool/WebPage.h"
 
 namespace selfshow {
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        error = path + ": a directory, not a document";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": " + std::strerror(errno);
@@ -119,8 +127,14 @@ std::string DescribeImageCheck(const ImageCheck& check) {
 
 bool ImageFromSource(const std::vector<uint8_t>& raw, const BuildSettings& settings, LoadedDocument& loaded,
                      std::string& error) {
-    std::vector<uint8_t> decoded;
-    return DecodeText(raw, decoded, error) && ImageFromCp437Text(decoded, settings, loaded, error);
+    std::vector<uint8_t> text;
+    std::vector<TextFault> faults;
+    if (!ReadSourceText(raw, settings.Reading, text, faults)) {
+        error = "line " + std::to_string(faults[0].Line) + ", column " + std::to_string(faults[0].Column) + ": " +
+                faults[0].Message;
+        return false;
+    }
+    return ImageFromCp437Text(text, settings, loaded, error);
 }
 
 bool ImageFromCp437Text(const std::vector<uint8_t>& decoded, const BuildSettings& settings, LoadedDocument& loaded,
@@ -156,15 +170,58 @@ bool LooksLikeImage(const std::vector<uint8_t>& bytes) {
     return false;
 }
 
+DocumentKind KindOf(const std::vector<uint8_t>& bytes) {
+    constexpr uint8_t Elf[] = {0x7F, 'E', 'L', 'F'};
+    if (bytes.size() >= sizeof Elf && std::memcmp(bytes.data(), Elf, sizeof Elf) == 0) return DocumentKind::Executable;
+    if (LooksLikeImage(bytes)) return DocumentKind::DosImage;
+    return LooksLikeWebPage(bytes) ? DocumentKind::WebPage : DocumentKind::Source;
+}
+
+bool ImageFromNativeExecutable(const std::vector<uint8_t>& file, LoadedDocument& loaded, std::string& error) {
+    uint32_t length = 0, checksum = 0;
+    terminal::PayloadFault fault = file.size() < terminal::TrailerSize
+                                       ? terminal::PayloadFault::NoTrailer
+                                       : terminal::ReadTrailer(file.data() + file.size() - terminal::TrailerSize, length,
+                                                               checksum);
+    if (fault == terminal::PayloadFault::NoTrailer) {
+        error = "not a document: an executable that carries none";
+        return false;
+    }
+    if (fault == terminal::PayloadFault::None && length > file.size() - terminal::TrailerSize)
+        fault = terminal::PayloadFault::CutShort;
+    if (fault == terminal::PayloadFault::None) {
+        loaded.Segment = std::make_unique<uint8_t[]>(SegmentSize);
+        const uint8_t* payload = file.data() + file.size() - terminal::TrailerSize - length;
+        fault = terminal::UnpackPayload(payload, length, checksum, loaded.Segment.get(), loaded.Doc, loaded.Settings);
+    }
+    if (fault == terminal::PayloadFault::None) return true;
+    error = std::string("the document this executable carries is damaged: ") + terminal::DescribePayloadFault(fault);
+    return false;
+}
+
+bool ImageFromBytes(const std::vector<uint8_t>& bytes, const BuildSettings& settings, LoadedDocument& loaded,
+                    std::string& error, const std::string& path) {
+    switch (KindOf(bytes)) {
+    case DocumentKind::DosImage: return ImageFromFile(bytes, loaded, error);
+    case DocumentKind::Executable: return ImageFromNativeExecutable(bytes, loaded, error);
+    case DocumentKind::WebPage: return ImageFromWebPage(bytes, loaded, error);
+    case DocumentKind::Source: break;
+    }
+    std::vector<uint8_t> text;
+    std::vector<TextFault> faults;
+    if (!ReadSourceText(bytes, settings.Reading, text, faults)) {
+        error = DescribeTextFaults(path, faults);
+        return false;
+    }
+    return ImageFromCp437Text(text, settings, loaded, error);
+}
+
 bool LoadDocument(const std::string& path, const BuildSettings& settings, LoadedDocument& loaded,
                   std::string& error) {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, bytes, error)) return false;
-    const bool read = LooksLikeImage(bytes)     ? ImageFromFile(bytes, loaded, error)
-                      : LooksLikeWebPage(bytes) ? ImageFromWebPage(bytes, loaded, error)
-                                                : ImageFromSource(bytes, settings, loaded, error);
-    if (!read) {
-        error = path + ": " + error;
+    if (!ImageFromBytes(bytes, settings, loaded, error, path)) {
+        error = error.rfind(path + ":", 0) == 0 ? error : path + ": " + error;
         return false;
     }
     const ImageCheck check = ValidateImage(loaded.Doc);
@@ -174,5 +231,88 @@ bool LoadDocument(const std::string& path, const BuildSettings& settings, Loaded
     }
     return true;
 }
+
+namespace {
+
+constexpr unsigned ByteOrderMarkSize = 3;
+constexpr uint8_t ByteOrderMark[ByteOrderMarkSize] = {0xEF, 0xBB, 0xBF};
+
+// Tabs to spaces up to the next stop; columns count the bytes of the line.
+std::vector<uint8_t> ExpandTabs(const std::vector<uint8_t>& text, unsigned width) {
+    std::vector<uint8_t> out;
+    out.reserve(text.size());
+    unsigned column = 0;
+    for (uint8_t b : text) {
+        if (b != '\t') {
+            out.push_back(b);
+            column = b == '\n' || b == '\r' ? 0 : column + 1;
+            continue;
+        }
+        do out.push_back(' ');
+        while (++column % width != 0);
+    }
+    return out;
+}
+
+bool ParseEncoding(const std::string& value, bool& utf8, std::string& error) {
+    utf8 = value == "utf-8" || value == "utf8";
+    if (utf8 || value == "cp437") return true;
+    error = "--encoding must be utf-8 or cp437, not '" + value + "'";
+    return false;
+}
+
+constexpr unsigned MaxTabWidth = 80;
+
+bool ParseTabs(const std::string& value, unsigned& width, std::string& error) {
+    if (value == "keep") {
+        width = 0;
+        return true;
+    }
+    const bool digits = !value.empty() && value.size() <= 2 && value.find_first_not_of("0123456789") == std::string::npos;
+    width = digits ? static_cast<unsigned>(std::stoul(value)) : 0;
+    if (width >= 1 && width <= MaxTabWidth) return true;
+    error = "--tabs must be keep or a number from 1 to 80, not '" + value + "'";
+    return false;
+}
+
+}  // namespace
+
+bool ReadSourceText(const std::vector<uint8_t>& raw, const TextReading& reading, std::vector<uint8_t>& text,
+                    std::vector<TextFault>& faults) {
+    faults.clear();
+    const bool marked = raw.size() >= ByteOrderMarkSize && std::memcmp(raw.data(), ByteOrderMark, ByteOrderMarkSize) == 0;
+    const std::vector<uint8_t> body(raw.begin() + (marked ? ByteOrderMarkSize : 0), raw.end());
+    if (!reading.Utf8) text = body;
+    else if (!Utf8ToCp437(body, text, faults)) return false;
+    if (reading.TabWidth != 0) text = ExpandTabs(text, reading.TabWidth);
+    return true;
+}
+
+std::string DescribeTextFaults(const std::string& path, const std::vector<TextFault>& faults) {
+    std::string out;
+    for (const TextFault& f : faults)
+        out += (out.empty() ? "" : "\n") + path + ":" + std::to_string(f.Line) + ":" + std::to_string(f.Column) +
+               ": error: " + f.Message;
+    return out;
+}
+
+bool IsDocumentOption(const std::string& name) {
+    return name == "--title" || name == "--status" || name == "--colour" || name == "--encoding" || name == "--tabs";
+}
+
+bool TakeDocumentOption(const std::string& name, const std::string& value, BuildSettings& settings,
+                        std::string& error) {
+    if (name == "--title") return ParseTitle(value, settings, error);
+    if (name == "--status") return ParseStatus(value, settings, error);
+    if (name == "--colour") return ParseColour(value, settings, error);
+    if (name == "--encoding") return ParseEncoding(value, settings.Reading.Utf8, error);
+    return ParseTabs(value, settings.Reading.TabWidth, error);  // --tabs, the last it knows
+}
+
+const char* const DocumentOptionsHelp =
+    "  --title TEXT     the title bar; --status TEXT the key summary; --colour HH the text colour\n"
+    "  --encoding E     how a source text is written: utf-8 (the default; a character without\n"
+    "                   a code page 437 form is an error) or cp437 (taken as it is)\n"
+    "  --tabs N|keep    tabs expanded to stops every N columns (8 by default), or kept\n";
 
 }  // namespace selfshow

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/DocumentImage.h"
+#include "tool/Encoding.h"
 
 namespace selfshow {
 
@@ -17,7 +18,17 @@ namespace selfshow {
 constexpr uint16_t DefaultTextStart = 0x1768;
 constexpr uint8_t DefaultTextAttribute = 0x1F;
 
+// How a source text is read, by every command alike: UTF-8 (where a
+// character without a code page 437 form is an error) or code page 437 taken
+// as it is; a UTF-8 byte-order mark at the start is skipped; tabs expanded to
+// stops every TabWidth columns, or kept as the glyph they are (0).
+struct TextReading {
+    bool Utf8 = true;
+    unsigned TabWidth = 8;
+};
+
 struct BuildSettings {
+    TextReading Reading;
     bool HasTitle = false;
     std::vector<uint8_t> Title;   // code page 437
     bool HasStatus = false;
@@ -35,12 +46,26 @@ struct LoadedDocument {
 // does not end in one; a lone CR is an error naming its line.
 bool NormaliseLineEnds(const std::vector<uint8_t>& raw, std::vector<uint8_t>& text, std::string& error);
 
+// The source text in code page 437 as the reading says; false with every
+// fault of its characters in faults.
+bool ReadSourceText(const std::vector<uint8_t>& raw, const TextReading& reading, std::vector<uint8_t>& text,
+                    std::vector<TextFault>& faults);
+// The faults as one message, a line each: "PATH:LINE:COLUMN: error: ...".
+std::string DescribeTextFaults(const std::string& path, const std::vector<TextFault>& faults);
+
+// The options of every command that reads a document: --title, --status,
+// --colour, --encoding and --tabs, and the lines of help that name them.
+bool IsDocumentOption(const std::string& name);
+bool TakeDocumentOption(const std::string& name, const std::string& value, BuildSettings& settings,
+                        std::string& error);
+extern const char* const DocumentOptionsHelp;
+
 // Settings from option text as typed (UTF-8 or code page 437).
 bool ParseTitle(const std::string& text, BuildSettings& settings, std::string& error);
 bool ParseStatus(const std::string& text, BuildSettings& settings, std::string& error);
 bool ParseColour(const std::string& text, BuildSettings& settings, std::string& error);
 
-// An image in memory from a source text.
+// An image in memory from a source text, read as settings.Reading says.
 bool ImageFromSource(const std::vector<uint8_t>& raw, const BuildSettings& settings, LoadedDocument& loaded,
                      std::string& error);
 // The same from a text already in code page 437: only the line ends change.
@@ -50,6 +75,12 @@ bool ImageFromCp437Text(const std::vector<uint8_t>& text, const BuildSettings& s
 // Reads an image file (a DOS executable of the document-image layout, or an
 // executable with the document appended).
 bool ImageFromFile(const std::vector<uint8_t>& file, LoadedDocument& loaded, std::string& error);
+// Reads the document a native executable carries behind its viewer stub.
+bool ImageFromNativeExecutable(const std::vector<uint8_t>& file, LoadedDocument& loaded, std::string& error);
+
+// What a file given as a document holds, told from its first bytes.
+enum class DocumentKind : uint8_t { Source, DosImage, Executable, WebPage };
+DocumentKind KindOf(const std::vector<uint8_t>& bytes);
 
 // The position where a document's payload trailer ends in a file: its end,
 // or the start of a certificate table that closes a PE file; 0 when no
@@ -62,7 +93,14 @@ size_t PayloadTrailerEnd(const std::vector<uint8_t>& file);
 // merely begins with the letters MZ is a source text.
 bool LooksLikeImage(const std::vector<uint8_t>& bytes);
 
-// A document image file, or else a source text; false unless the image is valid.
+// A file's bytes as LoadDocument reads them, not yet validated; character
+// faults are described as at path.
+bool ImageFromBytes(const std::vector<uint8_t>& bytes, const BuildSettings& settings, LoadedDocument& loaded,
+                    std::string& error, const std::string& path);
+
+// A document image file, a native executable with its document, or else a
+// source text; false unless the image is valid. Any other executable is
+// refused as not a document.
 bool LoadDocument(const std::string& path, const BuildSettings& settings, LoadedDocument& loaded,
                   std::string& error);
 

@@ -48,22 +48,52 @@ bool IsUtf8BeyondAscii(const std::vector<uint8_t>& s) {
 
 }  // namespace
 
-bool Utf8ToCp437(const std::vector<uint8_t>& utf8, std::vector<uint8_t>& out, std::string& error) {
+namespace {
+
+// What authors usually write instead of characters the PC cannot show.
+struct Replacement {
+    char32_t CodePoint;
+    const char* Instead;
+};
+
+constexpr Replacement Replacements[] = {
+    {0x2014, "-"},   {0x2013, "-"},   {0x2212, "-"},   {0x2010, "-"},    {0x2011, "-"},  {0x201C, "\""},
+    {0x201D, "\""}, {0x201E, "\""}, {0x2018, "'"},   {0x2019, "'"},    {0x201A, "'"},  {0x2026, "..."},
+    {0x20AC, "EUR"}, {0x2122, "(TM)"}, {0x00A9, "(C)"}, {0x00AE, "(R)"}, {0x2022, "*"},  {0x00D7, "x"},
+    {0x2192, "->"},  {0x2190, "<-"},  {0x200B, "nothing (it is a zero-width space)"}, {0xFEFF, "nothing"},
+};
+
+std::string CharacterFault(char32_t cp) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
+    char utf8[4];
+    std::string glyph;
+    if (cp >= 0x80 && cp <= 0xFFFF) glyph.assign(utf8, static_cast<size_t>(EncodeUtf8(static_cast<uint16_t>(cp), utf8)));
+    std::string message = std::string("character ") + hex + (glyph.empty() ? "" : " (" + glyph + ")") +
+                          " has no code page 437 form";
+    for (const Replacement& r : Replacements)
+        if (r.CodePoint == cp) return message + "; write " + r.Instead + " instead";
+    return message;
+}
+
+}  // namespace
+
+bool Utf8ToCp437(const std::vector<uint8_t>& utf8, std::vector<uint8_t>& out, std::vector<TextFault>& faults) {
     out.clear();
-    size_t line = 1, column = 1;
+    faults.clear();
+    uint32_t line = 1, column = 1;
     for (size_t i = 0; i < utf8.size();) {
         char32_t cp = 0;
+        uint8_t byte = '?';
         if (!NextCodePoint(utf8, i, cp)) {
-            error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": not UTF-8";
-            return false;
-        }
-        uint8_t byte = 0;
-        if (!Cp437FromCodePoint(cp, byte)) {
-            char hex[16];
-            snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
-            error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": character " + hex +
-                    " has no code page 437 form";
-            return false;
+            char hex[40];
+            std::snprintf(hex, sizeof hex, "byte %02Xh is not UTF-8", unsigned{utf8[i]});
+            faults.push_back(TextFault{line, column, std::string(hex) +
+                                                         "; a text in code page 437 is read with --encoding cp437"});
+            cp = utf8[i++];
+        } else if (!Cp437FromCodePoint(cp, byte)) {
+            faults.push_back(TextFault{line, column, CharacterFault(cp)});
+            byte = '?';
         }
         out.push_back(byte);
         if (cp == '\n') {
@@ -73,7 +103,15 @@ bool Utf8ToCp437(const std::vector<uint8_t>& utf8, std::vector<uint8_t>& out, st
             ++column;
         }
     }
-    return true;
+    return faults.empty();
+}
+
+bool Utf8ToCp437(const std::vector<uint8_t>& utf8, std::vector<uint8_t>& out, std::string& error) {
+    std::vector<TextFault> faults;
+    if (Utf8ToCp437(utf8, out, faults)) return true;
+    error = "line " + std::to_string(faults[0].Line) + ", column " + std::to_string(faults[0].Column) + ": " +
+            faults[0].Message;
+    return false;
 }
 
 bool DecodeText(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& out, std::string& error) {

@@ -8,10 +8,19 @@
 
 namespace selfshow {
 
-// The code page 437 byte of a Unicode code point; false when it has none.
+// A fault of a text at a character: line and column counted from 1, in
+// characters.
+struct TextFault {
+    uint32_t Line;
+    uint32_t Column;
+    std::string Message;  // one sentence, with the usual replacement where there is one
+};
 
-// Decodes UTF-8 into code page 437. False when the bytes are not UTF-8; with
-// a character that code page 437 lacks, false and error naming its line and column.
+// Decodes UTF-8 into code page 437: false with a fault for every byte that is
+// not UTF-8 and every character that code page 437 lacks (each then taken as
+// a "?" so the rest is read on).
+bool Utf8ToCp437(const std::vector<uint8_t>& utf8, std::vector<uint8_t>& out, std::vector<TextFault>& faults);
+// The same, with the first fault as "line L, column C: ..." in error.
 bool Utf8ToCp437(const std::vector<uint8_t>& utf8, std::vector<uint8_t>& out, std::string& error);
 
 // Bytes as they arrive: UTF-8 with any character beyond ASCII is converted,

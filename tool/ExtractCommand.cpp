@@ -11,7 +11,7 @@ namespace selfshow {
 namespace {
 
 constexpr const char* Usage =
-    "usage: selfshow extract DOC [--plain]\n"
+    "usage: selfshow extract DOC [--plain] [--encoding utf-8|cp437] [--tabs N|keep]\n"
     "Writes the document's text to standard output.\n"
     "  (default)  the text as stored in the image: code page 437, CR LF line ends,\n"
     "             codes included\n"
@@ -23,30 +23,36 @@ int Fail(const std::string& message) {
     return 2;
 }
 
+int UsageError(const std::string& message) { return Fail(message + "\ntry 'selfshow extract --help'"); }
+
 }  // namespace
 
 int ExtractCommand(const Arguments& args) {
-    std::string path;
+    std::string path, error;
     bool plain = false;
-    for (const std::string& arg : args) {
+    BuildSettings settings;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
-            std::cout << Usage;
+            std::cout << Usage << DocumentOptionsHelp;
             return 0;
         }
         if (arg == "--plain") {
             plain = true;
+        } else if (IsDocumentOption(arg)) {
+            if (i + 1 >= args.size()) return UsageError(arg + " needs a value");
+            if (!TakeDocumentOption(arg, args[++i], settings, error)) return UsageError(error);
         } else if (arg.size() > 1 && arg[0] == '-') {
-            return Fail("unknown option '" + arg + "'\n" + Usage);
+            return UsageError("unknown option '" + arg + "'");
         } else if (!path.empty()) {
-            return Fail("unexpected argument '" + arg + "'\n" + Usage);
+            return UsageError("unexpected argument '" + arg + "'");
         } else {
             path = arg;
         }
     }
-    if (path.empty()) return Fail(std::string("no document given\n") + Usage);
+    if (path.empty()) return UsageError("no document given");
     LoadedDocument loaded;
-    std::string error;
-    if (!LoadDocument(path, BuildSettings{}, loaded, error)) return Fail(error);
+    if (!LoadDocument(path, settings, loaded, error)) return Fail(error);
     const uint8_t* text = loaded.Doc.Segment + loaded.Doc.TextStart;
     const std::vector<uint8_t> stored(text, text + loaded.Doc.DocumentLength);
     if (plain) {

@@ -52,14 +52,12 @@ bool TakeOption(const std::string& name, const std::string& value, Options& o, s
         error = "the output '" + value + "' must end in .png, .html or .ans";
         return false;
     }
-    if (name == "--title") return ParseTitle(value, o.Settings, error);
-    if (name == "--status") return ParseStatus(value, o.Settings, error);
-    return ParseColour(value, o.Settings, error);  // --colour, the last name it knows
+    return TakeDocumentOption(name, value, o.Settings, error);  // the last names it knows
 }
 
 bool ParseOptions(const Arguments& args, Options& o, std::string& error) {
     const auto knows = [](const std::string& name) {
-        return IsOneOf(name, {"--keys", "-o", "--output", "--title", "--status", "--colour"});
+        return IsOneOf(name, {"--keys", "-o", "--output"}) || IsDocumentOption(name);
     };
     const auto take = [&o](const std::string& name, const std::string& value, std::string& e) {
         return TakeOption(name, value, o, e);
@@ -89,12 +87,12 @@ int Fail(const std::string& message) {
 
 int ScreenshotCommand(const Arguments& args) {
     if (WantsHelp(args)) {
-        std::cout << Usage;
+        std::cout << Usage << DocumentOptionsHelp;
         return 0;
     }
     Options o;
     std::string error;
-    if (!ParseOptions(args, o, error)) return Fail(error + "\n" + Usage);
+    if (!ParseOptions(args, o, error)) return Fail(error + "\ntry 'selfshow screenshot --help'");
     ModelPc pc;
     if (!ParseKeyScript(o.Keys, pc.Keys, error)) return Fail(error);
     LoadedDocument loaded;

@@ -16,7 +16,11 @@ namespace {
 constexpr const char* Usage =
     "usage: selfshow simulate DOC [--keys SCRIPT] [--format json|text] [--mode N] [--env NAME=VALUE]...\n"
     "                         [--max-ticks N] [--file NAME=PATH]... [--deny NAME]...\n"
-    "                         [--title TEXT] [--status TEXT] [--colour HH]\n";
+    "                         [--title TEXT] [--status TEXT] [--colour HH]\n"
+    "                         [--encoding utf-8|cp437] [--tabs N|keep]\n"
+    "SCRIPT is a list of keys, typed text and delays, apart by spaces:\n"
+    "  a key name, such as PgDn, F1, Ctrl-S; \"typed text\" in quotes (letters too: \"q\");\n"
+    "  k:SS:CC, a raw scan and character code in hex; +N, N ticks before the next key.\n";
 
 const char* EndName(RunEnd end) {
     switch (end) {
@@ -114,20 +118,16 @@ bool TakeOption(const std::string& name, const std::string& value, Options& o, s
         o.Files.emplace_back(value.substr(0, at), value.substr(at + 1));
     } else if (name == "--deny") {
         o.Denied.push_back(value);
-    } else if (name == "--title") {
-        if (!ParseTitle(value, o.Settings, error)) return false;
-    } else if (name == "--status") {
-        if (!ParseStatus(value, o.Settings, error)) return false;
-    } else if (name == "--colour") {
-        if (!ParseColour(value, o.Settings, error)) return false;
+    } else if (IsDocumentOption(name)) {
+        return TakeDocumentOption(name, value, o.Settings, error);
     }
     return true;
 }
 
 bool ParseOptions(const Arguments& args, Options& o, std::string& error) {
     const auto knows = [](const std::string& name) {
-        return IsOneOf(name, {"--keys", "--format", "--mode", "--env", "--max-ticks", "--file", "--deny", "--title",
-                              "--status", "--colour"});
+        return IsOneOf(name, {"--keys", "--format", "--mode", "--env", "--max-ticks", "--file", "--deny"}) ||
+               IsDocumentOption(name);
     };
     const auto take = [&o](const std::string& name, const std::string& value, std::string& e) {
         return TakeOption(name, value, o, e);
@@ -200,12 +200,12 @@ std::string SimulationText(const ModelPc& pc) {
 
 int SimulateCommand(const Arguments& args) {
     if (WantsHelp(args)) {
-        std::cout << Usage;
+        std::cout << Usage << "Key names: " << KeyScriptNames() << ".\n" << DocumentOptionsHelp;
         return 0;
     }
     Options o;
     std::string error;
-    if (!ParseOptions(args, o, error)) return Fail(error + " (see selfshow simulate --help)");
+    if (!ParseOptions(args, o, error)) return Fail(error + "\ntry 'selfshow simulate --help'");
     ModelPc pc;
     if (!ParseKeyScript(o.Keys, pc.Keys, error)) return Fail(error);
     for (const auto& [name, path] : o.Files) {

@@ -19,9 +19,10 @@ namespace {
 
 constexpr const char* Usage =
     "usage: selfshow view DOC [--allow-commands] [--keep-screen] [--html] [--title TEXT] [--status TEXT]\n"
-    "                         [--colour HH]\n"
-    "Shows a document image or source text in this terminal (at least 80 x 25), on a\n"
-    "screen of its own; leaving gives the terminal's screen back as it was.\n"
+    "                         [--colour HH] [--encoding utf-8|cp437] [--tabs N|keep]\n"
+    "Shows a document (a source text, a DOS image, or a native executable or page that\n"
+    "`selfshow build` wrote) in this terminal (at least 80 x 25), on a screen of its own;\n"
+    "leaving gives the terminal's screen back as it was.\n"
     "--keep-screen shows it on the terminal's screen and leaves it there at the end.\n"
     "Output that is no terminal (a pipe, a file) gets the document's plain text.\n"
     "Commands the document would run (~/X) are shown first and run only when you agree;\n"
@@ -34,6 +35,8 @@ int Fail(const std::string& message) {
     std::cerr << "selfshow view: " << message << "\n";
     return 2;
 }
+
+int UsageError(const std::string& message) { return Fail(message + "\ntry 'selfshow view --help'"); }
 
 // The document is valid: LoadDocument checks what it reads, and an image
 // built from a source text is valid by construction.
@@ -81,27 +84,23 @@ int ViewCommand(const Arguments& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
-            std::cout << Usage;
+            std::cout << Usage << DocumentOptionsHelp;
             return 0;
         }
         if (arg == "--allow-commands" || arg == "--html" || arg == "--keep-screen") {
             (arg == "--html" ? html : arg == "--keep-screen" ? keepScreen : allowCommands) = true;
             continue;
         }
-        if (arg == "--title" || arg == "--status" || arg == "--colour") {
-            if (i + 1 >= args.size()) return Fail(arg + " needs a value\n" + Usage);
-            const std::string& value = args[++i];
-            const bool parsed = arg == "--title"    ? ParseTitle(value, settings, error)
-                                : arg == "--status" ? ParseStatus(value, settings, error)
-                                                    : ParseColour(value, settings, error);
-            if (!parsed) return Fail(error);
+        if (IsDocumentOption(arg)) {
+            if (i + 1 >= args.size()) return UsageError(arg + " needs a value");
+            if (!TakeDocumentOption(arg, args[++i], settings, error)) return UsageError(error);
             continue;
         }
-        if (arg.rfind("--", 0) == 0) return Fail("unknown option '" + arg + "'\n" + Usage);
-        if (!document.empty()) return Fail("unexpected argument '" + arg + "'\n" + Usage);
+        if (arg.rfind("--", 0) == 0) return UsageError("unknown option '" + arg + "'");
+        if (!document.empty()) return UsageError("unexpected argument '" + arg + "'");
         document = arg;
     }
-    if (document.empty()) return Fail(std::string("no document given\n") + Usage);
+    if (document.empty()) return UsageError("no document given");
     LoadedDocument loaded;
     if (!LoadDocument(document, settings, loaded, error)) return Fail(error);
     if (html) return ShowInBrowser(loaded);

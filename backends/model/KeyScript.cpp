@@ -27,6 +27,16 @@ constexpr NamedKey NamedKeys[] = {
     {"KP8", 0x48, '8'},    {"KP9", 0x49, '9'},    {"KP.", 0x53, '.'},
 };
 
+}  // namespace
+
+std::string KeyScriptNames() {
+    std::string names = "the keys are";
+    for (const NamedKey& key : NamedKeys) names += " " + std::string(key.Name);
+    return names + ", F1 to F10, Shift-, Ctrl- and Alt- with F1 to F10, Ctrl- and Alt- with a capital letter";
+}
+
+namespace {
+
 // Up to 2^32 - 1, the range of the model's clock.
 bool ParseNumber(std::string_view text, uint32_t& value) {
     if (text.empty() || text.size() > 10) return false;
@@ -162,7 +172,8 @@ bool ParseKeyScript(std::string_view script, std::vector<ScriptKey>& keys, std::
         }
         Key key{};
         if (!ParseToken(token, key)) {
-            error = "key script: unknown key '" + std::string(token) + "'";
+            error = "key script: unknown key '" + std::string(token) + "'; " + KeyScriptNames() +
+                    "; a letter or other typed text goes in quotes, as \"q\"";
             return false;
         }
         add(key);

@@ -10,6 +10,9 @@
 namespace selfshow {
 
 // False with a message naming the offending token on a script that does not parse.
+// The named keys a script may use, as one sentence for messages and help.
+std::string KeyScriptNames();
+
 bool ParseKeyScript(std::string_view script, std::vector<ScriptKey>& keys, std::string& error);
 
 }  // namespace selfshow

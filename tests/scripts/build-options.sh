@@ -32,7 +32,7 @@ expect "$(built_text "$work/bytes.txt")" "$(printf '\202\r\n' | od -An -c | tr -
 
 printf 'fine\nnot \xe2\x82\xac here\n' >"$work/euro.txt"
 "$selfshow" build "$work/euro.txt" -o "$work/euro.exe" 2>"$work/err" && fail "a character without a code page 437 form builds"
-grep -q 'line 2, column 5' "$work/err" || fail "the error names line and column: $(cat "$work/err")"
+grep -q "euro.txt:2:5: error: character U+20AC (€) has no code page 437 form; write EUR instead" "$work/err" || fail "the error names file, line and column: $(cat "$work/err")"
 [ ! -e "$work/euro.exe" ] || fail "a failed build leaves its output"
 
 printf 'Notice for the \xc3\xa9dition\nSecond line\n' >"$work/notice.txt"

@@ -1,0 +1,71 @@
+#include "tool/DocumentCheck.h"
+
+#include "tool/DosExecutable.h"
+
+namespace selfshow {
+
+namespace {
+
+std::vector<uint8_t> StoredText(const LoadedDocument& loaded) {
+    const uint8_t* text = loaded.Doc.Segment + loaded.Doc.TextStart;
+    return std::vector<uint8_t>(text, text + loaded.Doc.DocumentLength);
+}
+
+void AddError(CheckedDocument& checked, uint32_t line, uint32_t column, const std::string& message) {
+    checked.Findings.push_back(Finding{line, column, Severity::Error, message});
+}
+
+// Made from a source text: characters and line ends first, since the image
+// the build would make depends on them.
+bool MadeFromSource(const std::vector<uint8_t>& raw, const BuildSettings& settings, CheckedDocument& checked) {
+    std::vector<uint8_t> text;
+    std::vector<TextFault> faults;
+    if (!ReadSourceText(raw, settings.Reading, text, faults)) {
+        for (const TextFault& f : faults) AddError(checked, f.Line, f.Column, f.Message);
+        return false;
+    }
+    checked.Findings = LintLineEnds(text);
+    if (HasErrors(checked.Findings)) return false;
+    std::string error;
+    if (ImageFromCp437Text(text, settings, checked.Loaded, error)) return true;
+    AddError(checked, 1, 1, error);
+    return false;
+}
+
+}  // namespace
+
+CheckedDocument CheckDocument(const std::vector<uint8_t>& bytes, const BuildSettings& settings) {
+    CheckedDocument checked;
+    std::string error;
+    if (KindOf(bytes) == DocumentKind::Source) {
+        if (!MadeFromSource(bytes, settings, checked)) return checked;
+    } else if (!ImageFromBytes(bytes, settings, checked.Loaded, error, "")) {
+        AddError(checked, 1, 1, error);
+        return checked;
+    }
+    const ImageCheck check = ValidateImage(checked.Loaded.Doc);
+    if (check.Fault != ImageFault::None) {
+        AddError(checked, check.Line + 1u, 1, DescribeImageCheck(check));
+        return checked;
+    }
+    checked.Made = true;
+    const std::vector<Finding> lint = LintText(StoredText(checked.Loaded));
+    checked.Findings.insert(checked.Findings.end(), lint.begin(), lint.end());
+    return checked;
+}
+
+void CheckFitsDos(CheckedDocument& checked) {
+    if (!checked.Made) return;
+    std::vector<uint8_t> file;
+    std::string error;
+    if (!BuildDosExecutable(checked.Loaded, {}, file, error)) AddError(checked, 1, 1, "for the DOS viewer: " + error);
+}
+
+void PrintFindings(std::ostream& out, const std::string& path, const std::vector<Finding>& findings, Severity least) {
+    for (const Finding& f : findings)
+        if (f.Level <= least)
+            out << path << ":" << f.Line << ":" << f.Column << ": " << SeverityName(f.Level) << ": " << f.Message
+                << "\n";
+}
+
+}  // namespace selfshow

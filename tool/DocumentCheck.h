@@ -1,0 +1,31 @@
+#pragma once
+// The one check of a document that `check` prints and `build` runs before it
+// writes anything: the file read as every command reads it, its characters,
+// its line ends, the image rules and the lint of its codes.
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tool/DocumentFile.h"
+#include "tool/Lint.h"
+
+namespace selfshow {
+
+struct CheckedDocument {
+    bool Made = false;  // Loaded holds a valid image (its findings may still hold errors)
+    LoadedDocument Loaded;
+    std::vector<Finding> Findings;
+};
+
+CheckedDocument CheckDocument(const std::vector<uint8_t>& bytes, const BuildSettings& settings);
+
+// Adds an error when the document does not fit the DOS viewer, with the figures.
+void CheckFitsDos(CheckedDocument& checked);
+
+// Each finding as "PATH:LINE:COLUMN: error|warning|note: ...", those below
+// least left out.
+void PrintFindings(std::ostream& out, const std::string& path, const std::vector<Finding>& findings,
+                   Severity least = Severity::Info);
+
+}  // namespace selfshow
