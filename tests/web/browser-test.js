@@ -71,7 +71,8 @@ function simulate(doc, script) {
 
 const pagePath = doc => {
   const out = path.join(work, path.basename(doc, '.txt') + '.html');
-  if (!fs.existsSync(out)) execFileSync(selfshow, ['build', doc, '-o', out, '--target', 'html']);
+  // The documents show the viewer's behaviour, cycles included, so the check's errors are forced past.
+  if (!fs.existsSync(out)) execFileSync(selfshow, ['build', doc, '-o', out, '--target', 'html', '--force']);
   return out;
 };
 
