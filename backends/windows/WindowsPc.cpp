@@ -25,8 +25,21 @@ size_t Length(const char16_t* text) {
     return n;
 }
 
+constexpr DWORD ResizePollMs = 250;  // a window resize alone sends no event on every console
+
 // Ctrl-C and Ctrl-Break while a command runs belong to the command.
 BOOL WINAPI IgnoreBreak(DWORD) { return TRUE; }
+
+// The console's input mode as the viewer found it, for the handler below.
+HANDLE EndingInput = nullptr;
+DWORD EndingInputMode = 0;
+
+// Ctrl-Break or a closed window ends the viewer: the console's input mode
+// goes back first, then the system's own handling ends the process.
+BOOL WINAPI RestoreOnEnding(DWORD) {
+    if (EndingInput) SetConsoleMode(EndingInput, EndingInputMode);
+    return FALSE;
+}
 
 // A DOS name, in code page 437, as a Win32 path.
 void WideName(const uint8_t* name, wchar_t (&out)[MAX_PATH]) {
@@ -59,6 +72,9 @@ bool WindowsPc::Begin() {
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (!GetConsoleMode(Input, &mode) || !GetConsoleScreenBufferInfo(Output, &info)) return false;
     SavedInputMode = mode;
+    EndingInput = Input;
+    EndingInputMode = mode;
+    SetConsoleCtrlHandler(RestoreOnEnding, TRUE);
     Screen.Reset();
     LARGE_INTEGER count, frequency;
     QueryPerformanceFrequency(&frequency);
@@ -169,7 +185,8 @@ void WindowsPc::WaitWhileTooSmall() {
             SetConsoleCursorPosition(Output, COORD{OriginColumn, OriginRow});
             WriteText(TooSmallMessage, Length(TooSmallMessage));
         }
-        TakeEvent(true);  // keys wait in the queue meanwhile
+        // Keys wait in the queue meanwhile; the size is looked at again now and then.
+        if (WaitForSingleObject(Input, ResizePollMs) == WAIT_OBJECT_0) TakeEvent(false);
     }
     if (TooSmall) {
         TooSmall = false;
