@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "backends/windows/ChangedCells.h"
 #include "backends/windows/ConsoleKeys.h"
 #include "backends/windows/Embedded.h"
 #include "backends/windows/PeImage.h"
@@ -207,6 +208,42 @@ TEST(WindowsConsoleKeys, PressesWithoutAPcKey) {
             EXPECT_EQ(key.Scan, c.Expected.Scan);
             EXPECT_EQ(key.Char, c.Expected.Char);
         }
+    }
+}
+
+// The console gets the smallest rectangle around what changed, nothing when nothing did.
+TEST(WindowsConsoleCells, TheRectangleHoldsEveryChangedCellAndNoMore) {
+    struct Change {
+        uint16_t Cell;
+        bool Attribute;  // the attribute changes, else the character
+    };
+    struct Case {
+        const char* Name;
+        std::vector<Change> Changes;
+        bool Valid;
+        windows::CellRectangle Expected;
+    };
+    const Case cases[] = {
+        {"nothing", {}, true, {true, 0, 0, 0, 0}},
+        {"one character", {{5 * 80 + 7, false}}, true, {false, 5, 7, 5, 7}},
+        {"one attribute", {{24 * 80 + 79, true}}, true, {false, 24, 79, 24, 79}},
+        {"two corners", {{1 * 80 + 70, false}, {3 * 80 + 2, true}}, true, {false, 1, 2, 3, 70}},
+        {"nothing known", {}, false, {false, 0, 0, 24, 79}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CellScreen shown{};
+        shown.Reset();
+        CellScreen now = shown;
+        for (const Change& change : c.Changes)
+            (change.Attribute ? now.Cells[change.Cell].Attr : now.Cells[change.Cell].Char) ^= 0x40;
+        const windows::CellRectangle r = windows::ChangedRectangle(now.Cells, shown.Cells, c.Valid);
+        EXPECT_EQ(r.Empty, c.Expected.Empty);
+        if (r.Empty) continue;
+        EXPECT_EQ(r.Top, c.Expected.Top);
+        EXPECT_EQ(r.Left, c.Expected.Left);
+        EXPECT_EQ(r.Bottom, c.Expected.Bottom);
+        EXPECT_EQ(r.Right, c.Expected.Right);
     }
 }
 

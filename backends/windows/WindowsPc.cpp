@@ -3,6 +3,7 @@
 #include <windows.h>
 #undef CreateFile  // our Platform method, not the Win32 macro
 
+#include "backends/windows/ChangedCells.h"
 #include "backends/windows/ConsoleKeys.h"
 #include "platform/Cp437.h"
 
@@ -203,19 +204,10 @@ void WindowsPc::WaitWhileTooSmall() {
 void WindowsPc::Repaint() {
     if (!TakenOver || Passthrough) return;
     WaitWhileTooSmall();
-    int top = ScreenRows, bottom = -1, left = ScreenColumns, right = -1;
-    for (int row = 0; row < ScreenRows; ++row)
-        for (int column = 0; column < ScreenColumns; ++column) {
-            const Cell& now = Screen.Cells[row * ScreenColumns + column];
-            const Cell& shown = Shown[row * ScreenColumns + column];
-            if (ShownValid && now.Char == shown.Char && now.Attr == shown.Attr) continue;
-            if (row < top) top = row;
-            if (row > bottom) bottom = row;
-            if (column < left) left = column;
-            if (column > right) right = column;
-        }
-    if (bottom >= 0) {
+    const CellRectangle changed = ChangedRectangle(Screen.Cells, Shown, ShownValid);
+    if (!changed.Empty) {
         static CHAR_INFO cells[ScreenCells];
+        const int top = changed.Top, left = changed.Left, bottom = changed.Bottom, right = changed.Right;
         const int width = right - left + 1, height = bottom - top + 1;
         for (int row = 0; row < height; ++row)
             for (int column = 0; column < width; ++column) {
