@@ -33,6 +33,10 @@ bool PowerOfTwo(uint32_t value) { return value && (value & (value - 1)) == 0; }
 
 windows::EmbeddedBytes Stub(WindowsCpu cpu) { return cpu == WindowsCpu::I686 ? windows::I686Stub() : windows::X86_64Stub(); }
 
+constexpr const char* BuiltWithoutStubs =
+    "this selfshow was built without the Windows viewer stubs (install g++-mingw-w64-x86-64 and "
+    "g++-mingw-w64-i686, then build again)";
+
 // The header's checksum over the whole file as it now stands.
 void SetChecksum(std::vector<uint8_t>& file) {
     const uint32_t at = windows::ChecksumPosition(file.data(), file.size());
@@ -75,6 +79,10 @@ bool BuildWindowsExecutable(const LoadedDocument& document, WindowsCpu cpu, std:
         return false;
     }
     const windows::EmbeddedBytes stub = Stub(cpu);
+    if (stub.Size == 0) {
+        error = BuiltWithoutStubs;
+        return false;
+    }
     file.assign(stub.Data, stub.Data + stub.Size);
     file.resize(stub.Size + terminal::PayloadSize(document.Doc));
     terminal::WritePayload(document.Doc, document.Settings, file.data() + stub.Size);
@@ -90,6 +98,10 @@ bool BuildDosWindowsExecutable(const std::vector<uint8_t>& dosFile, WindowsCpu c
         return false;
     }
     const windows::EmbeddedBytes stubBytes = Stub(cpu);
+    if (stubBytes.Size == 0) {
+        error = BuiltWithoutStubs;
+        return false;
+    }
     const std::vector<uint8_t> stub(stubBytes.Data, stubBytes.Data + stubBytes.Size);
     PeHeaders h{};
     if (!FindHeaders(stub, h)) {
