@@ -184,6 +184,17 @@ TEST(WindowsConsoleKeys, EveryScriptKeyComesThroughTheConsoleAsItself) {
     }
 }
 
+TEST(WindowsConsoleKeys, AltAndKeypadDigitsGiveTheirCharacterWithScanCodeZero) {
+    Key key{};
+    ASSERT_TRUE(windows::PcKeyFromAltComposition(u'\u00E9', key));
+    EXPECT_EQ(key.Scan, 0);
+    EXPECT_EQ(key.Char, 0x82);
+    ASSERT_TRUE(windows::PcKeyFromAltComposition(u'A', key));
+    EXPECT_EQ(key.Char, 'A');
+    EXPECT_FALSE(windows::PcKeyFromAltComposition(u'\u20AC', key));
+    EXPECT_FALSE(windows::PcKeyFromAltComposition(0, key));
+}
+
 // What a real console sends that no script names: modifier keys alone give
 // nothing, AltGr types its character, a key outside code page 437 gives nothing.
 TEST(WindowsConsoleKeys, PressesWithoutAPcKey) {
@@ -200,6 +211,7 @@ TEST(WindowsConsoleKeys, PressesWithoutAPcKey) {
         {{0x51, u'@', windows::RightAltPressed | windows::LeftCtrlPressed}, true, {0x03, '@'}},
         {{0x00, u'\u20AC', 0}, false, {}},
         {{0x25, 0, windows::LeftCtrlPressed | windows::EnhancedKey}, true, {0x73, 0}},
+        {{0x61, u'1', windows::LeftAltPressed}, false, {}},  // Alt and keypad 1: part of a composed character
     };
     for (const Case& c : cases) {
         Key key{};

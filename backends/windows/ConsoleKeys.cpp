@@ -65,6 +65,8 @@ bool PcKeyFromConsole(const ConsoleKeyEvent& event, Key& key) {
     const uint16_t vk = event.VirtualKey;
     const uint8_t modifiers = ModifierBits(event.ControlState);
     if (IsModifierOnly(vk)) return false;
+    // With Alt the keypad's digits compose a character, given when Alt is released.
+    if ((modifiers & terminal::AltBit) && vk >= VkNumpad0 && vk <= VkNumpad0 + 9) return false;
     // The keypad's digits with NumLock on carry their digit; off, they are the named keys.
     if (vk >= VkNumpad0 && vk <= VkNumpad0 + 9 && event.Char) {
         key = Key{terminal::KeypadScans[vk - VkNumpad0], static_cast<uint8_t>('0' + vk - VkNumpad0)};
@@ -113,6 +115,13 @@ bool PcKeyFromConsole(const ConsoleKeyEvent& event, Key& key) {
     }
     // Ctrl-[ gives ESC from the bracket's key, not from the Esc key.
     key = byte == terminal::EscKey.Char ? Key{UsScanCode('['), byte} : terminal::PlainByte(byte);
+    return true;
+}
+
+bool PcKeyFromAltComposition(char16_t ch, Key& key) {
+    uint8_t byte = 0;
+    if (ch == 0 || !Cp437FromCodePoint(ch, byte)) return false;
+    key = Key{0, byte};
     return true;
 }
 

@@ -23,6 +23,11 @@ constexpr uint32_t RightAltPressed = 0x01, LeftAltPressed = 0x02, RightCtrlPress
 // Ctrl or Alt alone, lock keys, characters outside code page 437).
 bool PcKeyFromConsole(const ConsoleKeyEvent& event, Key& key);
 
+// A character typed as Alt and keypad digits: the console gives it with the
+// release of Alt, as the keyboard BIOS gives it, with scan code 0; false when
+// code page 437 lacks it.
+bool PcKeyFromAltComposition(char16_t ch, Key& key);
+
 // The key press that gives a PC key; false when no press gives it. The
 // console helper of the tests types keys with it.
 bool ConsoleEventForKey(Key key, ConsoleKeyEvent& event);

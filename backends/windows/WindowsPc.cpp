@@ -315,9 +315,16 @@ void WindowsPc::TakeEvent(bool wait) {
         }
         return;
     }
-    if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) return;
+    if (record.EventType != KEY_EVENT) return;
     const KEY_EVENT_RECORD& k = record.Event.KeyEvent;
     Key key{};
+    if (!k.bKeyDown) {
+        // Alt released after keypad digits carries the character they composed.
+        if (k.wVirtualKeyCode == VK_MENU && PcKeyFromAltComposition(static_cast<char16_t>(k.uChar.UnicodeChar), key) &&
+            QueueLength < QueuedKeys)
+            Queue[QueueLength++] = key;
+        return;
+    }
     if (!PcKeyFromConsole(ConsoleKeyEvent{k.wVirtualKeyCode, static_cast<char16_t>(k.uChar.UnicodeChar),
                                           k.dwControlKeyState},
                           key))
