@@ -43,9 +43,12 @@ std::string Lines(size_t count, size_t width) {
     return text;
 }
 
-// The largest text that fits: LineCount 1 + lines, one line of filler.
+// Every text of the classic layout's capacity builds for DOS.
+static_assert(DosViewerTextStart <= DefaultTextStart);
+
+// The largest text that loads: LineCount 1 + lines, one line of filler.
 std::string LargestText() {
-    const size_t room = SegmentSize - DosViewerTextStart;
+    const size_t room = SegmentSize - DefaultTextStart;
     return std::string(room - 2 - 4, 'x') + "\r\n";  // text + two table entries fill the room exactly
 }
 
@@ -129,10 +132,16 @@ TEST(DosExecutable, StoresTheSettings) {
 TEST(DosExecutable, IsReproducible) { EXPECT_EQ(Build(Lines(40, 30)), Build(Lines(40, 30))); }
 
 TEST(DosExecutable, RefusesATextTooLargeWithTheFigures) {
-    // One byte more than the DOS viewer leaves room for: the in-memory image,
-    // whose text starts earlier, still takes it; the DOS build refuses it.
-    const std::string text = std::string(SegmentSize - DosViewerTextStart - 5, 'x') + "\r\n";
-    const LoadedDocument document = FromSource(text);
+    // An image whose text starts in front of the DOS viewer's TextStart can
+    // hold one byte more than the viewer leaves room for; the DOS build
+    // refuses it and writes nothing.
+    LoadedDocument document;
+    document.Segment = std::make_unique<uint8_t[]>(SegmentSize);
+    const size_t length = SegmentSize - DosViewerTextStart - 3;  // + 2 table entries: one byte too many
+    std::memset(document.Segment.get() + ImageOrigin, 'x', length - 2);
+    std::memcpy(document.Segment.get() + ImageOrigin + length - 2, "\r\n", 2);
+    document.Doc = DocumentImage{document.Segment.get(), ImageOrigin, static_cast<uint16_t>(length), 0, 0};
+    DeriveLineTable(document.Segment.get(), document.Doc);
     std::vector<uint8_t> file;
     std::string error;
     EXPECT_FALSE(BuildDosExecutable(document, {}, file, error));

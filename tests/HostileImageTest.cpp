@@ -133,12 +133,14 @@ std::string RowField(int16_t topLine) {
 }
 
 TEST(FullSegment, LoadsThroughTheFileAndPages) {
-    const std::string text = FillingText(DosViewerTextStart);
+    // The largest text that loads; the DOS viewer's text starts no later, so it builds.
+    const std::string text = FillingText(DefaultTextStart);
     BuiltFile built = Build(text);
     LoadedDocument read;
     std::string error;
     ASSERT_TRUE(ImageFromFile(built.File, read, error)) << error;
-    EXPECT_EQ(uint32_t{read.Doc.LineTablePosition} + 2u * read.Doc.LineCount, SegmentSize);
+    EXPECT_EQ(uint32_t{read.Doc.LineTablePosition} + 2u * read.Doc.LineCount,
+              SegmentSize - (DefaultTextStart - DosViewerTextStart));
 
     const auto run = testing::Simulate(text, "PgDn Down End Right PgUp Up \"f\" \"last\" Enter");
     EXPECT_EQ(run->End, RunEnd::Idle);

@@ -13,8 +13,9 @@ namespace selfshow {
 
 // Where the text starts in images built in memory: where the classic layout
 // of the format puts it, so a document of up to 59,544 bytes of text and line
-// table loads. The DOS viewer's own code is larger; a DOS build moves the
-// text behind it and refuses, with the figures, a text that no longer fits.
+// table loads. The DOS viewer's text starts there or earlier, so every text
+// that loads builds for DOS; a DOS build moves the text to the viewer's own
+// TextStart.
 constexpr uint16_t DefaultTextStart = 0x1768;
 constexpr uint8_t DefaultTextAttribute = 0x1F;
 

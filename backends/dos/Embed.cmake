@@ -1,6 +1,7 @@
 # Writes the viewer image as a C++ byte array, and a header with its text
 # position (read from the layout record, ImageLayout.h) that the hosted
-# builder uses too. The header is rewritten only when the position moves.
+# builder uses too, and the extents of the viewer's code from nasm's symbol
+# map, for the 8086 checks. The header is rewritten only when it changes.
 file(READ ${IMAGE} hex HEX)
 string(LENGTH "${hex}" digits)
 math(EXPR size "${digits} / 2")
@@ -11,6 +12,24 @@ if(NOT signature STREQUAL "53735631")
 endif()
 string(SUBSTRING "${hex}" 12 2 low)
 string(SUBSTRING "${hex}" 14 2 high)
+if("0x${high}${low}" GREATER 0x1768)
+  message(FATAL_ERROR "${IMAGE}: the text starts at ${high}${low}h, behind 1768h")
+endif()
+
+# A symbol's value from the map: "   VALUE   VALUE  NAME" lines.
+function(map_symbol name out)
+  file(STRINGS ${MAP} line REGEX "[ \t]${name}$")
+  if(NOT line)
+    message(FATAL_ERROR "${MAP}: no symbol ${name}")
+  endif()
+  string(REGEX MATCH "^[ \t]*([0-9A-Fa-f]+)" _ "${line}")
+  set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+map_symbol(Start entry_code)
+map_symbol(NoticeStart entry_end)
+map_symbol(CodeStart code_start)
+map_symbol(CodeEnd code_end)
+
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 string(REGEX REPLACE "((0x..,){16})" "\\1\n" bytes "${bytes}")
 file(WRITE ${OUT_CPP}.tmp
@@ -32,6 +51,10 @@ file(WRITE ${OUT_H}.tmp
   "extern const size_t DosViewerImageSize;\n\n"
   "// The first position behind the DOS viewer: where its document text starts.\n"
   "constexpr uint16_t DosViewerTextStart = 0x${high}${low};\n"
+  "// The viewer's code: the entry code behind the layout record, and the\n"
+  "// routines, each region as [start, end) positions in the segment.\n"
+  "constexpr uint16_t DosViewerEntryCode[2] = {0x${entry_code}, 0x${entry_end}};\n"
+  "constexpr uint16_t DosViewerCode[2] = {0x${code_start}, 0x${code_end}};\n"
   "// The tool's version, named in the notice of every file it builds.\n"
   "constexpr char ToolVersion[] = \"${VERSION}\";\n\n"
   "}  // namespace selfshow\n")

@@ -1,0 +1,71 @@
+; viewer/Bars.cpp: the title bar (row 0) and the status line (row 24).
+
+BarAttribute    equ     70h     ; black on light grey
+RowDigitsEnd    equ     70      ; cells 67-70
+ColDigitsEnd    equ     78      ; cells 76-78
+
+        section code
+Code.Bars:
+
+; DrawHeader: HeaderLine bytes 0-79 on row 0. Changes AX, BX, CX, DX.
+DrawHeader:
+        push    si
+        mov     si, HeaderLine
+        mov     dx, 0000h
+        call    DrawBar
+        call    VideoSetCursor          ; behind the last cell, as each cell's move is
+        pop     si
+        ret
+
+; DrawFooter: StatusLine bytes 0-79 on row 24. Always through the video
+; service first: with direct output on, this is where the hardware cursor
+; rests after every status refresh. Changes AX, BX, CX, DX.
+DrawFooter:
+        mov     dx, 1700h
+        call    SetCursor
+        push    si
+        mov     si, StatusLine
+        mov     dx, 1800h
+        call    DrawBar
+        pop     si
+        ret
+
+; DrawBar: SI the bar's text, DH its row: each cell's cursor move, then the
+; cell. Gives DL = 80. Changes AX, BX, CX, SI.
+DrawBar:
+        mov     bl, BarAttribute
+        mov     cx, 1
+.cell:  call    VideoSetCursor
+        lodsb
+        call    VideoWrite
+        inc     dl
+        cmp     dl, ScreenColumns
+        jb      .cell
+        ret
+
+; UpdateStatusLine: Row and Col digits into the status line, then DrawFooter.
+; Changes AX, BX, CX, DX, DI.
+UpdateStatusLine:
+        mov     ax, [TopLine]
+        inc     ax
+        mov     di, StatusLine + RowDigitsEnd
+        mov     cx, 4
+        call    StoreDigits
+        mov     ax, [ColumnOffset]
+        inc     ax
+        mov     di, StatusLine + ColDigitsEnd
+        mov     cx, 3
+        call    StoreDigits
+        jmp     DrawFooter
+
+; StoreDigits: AX number, DI its last cell, CX digits, stored from the last
+; cell back. Changes AX, BX, CX, DX, DI.
+StoreDigits:
+        mov     bx, 10
+.digit: xor     dx, dx
+        div     bx
+        add     dl, '0'
+        mov     [di], dl
+        dec     di
+        loop    .digit
+        ret

@@ -1,0 +1,401 @@
+; viewer/Cycle.cpp: start-up, the redraw cycle, key reading and dispatch,
+; and the orderly end.
+
+TextAreaTopLeft         equ 0100h       ; Window{1, 0, 23, 79}
+TextAreaBottomRight     equ 174Fh
+ExitStatusAttribute     equ 17h
+MonochromeSegment       equ 0B000h
+ColourSegment           equ 0B800h
+MonochromeStatusPort    equ 3BAh
+ColourStatusPort        equ 3DAh
+FirstFunctionKey        equ 3Bh
+NinthFunctionKey        equ 43h
+TenthFunctionKey        equ 44h
+LabelKeysIndex          equ 0
+EscIndex                equ 5
+UpIndex                 equ 9
+PassesHeld              equ 0FFFFh
+LongestRun              equ PassesHeld - 1
+PushOffPasses           equ 2 * 24
+
+        section data
+WrongModeMessage:       db 7, 'Wrong video mode, cannot display text', CR, LF, '$'
+
+; Scan codes of the keys the main loop handles; entry k is dispatch index k + 1.
+ScanCodeTable:
+        db      4Bh     ; Left
+        db      4Dh     ; Right
+        db      47h     ; Home
+        db      4Fh     ; End
+        db      01h     ; Esc
+        db      49h     ; PgUp
+        db      51h     ; PgDn
+        db      50h     ; Down
+        db      48h     ; Up
+        db      14h     ; T
+        db      21h     ; F
+        db      2Eh     ; C
+        db      31h     ; N
+        db      1Fh     ; S (Ctrl-S, Alt-S: the letter itself toggles the output route)
+        db      16h     ; U
+ScanCodeCount equ $ - ScanCodeTable
+
+; Handlers by dispatch index; index 0, the label keys, goes to GotoLabel.
+DispatchTable:
+        dw      GotoLabel, ScrollLeft, ScrollRight, HomeKey, GotoEnd
+        dw      EndViewer, PageUp, PageDown, LineDown, LineUp
+        dw      WriteDocument, FindString, ContinueSearch, GotoLine
+        dw      AutoScrollForwardKey, AutoScrollBackwardKey
+
+; What RunViewer does at each re-entry point, in ReEntry order.
+ReEntryTable:
+        dw      AtProceed, AtRestart, AtRedraw, AtUpdateStatus, AtMainLoop
+        dw      GotoTop, Quit, AtScrollBackThenRedraw, AtScrollForwardThenRedraw, DoSearch
+
+        section code
+Code.Cycle:
+
+; InitViewer: the fields that do not start at zero; the bars and the colour
+; are used where the builder stored them. Entered once, from Start.
+InitViewer:
+        mov     word [VideoSegment], MonochromeSegment
+        mov     word [CrtStatusPort], MonochromeStatusPort
+        ; fall through to RunViewer
+
+; RunViewer: the dispatch loop of the redraw cycle. Each step gives the next
+; re-entry point in AL. The redraw that ends a one-line scroll command is
+; part of that command's pass, so a line pushing the view on costs one pass
+; a step. Never returns.
+RunViewer:
+        call    StartUp
+.next:  cmp     byte [RedrawEndsScroll], 0
+        jne     .step
+        call    StartsPass
+        jne     .step
+        call    CountPass
+.step:  mov     byte [RedrawEndsScroll], 0
+        mov     bl, al
+        mov     bh, 0
+        shl     bx, 1
+        call    [ReEntryTable + bx]
+        jmp     .next
+
+; StartsPass: AL re-entry point. ZF set for Redraw and the two scroll-then-redraw points.
+StartsPass:
+        cmp     al, ReEntry.Redraw
+        je      .r
+        cmp     al, ReEntry.ScrollBackThenRedraw
+        je      .r
+        cmp     al, ReEntry.ScrollForwardThenRedraw
+.r:     ret
+
+AtProceed:                              ; a handler that finished without naming a point
+        mov     al, ReEntry.MainLoop
+        ret
+
+AtRestart:
+        call    Restart
+        mov     al, ReEntry.Redraw
+        ret
+
+AtRedraw:
+        call    ClearTextArea
+        call    DrawPage
+        mov     ah, ReEntry.UpdateStatus
+        ; fall through to After
+
+; After: AL what a drawing pass gave, AH where to go when it finished.
+After:
+        cmp     al, ReEntry.Proceed
+        jne     .r
+        mov     al, ah
+.r:     ret
+
+AtUpdateStatus:
+        call    UpdateStatusLine
+        mov     al, ReEntry.MainLoop
+        ret
+
+AtMainLoop:
+        jmp     MainLoop
+
+AtScrollBackThenRedraw:
+        call    ScrollBackOne
+        jmp     ThenRedraw
+AtScrollForwardThenRedraw:
+        call    ScrollForwardOne
+        ; fall through to ThenRedraw
+
+ThenRedraw:
+        mov     ah, ReEntry.Redraw
+        call    After
+        cmp     al, ReEntry.Redraw
+        jne     .r
+        mov     byte [RedrawEndsScroll], 1
+.r:     ret
+
+; StartUp: the video mode decides the segment and port of direct output;
+; without an 80-column text mode the viewer ends at once, as a memory-image
+; program does, by int 20h. Gives AL = Restart. Changes AX, BX, DX.
+StartUp:
+        call    GetVideoMode
+        cmp     al, 7
+        je      .shown
+        mov     word [VideoSegment], ColourSegment
+        mov     word [CrtStatusPort], ColourStatusPort
+        cmp     al, 2
+        je      .shown
+        cmp     al, 3
+        je      .shown
+        mov     dx, WrongModeMessage
+        call    DisplayString
+        int     20h
+.shown: mov     word [TopLine], 0
+        mov     al, ReEntry.Restart
+        ret
+
+; Restart: re-applies the leading colour code. Changes AX, CL, SI.
+Restart:
+        cmp     word [DocumentLength], 0
+        je      .r
+        cmp     byte [TextStart], Tilde
+        jne     .r
+        mov     si, TextStart + 1
+        call    ParseColour
+.r:     ret
+
+; ReadKey: waits for a key the main loop handles. Gives BL the dispatch
+; index, and for index 0 AL the label character. Changes AX, BX, CX, DI.
+ReadKey:
+.read:  call    ReadKeyboard
+        mov     cl, al
+        or      cl, 20h                 ; S or s
+        cmp     cl, 's'
+        jne     .scan
+        xor     byte [DirectVideo], 1
+        jmp     .read
+.scan:  mov     al, ah
+        mov     di, ScanCodeTable
+        mov     cx, ScanCodeCount
+        repne   scasb
+        jne     .function
+        mov     bl, ScanCodeCount
+        sub     bl, cl
+        ret
+.function:
+        mov     bl, LabelKeysIndex
+        cmp     al, FirstFunctionKey
+        jb      .read
+        cmp     al, NinthFunctionKey
+        ja      .tenth
+        sub     al, 0Ah                 ; F1 is "1"
+        ret
+.tenth: cmp     al, TenthFunctionKey
+        jne     .read
+        mov     al, '0'
+        ret
+
+; MainLoop: acts on a pending request, else reads a key and runs its handler.
+; Gives AL the next re-entry point. Changes every register.
+MainLoop:
+        cmp     byte [QuitRequest], 0
+        jne     EndViewer
+        mov     al, [PendingLabel]
+        cmp     al, 0
+        je      .requests
+        mov     byte [PendingLabel], 0
+        mov     byte [ScrollRequest], ScrollNone
+        jmp     GotoLabel
+.requests:
+        mov     al, [ScrollRequest]
+        cmp     al, ScrollForward
+        je      AutoScrollForwardKey
+        cmp     al, ScrollBackward
+        je      AutoScrollBackwardKey
+        cmp     al, ScrollToTop
+        jne     .keys
+        mov     byte [ScrollRequest], ScrollNone
+        jmp     HomeKey
+.keys:  call    ReadKey
+        call    StartKeylessRun
+        cmp     bl, UpIndex
+        je      .restricted
+        mov     byte [HideText], 0
+.restricted:
+        cmp     byte [KeysRestricted], 0
+        je      .dispatch
+        cmp     bl, LabelKeysIndex
+        je      .dispatch
+        cmp     bl, EscIndex
+        jne     .keys
+.dispatch:
+        mov     bh, 0
+        shl     bx, 1
+        jmp     [DispatchTable + bx]
+
+EndViewer:
+        mov     al, ReEntry.Quit
+        ret
+HomeKey:
+        mov     al, ReEntry.GotoTop
+        ret
+AutoScrollForwardKey:
+        mov     al, 0
+        jmp     AutoScroll
+AutoScrollBackwardKey:
+        mov     al, 1
+        jmp     AutoScroll
+
+; Quit: clears the status row, leaves the cursor on row 23 and ends.
+Quit:
+        mov     al, 0
+        mov     bh, ExitStatusAttribute
+        mov     cx, 1800h
+        mov     dx, 184Fh
+        call    ScrollDown
+        mov     dx, 1700h
+        call    VideoSetCursor
+        jmp     EndProgram
+
+; ClearTextArea: clears rows 1-23 in TextAttribute and draws the title bar.
+; Changes AX, BX, CX, DX.
+ClearTextArea:
+        mov     al, 0
+        mov     bh, [TextAttribute]
+        mov     cx, TextAreaTopLeft
+        mov     dx, TextAreaBottomRight
+        call    ScrollDown
+        jmp     DrawHeader
+
+; DrawPage: the lines from TopLine on, rows 1-23. Gives AL Proceed, or the
+; re-entry point a command abandoned the pass for. Changes every register.
+DrawPage:
+        mov     word [DrawRow], 1
+        mov     ax, [TopLine]
+        mov     cx, 23
+.row:   call    IsRealLine
+        jnc     .proceed
+        push    ax
+        push    cx
+        call    DrawDocumentLine
+        pop     cx
+        pop     bx
+        cmp     al, ReEntry.Proceed
+        jne     .r
+        lea     ax, [bx + 1]
+        inc     word [DrawRow]
+        loop    .row
+.proceed:
+        mov     al, ReEntry.Proceed
+.r:     ret
+
+; MovingCommandsHeld: ZF set while the redraw cycle holds the commands that
+; move the view or jump, to end a run of passes that never comes back to a key.
+MovingCommandsHeld:
+        cmp     word [PassesSinceKey], PassesHeld
+        ret
+
+; StartKeylessRun: the reader has just been asked for a key; the passes
+; that follow start a new run. Changes nothing but flags.
+StartKeylessRun:
+        mov     word [PassesSinceKey], 0
+        mov     byte [CommandRunSinceKey], 0
+        ret
+
+; GotoTop: ColumnOffset and TopLine 0, then Restart.
+GotoTop:
+        xor     ax, ax
+        mov     [ColumnOffset], ax
+        mov     [TopLine], ax
+        mov     al, ReEntry.Restart
+        ret
+
+; Commands can send the cycle round for ever without a key: a ~/D on the
+; last page, a ~/T on the first, lines that push each other back and forth.
+; A run of passes without a key asked for therefore ends after a bound taken
+; from the document: a pass for every line the view can move over, one for
+; every anchor a label can jump to, and two pages' worth of steps for a line
+; pushing itself off a page. Then the page is drawn once more with the
+; moving commands held, and MainLoop reads a key.
+
+; CountPass: AL the pass about to start. Gives AL that pass, or Redraw once
+; the run is too long. Changes AH, BX, CX, DX, SI.
+CountPass:
+        mov     cx, [PassesSinceKey]
+        cmp     cx, PassesHeld
+        je      .r
+        inc     cx
+        mov     [PassesSinceKey], cx
+        push    ax
+        call    RunIsTooLong
+        pop     ax
+        jnc     .r
+        mov     word [PassesSinceKey], PassesHeld
+        mov     byte [ScrollRequest], ScrollNone
+        mov     byte [PendingLabel], 0
+        mov     al, ReEntry.Redraw
+.r:     ret
+
+; RunIsTooLong: CX passes. CF set when the run has reached its bound. The
+; anchors are counted once, the first time a run outlasts the lines' share.
+; Changes AX, BX, SI.
+RunIsTooLong:
+        mov     ax, [LineCount]
+        add     ax, PushOffPasses
+        call    AtMostLongestRun
+        cmp     cx, ax
+        jb      .short
+        mov     ax, [LongestKeylessRun]
+        cmp     ax, 0
+        jne     .bound
+        call    AnchorsAtMost
+        add     ax, [LineCount]
+        jc      .capped
+        add     ax, PushOffPasses
+.capped:
+        call    AtMostLongestRun
+        mov     [LongestKeylessRun], ax
+.bound: cmp     cx, ax
+        cmc
+        ret
+.short: clc
+        ret
+
+; AtMostLongestRun: AX a count, CF its bit 16. Gives AX at most LongestRun.
+AtMostLongestRun:
+        jc      .cap
+        cmp     ax, LongestRun
+        jbe     .r
+.cap:   mov     ax, LongestRun
+.r:     ret
+
+; AnchorsAtMost: gives AX the number of ~# in the text, whatever follows:
+; at least as many as the anchors. Changes BX, SI.
+AnchorsAtMost:
+        push    cx
+        xor     bx, bx
+        mov     si, TextStart
+        mov     cx, [DocumentLength]
+        jcxz    .done
+        dec     cx
+        jcxz    .done
+.scan:  lodsb
+        cmp     al, Tilde
+        jne     .next
+        cmp     byte [si], '#'
+        jne     .next
+        inc     bx
+.next:  loop    .scan
+.done:  mov     ax, bx
+        pop     cx
+        ret
+
+; IsRealLine: AX line. CF set when it is one of lines 0 to LineCount - 2.
+IsRealLine:
+        test    ax, ax                  ; clears CF
+        js      .r
+        push    ax
+        inc     ax
+        cmp     ax, [LineCount]
+        pop     ax
+.r:     ret

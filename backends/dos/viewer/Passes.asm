@@ -1,0 +1,125 @@
+; locate/Passes.h and locate/Prompt.h: the order in which label jumps and
+; searches look through the document, and the status-row prompts.
+
+PromptRow       equ     24
+
+        section code
+Code.Passes:
+
+; LineStart: BX line. Gives SI its first byte, entry BX of the LineTable.
+LineStart:
+        mov     si, bx
+        shl     si, 1
+        add     si, [LineTablePosition]
+        mov     si, [si]
+        ret
+
+; LineLength: SI a line's first byte. Gives AX the bytes before its CR.
+LineLength:
+        push    si
+        xor     ax, ax
+.count: cmp     byte [si], CR
+        je      .r
+        inc     si
+        inc     ax
+        cmp     ax, 0FFFFh
+        jne     .count
+.r:     pop     si
+        ret
+
+; ScanPasses: AX topLine, CX firstOffset (FFFFh stands for any offset no
+; line reaches), BP the scan: SI position, CF set on a match; it may change
+; AX, CX and SI. The rest of the top line from firstOffset, skipped when
+; the line is not longer than that, so that no scan starts behind the CR;
+; the lines below it; then from line 0 round to the top line again, from
+; its start. Gives AX the first line that matched, with SI as the scan left
+; it, or -1. Changes BX, DI.
+ScanPasses:
+        mov     di, ax                  ; topLine
+        call    IsRealLine
+        jnc     .below
+        mov     bx, ax
+        call    LineStart
+        call    LineLength
+        cmp     ax, cx
+        jbe     .below
+        add     si, cx
+        call    bp
+        jc      .found
+.below: lea     bx, [di + 1]
+        test    di, di
+        jns     .lines
+        xor     bx, bx
+.lines: mov     ax, bx
+        call    IsRealLine
+        jnc     .round
+        call    LineStart
+        call    bp
+        jc      .found
+        inc     bx
+        jmp     .lines
+.round: xor     bx, bx
+.again: cmp     bx, di
+        jg      .none
+        mov     ax, bx
+        call    IsRealLine
+        jnc     .none
+        call    LineStart
+        call    bp
+        jc      .found
+        inc     bx
+        jmp     .again
+.none:  mov     ax, -1
+        ret
+.found: mov     ax, bx
+        ret
+
+; OffsetBehindColumn: gives CX ColumnOffset + 1, where a scan of the top
+; line starts: one byte behind the view passes over what the view stands
+; at. 10000h comes out as FFFFh, which no line is longer than either.
+OffsetBehindColumn:
+        mov     cx, [ColumnOffset]
+        inc     cx
+        jnz     .r
+        dec     cx
+.r:     ret
+
+; WritePrompt: SI the prompt's words, ending in NUL. A CR and exactly 79
+; characters by teletype, so the cursor stops in column 79 and the screen
+; never scrolls; teletype keeps each cell's attribute, so the prompt takes
+; the status line's colours. Changes AX, CX, DX, SI.
+WritePrompt:
+        mov     dx, PromptRow * 256
+        call    SetCursor
+        mov     al, CR
+        call    Teletype
+        mov     cx, ScreenColumns - 1
+.words: lodsb
+        cmp     al, 0
+        je      .spaces
+        call    Teletype
+        loop    .words
+.spaces:
+        mov     al, ' '
+.space: call    Teletype
+        loop    .space
+        ret
+
+; AskOnStatusRow: SI the prompt's words, DL the field's column, DI the
+; field's text, BL its capacity. CF set when the reader ended the edit with
+; Enter on a text that is not empty. Changes AX, BX, CX, DX, SI.
+AskOnStatusRow:
+        push    dx
+        call    WritePrompt
+        pop     dx
+        mov     dh, PromptRow
+        call    SetCursor
+        call    EditField
+        cmp     al, EscChar
+        je      .no
+        cmp     byte [di], 0
+        je      .no
+        stc
+        ret
+.no:    clc
+        ret

@@ -1,0 +1,111 @@
+; locate/Search.cpp: F asks for a string, C goes on to the next line holding
+; it; the ~/{text} command enters DoSearch with the text already in the field.
+
+SearchFieldColumn equ   15
+
+        section data
+SearchPrompt:   db      'Enter string:', 0
+
+        section code
+Code.Search:
+
+; Capital: AL a byte; a to z become capitals.
+Capital:
+        cmp     al, 'a'
+        jb      .r
+        cmp     al, 'z'
+        ja      .r
+        sub     al, 20h
+.r:     ret
+
+; SearchLine: SI position. CF set when the search text (in capitals,
+; SearchLength bytes) occurs in the line from SI up to its CR, letters a to
+; z taken as capitals. Changes AX, CX, SI.
+SearchLine:
+        push    bx
+        push    di
+.candidate:
+        lodsb
+        cmp     al, CR
+        je      .no
+        call    Capital
+        cmp     al, [SearchField]
+        jne     .candidate
+        mov     bx, si
+        mov     di, SearchField + 1
+        mov     cx, 1                   ; matched
+.more:  cmp     cx, [SearchLength]
+        jae     .yes
+        mov     al, [bx]
+        inc     bx
+        cmp     al, CR                  ; no later candidate could fit before the line end either
+        je      .no
+        call    Capital
+        cmp     al, [di]
+        jne     .candidate              ; restart one byte behind the candidate's first byte
+        inc     di
+        inc     cx
+        jmp     .more
+.yes:   stc
+        jmp     .r
+.no:    clc
+.r:     pop     di
+        pop     bx
+        ret
+
+; SearchFrom: AX topLine, CX firstOffset; then ShowMatch: the line found
+; is shown from its first byte, no match leaves the view. Gives AL Redraw.
+SearchFrom:
+        mov     bp, SearchLine
+        call    ScanPasses
+        test    ax, ax
+        js      .redraw
+        mov     word [ColumnOffset], 0
+        mov     [TopLine], ax
+.redraw:
+        jmp     Redrawn
+
+; DoSearch: measures and capitalises the search text, then searches from
+; behind ColumnOffset in the top line. Gives AL Redraw. Changes every register.
+DoSearch:
+        mov     si, SearchField
+        xor     cx, cx
+.measure:
+        cmp     byte [si], 0
+        je      .measured
+        inc     si
+        inc     cx
+        cmp     cx, SearchCapacity
+        jb      .measure
+.measured:
+        mov     [SearchLength], cx
+        jcxz    .redraw
+        mov     si, SearchField
+.capital:
+        mov     al, [si]
+        call    Capital
+        mov     [si], al
+        inc     si
+        loop    .capital
+        call    OffsetBehindColumn
+        mov     ax, [TopLine]
+        jmp     SearchFrom
+.redraw:
+        jmp     Redrawn
+
+FindString:
+        mov     si, SearchPrompt
+        mov     dl, SearchFieldColumn
+        mov     di, SearchField
+        mov     bl, SearchCapacity
+        call    AskOnStatusRow
+        jc      DoSearch
+        jmp     Redrawn
+
+; ContinueSearch: the stored text and length as they stand: no measuring,
+; no capitals; from the line below the top line, at its start.
+ContinueSearch:
+        mov     ax, [TopLine]
+        inc     ax
+        xor     cx, cx
+        jmp     SearchFrom

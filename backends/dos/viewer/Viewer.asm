@@ -1,0 +1,159 @@
+; The DOS viewer: one memory image of the program's own segment from 100h,
+; for any PC from the 8088 on. It runs the same routines as the C++ core
+; (viewer/, render/, locate/, input/, actions/), under the same names, with
+; the same fields and re-entry points; each file here follows one core file.
+;
+; Image order: the entry code with the layout record the builder reads; the
+; notice area, which once running holds the zero-initialised state and the
+; stack; the code; its constant data; the settings and header fields the
+; builder fills in; then, at TextStart, the text and its line table.
+;
+; Conventions: CS = DS = ES = SS = the program segment prefix's segment, the
+; direction flag clear. A routine changes the registers its opening comment
+; names; a re-entry point comes back in AL. Flags are never preserved.
+
+        cpu     8086
+        bits    16
+        org     100h
+        [map symbols viewer.map]
+
+; --- constants shared by the routines ---
+CR              equ     0Dh
+LF              equ     0Ah
+Tilde           equ     '~'
+ScreenColumns   equ     80
+EscChar         equ     1Bh
+EnterChar       equ     0Dh
+
+; ReEntry, in the order of the core's enum.
+ReEntry.Proceed                 equ 0
+ReEntry.Restart                 equ 1
+ReEntry.Redraw                  equ 2
+ReEntry.UpdateStatus            equ 3
+ReEntry.MainLoop                equ 4
+ReEntry.GotoTop                 equ 5
+ReEntry.Quit                    equ 6
+ReEntry.ScrollBackThenRedraw    equ 7
+ReEntry.ScrollForwardThenRedraw equ 8
+ReEntry.DoSearch                equ 9
+
+ScrollNone      equ     00h
+ScrollForward   equ     01h
+ScrollBackward  equ     0FFh
+ScrollToTop     equ     0FEh
+
+HeaderLineSize  equ     81
+StatusLineSize  equ     119
+KeySummaryCells equ     63
+SearchCapacity  equ     63
+LineNumberCapacity equ  4
+FileNameCapacity equ    64
+
+NoticeRoom      equ     389     ; a notice of five document lines, with its 1Ah
+StackSize       equ     320     ; measured deepest use plus room for interrupts
+
+; --- entry code and layout record (read by tool/DosExecutable.cpp) ---
+        section entry
+EntryPoint:
+        jmp     short Start
+        db      'SsV1'
+        dw      TextStart, ImageSettings, ImageFields, NoticeStart, NoticeSize
+
+; CS names our program segment prefix (the header's CS and SS are FFF0h).
+; Every segment register gets that value, the stack moves into the image,
+; so nothing behind the line table is used, and the state is cleared.
+Start:
+        mov     ax, cs
+        mov     ds, ax
+        mov     es, ax
+        cli                             ; early 8088s let an interrupt in after a load of SS
+        mov     ss, ax
+        mov     sp, StackTop
+        sti
+        cld
+        mov     di, ZeroStart
+        mov     cx, ZeroEnd - ZeroStart
+        xor     al, al
+        rep     stosb
+        jmp     near InitViewer
+
+; The notice is there for a listing of the file; the viewer never reads it,
+; so once running it keeps its state and its stack there.
+NoticeStart:
+        absolute NoticeStart
+ZeroStart:
+; ViewerState
+TopLine:                resw 1
+ColumnOffset:           resw 1
+DrawRow:                resw 1
+ScrollRequest:          resb 1
+QuitRequest:            resb 1
+HideText:               resb 1
+PendingLabel:           resb 1
+KeysRestricted:         resb 1
+DirectVideo:            resb 1
+AutoScrollDirection:    resb 1
+InsertMode:             resb 1
+VideoSegment:           resw 1
+CrtStatusPort:          resw 1
+DirectOffset:           resw 1
+SearchLength:           resw 1
+SearchField:            resb SearchCapacity + 1
+LineNumberField:        resb LineNumberCapacity + 1
+FileNameField:          resb FileNameCapacity + 1
+PassesSinceKey:         resw 1
+CommandRunSinceKey:     resb 1
+LongestKeylessRun:      resw 1
+; locals of routines that call others which change every register
+RedrawEndsScroll:       resb 1  ; RunViewer
+Period:                 resw 1  ; AutoScroll
+FieldCapacity:          resb 1  ; EditField
+EditIndex:              resb 1
+EditStart:              resw 1
+; RunCommand: the command tail, the EXEC parameter block, the saved stack
+Tail:                   resb 1 + 3 + 124 + 1
+ExecBlock:              resw 7
+SavedStackSegment:      resw 1
+SavedStackPointer:      resw 1
+ZeroEnd:
+        section entry
+NoticeSize      equ     (ZeroEnd - NoticeStart + StackSize) > NoticeRoom ? (ZeroEnd - NoticeStart + StackSize) : NoticeRoom
+        times   NoticeSize db 0
+StackTop:
+
+        section code follows=entry align=1
+CodeStart:
+        section data follows=code align=1
+DataStart:
+
+%include "Services.asm"
+%include "VideoCall.asm"
+%include "Cycle.asm"
+%include "Bars.asm"
+%include "Viewport.asm"
+%include "AutoScroll.asm"
+%include "DrawLine.asm"
+%include "Commands.asm"
+%include "Passes.asm"
+%include "Labels.asm"
+%include "Search.asm"
+%include "GotoLine.asm"
+%include "EditField.asm"
+%include "WriteDocument.asm"
+%include "RunCommand.asm"
+
+        section code
+CodeEnd:
+
+; --- filled in by the builder ---
+        section settings follows=data align=1
+DataEnd:
+ImageSettings:
+TextAttribute:          db 0
+HeaderLine:             times HeaderLineSize db 0
+StatusLine:             times StatusLineSize db 0
+ImageFields:
+DocumentLength:         dw 0
+LineCount:              dw 0
+LineTablePosition:      dw 0
+TextStart:

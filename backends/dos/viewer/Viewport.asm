@@ -1,0 +1,137 @@
+; viewer/Viewport.cpp: moving the view.
+
+PageHeight      equ     23
+HorizontalStep  equ     20
+MaxColumnOffset equ     1020
+
+        section code
+Code.Viewport:
+
+; ClampTopLine: TopLine into 0 to LastTopLine. Changes AX, CX.
+ClampTopLine:
+        mov     ax, [TopLine]
+        mov     cx, [LineCount]
+        cmp     cx, 23
+        jbe     .zero                   ; fits on one page
+        test    ax, ax
+        js      .zero
+        sub     cx, 24
+        cmp     ax, cx
+        jle     .r
+        mov     ax, cx
+        jmp     .store
+.zero:  xor     ax, ax
+.store: mov     [TopLine], ax
+.r:     ret
+
+; ScrollTextArea: AH 06h up or 07h down, by one line in TextAttribute.
+; Changes AX, BX, CX, DX.
+ScrollTextArea:
+        mov     al, 1
+        mov     bh, [TextAttribute]
+        mov     cx, TextAreaTopLeft
+        mov     dx, TextAreaBottomRight
+        jmp     VideoService
+
+; ScrollForwardOne and ScrollBackOne: the view one line on or back, the
+; new line drawn into the row that came free. Give AL Proceed, or where a
+; command on that line sends the cycle. Change every register.
+ScrollForwardOne:
+        mov     cx, [LineCount]
+        cmp     cx, 23
+        jbe     .proceed
+        sub     cx, 24
+        mov     ax, [TopLine]
+        cmp     ax, cx
+        jge     .proceed
+        inc     ax
+        mov     [TopLine], ax
+        mov     ah, 06h
+        call    ScrollTextArea
+        mov     word [DrawRow], 23
+        mov     ax, [TopLine]
+        add     ax, 22
+        jmp     DrawDocumentLine
+.proceed:
+        mov     al, ReEntry.Proceed
+        ret
+
+ScrollBackOne:
+        mov     ax, [TopLine]
+        cmp     ax, 0
+        je      ScrollForwardOne.proceed
+        dec     ax
+        mov     [TopLine], ax
+        mov     ah, 07h
+        call    ScrollTextArea
+        mov     word [DrawRow], 1
+        mov     ax, [TopLine]
+        jmp     DrawDocumentLine
+
+; The handlers below give AL the next re-entry point and change every register.
+ScrollLeft:
+        mov     ax, [ColumnOffset]
+        sub     ax, HorizontalStep
+        jns     .store
+        xor     ax, ax
+.store: mov     [ColumnOffset], ax
+        jmp     Redrawn
+
+ScrollRight:
+        mov     ax, [ColumnOffset]
+        cmp     ax, MaxColumnOffset - HorizontalStep
+        jl      .step                   ; widened: an offset near the 16-bit limit cannot wrap
+        mov     ax, MaxColumnOffset - HorizontalStep
+.step:  add     ax, HorizontalStep
+        mov     [ColumnOffset], ax
+        jmp     Redrawn
+
+GotoEnd:
+        mov     word [ColumnOffset], 0
+        mov     ax, [LineCount]
+        sub     ax, 24
+        jmp     ClampedRedraw
+
+PageUp:
+        mov     ax, [TopLine]
+        cmp     ax, 0
+        je      MainLoopNext
+        sub     ax, PageHeight
+        jmp     ClampedRedraw
+
+PageDown:
+        mov     ax, [TopLine]
+        cmp     ax, 7FFFh - PageHeight
+        jle     .step
+        mov     ax, 7FFFh - PageHeight
+.step:  add     ax, PageHeight
+        ; fall through to ClampedRedraw
+
+; ClampedRedraw: AX the new TopLine, clamped, then Redraw.
+ClampedRedraw:
+        mov     [TopLine], ax
+        call    ClampTopLine
+Redrawn:
+        mov     al, ReEntry.Redraw
+        ret
+
+MainLoopNext:
+        mov     al, ReEntry.MainLoop
+        ret
+
+LineUp:
+        cmp     word [TopLine], 0
+        je      MainLoopNext
+        call    ScrollBackOne
+        jmp     StatusUnlessAbandoned
+
+LineDown:
+        call    ScrollForwardOne
+        ; fall through to StatusUnlessAbandoned
+
+; StatusUnlessAbandoned: AL what the scroll gave; Proceed becomes UpdateStatus.
+StatusUnlessAbandoned:
+        cmp     al, ReEntry.Proceed
+        jne     .r
+        mov     al, ReEntry.UpdateStatus
+.r:     ret
