@@ -63,6 +63,21 @@ TEST(Cycles, FullPagesOfWideLinesStillComeBackToAKey) {
     EXPECT_EQ(run->Trimmed(23), std::string(79, 'z'));
 }
 
+TEST(Cycles, TheModelWaitsForTheViewersOwnBound) {
+    // A ~/U on every pass for the length of the document: more screen
+    // requests without a key than any one pass makes, and the viewer still
+    // ends the run itself and reads the Esc.
+    std::string text;
+    for (int i = 0; i < 225; ++i) {
+        std::string line;
+        for (int k = 0; k < 8; ++k) line += "Line " + std::string(4 - std::to_string(i).size(), '0') + std::to_string(i) + " ";
+        text += (i == 22 ? "~/U" : "") + line + "\n";
+    }
+    auto run = Simulate(text, "Esc");
+    EXPECT_EQ(run->End, RunEnd::Exit);
+    for (int row = 1; row <= 23; ++row) EXPECT_EQ(run->Row(row).substr(0, 9), "Line 00" + std::string(row - 1 < 10 ? "0" : "") + std::to_string(row - 1)) << row;
+}
+
 TEST(Cycles, TheReaderCarriesOnAfterABrokenCycle) {
     auto esc = Simulate(Document(60, {{10, "~/Ttop"}}), "Esc");
     EXPECT_EQ(esc->End, RunEnd::Exit);

@@ -12,6 +12,10 @@ namespace selfshow {
 namespace {
 
 constexpr uint16_t FirstHandle = 5;  // 0-4 are DOS's standard handles
+// Screen requests one text byte can cost in a pass, drawn twice (a one-line
+// scroll and the redraw that ends it): a code of three bytes redrawing a bar
+// of 80 cells, each cell up to four requests with direct video.
+constexpr uint32_t WorkPerTextByte = 512;
 
 bool SameName(const std::string& a, const std::string& b) {
     return a.size() == b.size() &&
@@ -39,6 +43,9 @@ void ModelPc::SetEnvironment(const std::vector<std::string>& entries) {
 }
 
 RunEnd ModelPc::Run(Viewer& viewer) {
+    Running = &viewer;
+    PassMark = viewer.State.PassesSinceKey;
+    PassWorkLimit = WorkLimit + WorkPerTextByte * uint32_t{viewer.Doc.DocumentLength};
     if (setjmp(Escape) == 0) {
         RunViewer(viewer);
         End = RunEnd::Exit;  // RunViewer only ends through EndProgram; kept for completeness
@@ -75,8 +82,17 @@ bool ModelPc::Denied(const std::string& name) const {
 
 // --- time and work budget ---
 
+// A run of passes without a key ends by the viewer's own bound, however
+// long it takes; a pass that has started starts the count afresh. Only work
+// beyond what any one pass can do is taken for a hang.
 void ModelPc::CountWork() {
-    if (++Work > WorkLimit) Finish(RunEnd::Budget);
+    if (++Work <= (Running ? PassWorkLimit : WorkLimit)) return;
+    if (Running && Running->State.PassesSinceKey != PassMark) {
+        PassMark = Running->State.PassesSinceKey;
+        Work = 0;
+        return;
+    }
+    Finish(RunEnd::Budget);
 }
 
 void ModelPc::CheckTickBudget() {

@@ -43,7 +43,10 @@ public:
     std::vector<ScriptKey> Keys;
     std::vector<uint8_t> Environment;  // name=value NUL ... NUL
     uint32_t MaxTicks = 10000;
-    uint32_t WorkLimit = 1000000;      // screen requests without keyboard or clock
+    // Screen requests without keyboard or clock within one drawing pass: the
+    // viewer's own cycle bound ends every run of passes, so only a pass that
+    // never ends is a hang. Raised by the document's size (see CountWork).
+    uint32_t WorkLimit = 1000000;
     std::vector<std::string> DeniedNames;
     std::vector<ModelFile> Files;
 
@@ -114,6 +117,9 @@ private:
     size_t NextKey = 0;
     uint32_t LastTaken = 0;
     uint32_t Work = 0;
+    uint32_t PassWorkLimit = 0;        // WorkLimit and the document's share
+    const Viewer* Running = nullptr;   // the viewer Run drives
+    uint16_t PassMark = 0;             // its pass count when Work was last reset
     uint8_t CrtPhase = 0;
     std::vector<OpenHandle> Handles;
     std::jmp_buf Escape;
