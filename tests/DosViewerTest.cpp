@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -63,29 +64,44 @@ struct DosScreen {
     uint8_t CursorRow = 0, CursorColumn = 0, Mode = 0;
 };
 
-// Runs VIEW.EXE in DOSBox after placing the keys; the screen it left.
-DosScreen RunInDosBox(const DosFolder& folder, const std::vector<ScriptKey>& keys, bool hercules) {
-    std::string putKeys = "PUTKEYS";
-    for (const ScriptKey& key : keys) putKeys.append(1, ' ').append(Hex4(key.Pressed));
-    std::ofstream(folder.Dir / "RUN.BAT") << "@echo off\r\n" << putKeys << "\r\nVIEW.EXE\r\nDUMPSCR SCREEN.BIN\r\nexit\r\n";
+// One program run in a DOSBox session: the keys placed first, then the program.
+struct DosCase {
+    std::string Program;  // 8.3 name in the folder
+    std::vector<ScriptKey> Keys;
+};
+
+// Runs the cases one after another in one DOSBox session; the screen each
+// left. A case whose screen is missing (DOSBox timed out in it) gives an
+// empty screen, as do the ones after it.
+std::vector<DosScreen> RunInDosBox(const DosFolder& folder, const std::vector<DosCase>& cases, bool hercules,
+                                   int timeoutSeconds = 60) {
+    std::ofstream batch(folder.Dir / "RUN.BAT");
+    batch << "@echo off\r\n";
+    for (size_t i = 0; i < cases.size(); ++i) {
+        std::string putKeys = "PUTKEYS";
+        for (const ScriptKey& key : cases[i].Keys) putKeys.append(1, ' ').append(Hex4(key.Pressed));
+        batch << putKeys << "\r\n" << cases[i].Program << "\r\nDUMPSCR S" << i << ".BIN\r\n";
+    }
+    batch << "exit\r\n";
+    batch.close();
     std::ofstream(folder.Dir / "dosbox.conf")
         << "[dosbox]\nmachine=" << (hercules ? "hercules" : "svga_s3") << "\n[cpu]\ncycles=max\n"
         << "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[midi]\nmpu401=none\n";
     const std::string command = "cd '" + folder.Dir.string() +
-                                "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 dosbox -conf dosbox.conf "
-                                "-c 'mount c .' -c 'c:' -c 'RUN.BAT' -c 'exit' >dosbox.log 2>&1";
+                                "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout " +
+                                std::to_string(timeoutSeconds) +
+                                " dosbox -conf dosbox.conf -c 'mount c .' -c 'c:' -c 'RUN.BAT' -c 'exit' >dosbox.log 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << "dosbox failed or timed out: " << command;
-    DosScreen screen;
-    const std::vector<uint8_t> dump = ReadBytes(folder.Dir / "SCREEN.BIN");
-    if (dump.size() != ScreenBytes + 3) {
-        ADD_FAILURE() << "no screen dump from DOSBox (" << dump.size() << " bytes)";
-        return screen;
+    std::vector<DosScreen> screens(cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::vector<uint8_t> dump = ReadBytes(folder.Dir / ("S" + std::to_string(i) + ".BIN"));
+        if (dump.size() != ScreenBytes + 3) continue;
+        screens[i].Cells.assign(dump.begin(), dump.begin() + ScreenBytes);
+        screens[i].CursorRow = dump[ScreenBytes];
+        screens[i].CursorColumn = dump[ScreenBytes + 1];
+        screens[i].Mode = dump[ScreenBytes + 2];
     }
-    screen.Cells.assign(dump.begin(), dump.begin() + ScreenBytes);
-    screen.CursorRow = dump[ScreenBytes];
-    screen.CursorColumn = dump[ScreenBytes + 1];
-    screen.Mode = dump[ScreenBytes + 2];
-    return screen;
+    return screens;
 }
 
 struct ModelRun {
@@ -162,22 +178,28 @@ std::vector<ScriptKey> Keys(const char* script) {
     return keys;
 }
 
-void ExpectSameScreen(const DosScreen& dos, const ModelPc& model) {
-    ASSERT_EQ(dos.Cells.size(), ScreenBytes);
+// How the two screens differ, up to five cells and the cursor; empty when they do not.
+std::string ScreenDifference(const DosScreen& dos, const ModelPc& model) {
+    if (dos.Cells.size() != ScreenBytes) return "no screen dump from DOSBox";
+    std::string out;
     int differing = 0;
     for (int row = 0; row < ScreenRows; ++row)
         for (int column = 0; column < ScreenColumns; ++column) {
             const size_t at = (row * 80 + column) * 2;
-            const bool same = dos.Cells[at] == model.CharAt(row, column) && dos.Cells[at + 1] == model.AttrAt(row, column);
-            if (!same && ++differing <= 5)
-                ADD_FAILURE() << "cell " << row << "," << column << ": DOSBox " << int(dos.Cells[at]) << "/"
-                              << int(dos.Cells[at + 1]) << ", model " << int(model.CharAt(row, column)) << "/"
-                              << int(model.AttrAt(row, column));
+            if (dos.Cells[at] == model.CharAt(row, column) && dos.Cells[at + 1] == model.AttrAt(row, column)) continue;
+            if (++differing <= 5)
+                out += "cell " + std::to_string(row) + "," + std::to_string(column) + ": DOSBox " +
+                       std::to_string(dos.Cells[at]) + "/" + std::to_string(dos.Cells[at + 1]) + ", model " +
+                       std::to_string(model.CharAt(row, column)) + "/" + std::to_string(model.AttrAt(row, column)) + "; ";
         }
-    EXPECT_EQ(differing, 0) << "cells differ";
-    EXPECT_EQ(dos.CursorRow, model.Cursor().Row);
-    EXPECT_EQ(dos.CursorColumn, model.Cursor().Column);
+    if (differing) out += std::to_string(differing) + " cells differ; ";
+    if (dos.CursorRow != model.Cursor().Row || dos.CursorColumn != model.Cursor().Column)
+        out += "cursor DOSBox " + std::to_string(dos.CursorRow) + "," + std::to_string(dos.CursorColumn) + ", model " +
+               std::to_string(model.Cursor().Row) + "," + std::to_string(model.Cursor().Column);
+    return out;
 }
+
+void ExpectSameScreen(const DosScreen& dos, const ModelPc& model) { EXPECT_EQ(ScreenDifference(dos, model), ""); }
 
 class DosScreenTest : public ::testing::TestWithParam<std::tuple<ScreenCase, bool>> {};
 
@@ -197,7 +219,8 @@ struct BothRuns {
 BothRuns RunBothAndCompare(const DosFolder& folder, const ScreenCase& c, bool hercules) {
     const fs::path view = BuildView(folder, c);
     const std::vector<ScriptKey> keys = Keys(c.Keys);
-    BothRuns runs{RunInDosBox(folder, keys, hercules), RunOnModel(view, keys, hercules ? 7 : 3)};
+    BothRuns runs{RunInDosBox(folder, {DosCase{"VIEW.EXE", keys}}, hercules)[0], RunOnModel(view, keys, hercules ? 7 : 3)};
+    if (runs.Dos.Cells.empty()) ADD_FAILURE() << "no screen dump from DOSBox";
     ExpectSameScreen(runs.Dos, runs.Model->Pc);
     return runs;
 }
@@ -267,6 +290,149 @@ TEST(DosViewer, RunsACommandThroughComspecAndRedraws) {
 
     const std::vector<uint8_t> made = HostFile(folder, "MADE.TXT");
     EXPECT_EQ(std::string(made.begin(), made.end()).substr(0, 18), "made by the viewer");
+}
+
+// The differential run: random documents (colour codes, labels, anchors,
+// the commands that do not depend on the clock, long lines, every byte value
+// but a lone CR) and random key scripts of up to 14 keys and an Esc, each
+// case compared cell for cell between DOSBox and the model. Each case has
+// its own seed; a mismatch names it, and SELFSHOW_DOS_SEED=N
+// SELFSHOW_DOS_CASES=1 runs that case alone. Cases whose script does not
+// end the viewer on the model are drawn again.
+struct Random {
+    uint64_t State;
+    explicit Random(uint64_t seed) : State(seed * 0x9E3779B97F4A7C15ull + 1) {}
+    uint32_t Below(uint32_t n) {
+        State ^= State << 13;
+        State ^= State >> 7;
+        State ^= State << 17;
+        return static_cast<uint32_t>(State >> 11) % n;
+    }
+    template <size_t N>
+    const char* Pick(const char* const (&choices)[N]) { return choices[Below(N)]; }
+};
+
+uint64_t EnvironmentNumber(const char* name, uint64_t fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::strtoull(value, nullptr, 10) : fallback;
+}
+
+std::string RandomLine(Random& random) {
+    static const char* const Commands[] = {"U", "D", "T", "Z", "Q", "O", "N", "P", "R", "0", "1", "2", "5", "9",
+                                           "H{A title}", "F{Keys here}", "{line}", "{WORD 3}", "H", "F", "x", "{"};
+    static const char* const Words[] = {"line ", "word ", "Line 7 ", "the ", "~", "{", "}", "# "};
+    std::string line;
+    for (uint32_t piece = random.Below(9); piece > 0; --piece) {
+        switch (random.Below(8)) {
+        case 0:
+        case 1: line += random.Pick(Words); break;
+        case 2:
+            for (uint32_t n = 1 + random.Below(12); n > 0; --n) {
+                const char b = static_cast<char>(random.Below(256));
+                if (b != '\r' && b != '\n') line += b;
+            }
+            break;
+        case 3: {
+            static const char Hex[] = "0123456789ABCDEFabcdefG~";
+            line += '~';
+            line += Hex[random.Below(sizeof Hex - 1)];
+            line += Hex[random.Below(sizeof Hex - 1)];
+            break;
+        }
+        case 4: line += std::string("~#") + static_cast<char>('0' + random.Below(10)); break;
+        case 5: line += std::string("~/") + random.Pick(Commands); break;
+        case 6: line += std::string(60 + random.Below(240), static_cast<char>('a' + random.Below(26))); break;
+        default: line += "~~"; break;
+        }
+    }
+    return line + "\n";
+}
+
+std::string RandomDocument(Random& random) {
+    std::string text;
+    for (uint32_t lines = 1 + random.Below(70); lines > 0; --lines) text += RandomLine(random);
+    return text;
+}
+
+// Keys of the main loop and of the fields, none that writes a file, runs
+// a program or starts timed scrolling (T, U, Ctrl-S and Alt-S are left out).
+std::string RandomKeys(Random& random) {
+    static const char* const Keys[] = {
+        "Left", "Right", "Home", "End", "PgUp", "PgDn", "Up", "Down", "F1", "F2", "F3", "F5", "F9", "F10",
+        "\"s\"", "\"c\"", "\"f\" \"line\" Enter", "\"f\" \"WoR\" Left Ins \"x\" Enter", "\"n\" \"12\" Enter",
+        "\"n\" \" 3\" Enter", "\"n\"", "Ins", "Del", "Backspace", "Space", "\"x\"", "Enter", "Esc", "\"f\" Right Del"};
+    std::string script;
+    std::vector<ScriptKey> parsed;
+    std::string error;
+    for (uint32_t n = random.Below(12); n > 0; --n) {
+        const std::string longer = script + random.Pick(Keys) + " ";
+        if (!ParseKeyScript(longer + "Esc", parsed, error) || parsed.size() > MaxBufferedKeys) break;
+        script = longer;
+    }
+    return script + "Esc";
+}
+
+struct DifferentialCase {
+    uint64_t Seed;
+    std::string Source;
+    std::string Keys;
+    bool Hercules;
+    std::unique_ptr<ModelRun> Model;
+};
+
+TEST(DosDifferential, RandomDocumentsAndKeysEqualTheModel) {
+    const uint64_t firstSeed = EnvironmentNumber("SELFSHOW_DOS_SEED", 1);
+    const uint64_t count = EnvironmentNumber("SELFSHOW_DOS_CASES", 300);
+    DosFolder folder("differential");
+    std::vector<DifferentialCase> cases;
+    for (uint64_t seed = firstSeed; seed < firstSeed + count; ++seed) {
+        Random random(seed);
+        DifferentialCase c{seed, RandomDocument(random), "", random.Below(2) == 1, nullptr};
+        LoadedDocument document;
+        std::string error;
+        ASSERT_TRUE(ImageFromCp437Text(std::vector<uint8_t>(c.Source.begin(), c.Source.end()), BuildSettings{},
+                                       document, error))
+            << "seed " << seed << ": " << error;
+        std::vector<uint8_t> file;
+        ASSERT_TRUE(BuildDosExecutable(document, {}, file, error)) << error;
+        const fs::path path = folder.Dir / ("V" + std::to_string(cases.size()) + ".EXE");
+        WriteBytes(path, file);
+        for (int attempt = 0; attempt < 20 && !c.Model; ++attempt) {
+            c.Keys = RandomKeys(random);
+            auto run = std::make_unique<ModelRun>();
+            EXPECT_TRUE(LoadDocument(path.string(), BuildSettings{}, run->Document, error)) << error;
+            EXPECT_TRUE(ParseKeyScript(c.Keys, run->Pc.Keys, error)) << error;
+            run->Pc.VideoMode = c.Hercules ? 7 : 3;
+            InitViewer(run->View, run->Pc, run->Document.Doc, run->Document.Settings);
+            if (run->Pc.Run(run->View) == RunEnd::Exit) c.Model = std::move(run);
+        }
+        if (!c.Model) {
+            fs::remove(path);
+            continue;
+        }
+        cases.push_back(std::move(c));
+    }
+    int compared = 0;
+    for (const bool hercules : {false, true}) {
+        std::vector<DosCase> session;
+        std::vector<const DifferentialCase*> mine;
+        for (const DifferentialCase& c : cases)
+            if (c.Hercules == hercules) {
+                session.push_back(DosCase{"V" + std::to_string(&c - cases.data()) + ".EXE", c.Model->Pc.Keys});
+                mine.push_back(&c);
+            }
+        const std::vector<DosScreen> screens = RunInDosBox(folder, session, hercules, 600);
+        for (size_t i = 0; i < screens.size(); ++i) {
+            const std::string difference = ScreenDifference(screens[i], mine[i]->Model->Pc);
+            ++compared;
+            if (!difference.empty())
+                ADD_FAILURE() << "seed " << mine[i]->Seed << " (mode " << (hercules ? 7 : 3) << ", keys "
+                              << mine[i]->Keys << "): " << difference;
+        }
+    }
+    std::printf("differential run: %d cases from seed %llu compared with DOSBox\n", compared,
+                static_cast<unsigned long long>(firstSeed));
+    EXPECT_GT(compared, 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// PUTKEYS SSCC SSCC ...: places each key, scan code SS and character code CC
-// in hex, in the BIOS keyboard buffer (int 16h AH=05h) for the next program
-// to read. Ends with exit code 1 on a malformed pair or a full buffer.
+// PUTKEYS SSCC SSCC ...: empties the BIOS keyboard buffer, then places each
+// key, scan code SS and character code CC in hex, in it (int 16h AH=05h) for
+// the next program to read. Ends with exit code 1 on a malformed pair or a
+// full buffer. Emptying first keeps what one program left unread from the next.
 #include "backends/dos/Interrupts.h"
 
 using namespace selfshow;
@@ -29,6 +30,8 @@ bool ParseKey(uint16_t offset, Key& key) {
 }  // namespace
 
 extern "C" [[noreturn]] void HelperMain() {
+    Key waiting;
+    while (TestKey(waiting)) (void)ReadKey();
     const uint8_t length = TailByte(0);
     uint16_t at = 1;
     while (at <= length) {
