@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/dos/ViewerLayout.h"
-#include "platform/model/KeyScript.h"
+#include "backends/dos/ViewerLayout.h"
+#include "backends/model/KeyScript.h"
 #include "tool/DocumentFile.h"
 #include "tool/DosExecutable.h"
 
