@@ -141,6 +141,17 @@ const std::string Codes =
     "~#2Label two\n~/H{A title from the document}more text\n" + Numbered(30) + "wide: " + std::string(150, '=') +
     "|end\n";
 
+// Numbered lines and a last line that together with the line table take the
+// whole 59,544 bytes the classic layout holds.
+std::string FilledToCapacity() {
+    constexpr size_t Room = SegmentSize - DefaultTextStart;
+    constexpr int Lines = 1000;
+    std::string text = Numbered(Lines);
+    const size_t used = text.size() + Lines + 2 * (Lines + 2);  // the CRs added, the table
+    return text + "LAST " + std::string(Room - used - 5 - 2, '=') + "\n";
+}
+const std::string Largest = FilledToCapacity();
+
 const ScreenCase ScreenCases[] = {
     {"PageAndLines", Long.c_str(), "PgDn PgDn Down Down Up Esc", nullptr},
     {"SidewaysAndEnd", Codes.c_str(), "End Right Right Left Esc", "Sideways"},
@@ -150,6 +161,7 @@ const ScreenCase ScreenCases[] = {
     {"DirectVideo", Codes.c_str(), "\"s\" PgDn Down F2 End Left Home Esc", "Direct"},
     {"DirectThenBack", Long.c_str(), "\"S\" PgDn \"S\" Down Esc", nullptr},
     {"Empty", "", "PgDn Esc", "Empty"},
+    {"Largest", Largest.c_str(), "End Right \"f\" \"line 99\" Enter \"c\" F1 Esc", nullptr},
 };
 
 // Builds VIEW.EXE in the folder from a source text.
