@@ -263,7 +263,9 @@ TEST(DosViewer, TheFileForDosAndWindowsRunsItsDosViewer) {
         ASSERT_TRUE(BuildDosWindowsExecutable(ReadBytes(view), WindowsCpu::I686, both, error)) << error;
         WriteBytes(view, both);
         const std::vector<ScriptKey> keys = Keys(c.Keys);
-        ExpectSameScreen(RunInDosBox(folder, keys, false), RunOnModel(view, keys, 3)->Pc);
+        const DosScreen dos = RunInDosBox(folder, {DosCase{"VIEW.EXE", keys}}, false)[0];
+        ASSERT_FALSE(dos.Cells.empty()) << "no screen dump from DOSBox";
+        ExpectSameScreen(dos, RunOnModel(view, keys, 3)->Pc);
     }
 }
 
