@@ -149,6 +149,9 @@ const WineCase WineCases[] = {
     {"WriteText", &Codes, "\"t\" \"OUT.TXT\" Enter Esc", "Writing"},
     {"RunsACommand", &Command, "PgDn Space Esc", "Command"},
     {"Empty", nullptr, "PgDn Esc", "Empty"},
+    // Timed scrolling back at the shortest period runs into the top and stops
+    // there, however the real clock paces it; Esc comes well after.
+    {"TimedScrollToTheTop", &Long, "PgDn \"u\" Ins Ins Ins +80 Esc", nullptr},
 };
 
 // The file kinds wine64 runs: the x86-64 viewer alone, signed, or behind the DOS file.
