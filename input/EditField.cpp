@@ -11,7 +11,10 @@ namespace {
 constexpr uint8_t DrawnAttribute = 0x70;  // text as the field is drawn
 constexpr uint8_t TypedAttribute = 0x71;  // blank cells, and characters typed since
 
-constexpr uint8_t FirstTypedChar = 0x1C, LastTypedChar = 0x7F;
+// From 1Ch up, 80h-FFh included: a national keyboard, Alt and the keypad,
+// or a terminal's UTF-8 give the code page 437 letters (ü, é, ñ) as typed
+// characters, so that a search finds them.
+constexpr uint8_t FirstTypedChar = 0x1C;
 
 void ClearField(FieldView field) {
     for (uint8_t i = 0; i < field.Capacity; ++i) field.Text[i] = 0;
@@ -101,7 +104,7 @@ void TypeCharacter(Edit& edit, uint8_t ch) {
     edit.PlaceCursor();
 }
 
-bool IsTypedCharacter(uint8_t ch) { return ch >= FirstTypedChar && ch <= LastTypedChar; }
+bool IsTypedCharacter(uint8_t ch) { return ch >= FirstTypedChar; }
 
 }  // namespace
 
