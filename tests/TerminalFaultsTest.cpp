@@ -86,7 +86,8 @@ TEST_P(TerminalFullFile, TheTKeySaysTheFileWasNotWritten) {
     const FullCase& c = GetParam();
     const std::string source = NumberedLines(200);
     const std::string target = *c.Target ? c.Target : ::testing::TempDir() + "size-limited.txt";
-    PtyTerminal terminal({"/bin/sh", "-c", c.Shell, SELFSHOW_BINARY, "view", WriteTemporary("full.txt", source)});
+    const std::string text = WriteTemporary(std::string("full-") + c.Name + ".txt", source);  // cases run side by side
+    PtyTerminal terminal({"/bin/sh", "-c", c.Shell, SELFSHOW_BINARY, "view", text});
     ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
     terminal.Send("t");
     ASSERT_TRUE(terminal.SettleUntil("ENTER:"));
