@@ -11,10 +11,7 @@ namespace {
 constexpr uint8_t DrawnAttribute = 0x70;  // text as the field is drawn
 constexpr uint8_t TypedAttribute = 0x71;  // blank cells, and characters typed since
 
-// From 1Ch up, 80h-FFh included: a national keyboard, Alt and the keypad,
-// or a terminal's UTF-8 give the code page 437 letters (ü, é, ñ) as typed
-// characters, so that a search finds them.
-constexpr uint8_t FirstTypedChar = 0x1C;
+constexpr uint8_t FirstTypedChar = 0x1C, LastTypedChar = 0x7F;
 
 void ClearField(FieldView field) {
     for (uint8_t i = 0; i < field.Capacity; ++i) field.Text[i] = 0;
@@ -104,7 +101,7 @@ void TypeCharacter(Edit& edit, uint8_t ch) {
     edit.PlaceCursor();
 }
 
-bool IsTypedCharacter(uint8_t ch) { return ch >= FirstTypedChar; }
+bool IsTypedCharacter(uint8_t ch) { return ch >= FirstTypedChar && ch <= LastTypedChar; }
 
 }  // namespace
 

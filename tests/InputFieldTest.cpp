@@ -64,8 +64,7 @@ TEST(InputField, KeysEditTheSearchText) {
         {"\"f\" \"AB\" Ctrl-M", "AB"},
         {"\"f\" \"AB\" Ctrl-[", ""},
         {"\"f\" \"A\" Ctrl-Backspace k:2B:1C k:00:1F Enter", "A\x7F\x1C\x1F"},
-        {"\"f\" \"A\" Tab F1 Up Down PgDn k:00:1A \"B\" Enter", "AB"},  // ignored
-        {"\"f\" \"A\" k:00:81 k:1A:84 k:00:80 k:00:FF Enter", "A\x81\x84\x80\xFF"},  // code page 437 letters
+        {"\"f\" \"A\" Tab k:00:80 k:00:FF F1 Up Down PgDn k:00:1A \"B\" Enter", "AB"},  // ignored
         {"\"f\" \"A\" KP8 KP2 KP9 KP3 KP5 Enter", "A82935"},          // keypad digits without an editing role
         {"\"f\" \"ABC\" KP4 KP. Enter", "AB"},                        // keypad 4 and . act as Left and Del
         {"\"f\" \"AB\" KP7 \"X\" KP6 KP6 Enter", "X  "},              // keypad 7 and 6: Home, Right

@@ -114,8 +114,9 @@ TEST(TerminalView, AutoScrollStepsMatchTheModel) {
     FAIL() << "no model run scrolled to line " << top;
 }
 
-// Letters typed as UTF-8 reach the search as their code page 437 characters.
-TEST(TerminalKeys, LettersTypedInUtf8AreSearchedFor) {
+// Letters typed as UTF-8 arrive as the PC keys of their code page 437
+// characters; the field, as on a PC, takes no character from 80h up.
+TEST(TerminalKeys, LettersTypedInUtf8ArriveAsTheirCodePage437Characters) {
     const std::string source = NumberedLines(40) + "Gr\u00fc\u00dfe aus K\u00f6ln, \u00e7a va\n" + NumberedLines(40);
     const std::vector<Step> steps = {{"f", "\"f\""}, {"\u00fc\u00df", "k:00:81 k:00:E1"}, {"\r", "Enter"},
                                      {"f", "\"f\""}, {"\u00e7", "k:00:87"},            {"\r", "Enter"}};
@@ -127,9 +128,6 @@ TEST(TerminalKeys, LettersTypedInUtf8AreSearchedFor) {
         const std::string script = ModelScript(steps.data(), i + 1);
         auto model = Simulate(source, script);
         EXPECT_EQ(CompareWithModel(terminal, model->Pc, Palette::Indexed256), "") << "after " << script;
-        if (i == 2) {
-            EXPECT_EQ(model->State().TopLine, 40) << "the search found the line";
-        }
     }
 }
 
