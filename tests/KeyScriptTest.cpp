@@ -106,5 +106,21 @@ TEST(ModelTime, BudgetCountsFromTheLastKeyTaken) {
     }
 }
 
+// The largest budget the command line takes, 2^32 - 1 ticks, still ends the
+// run: the ticks since the last key do not wrap with the 32-bit clock. The
+// document scrolls by itself (~/S), so no key is needed; the count starts
+// near the end of the budget.
+TEST(ModelTime, TheLargestBudgetEnds) {
+    testing::RunOptions options;
+    options.MaxTicks = 0xFFFFFFFFu;
+    options.Setup = [](ModelPc& pc) {
+        pc.Ticks = 0xFFFFFFF0u;
+        pc.TicksSinceKey = 0xFFFFFFF0u;
+    };
+    auto run = testing::Simulate(testing::Document(100, {{1, "~/S"}}), "", options);
+    EXPECT_EQ(run->End, RunEnd::Budget);
+    EXPECT_EQ(run->Pc.TicksSinceKey, uint64_t{0xFFFFFFFFu} + 1);
+}
+
 }  // namespace
 }  // namespace selfshow

@@ -2,7 +2,9 @@
 // and files that cannot take the whole document.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -106,6 +108,45 @@ TEST_P(TerminalFullFile, TheTKeySaysTheFileWasNotWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Files, TerminalFullFile, ::testing::ValuesIn(FullFiles),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// A named pipe that nobody reads would swallow the text unseen: the T key
+// reports it as a file it could not open.
+TEST(TerminalFiles, APipeWithoutAReaderIsNotWritten) {
+    const std::string fifo = ::testing::TempDir() + "no-reader.fifo";
+    unlink(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", WriteTemporary("to-fifo.txt", NumberedLines(30))});
+    ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
+    terminal.Send("t");
+    ASSERT_TRUE(terminal.SettleUntil("ENTER:"));
+    terminal.Send(fifo + "\r");
+    ASSERT_TRUE(terminal.SettleUntil("Press any key."));
+    EXPECT_EQ(terminal.RowText(7).substr(0, 57), "  The file could not be created or opened. Press any key.");
+    terminal.Send(" \x1b");
+    EXPECT_TRUE(WIFEXITED(terminal.Wait()));
+    unlink(fifo.c_str());
+}
+
+// A print spooler that never finishes is waited for a few seconds, then
+// stopped and reported; the viewer goes on and Esc still ends it.
+TEST(TerminalFiles, ASpoolerThatNeverEndsIsStoppedAndReported) {
+    const std::string folder = ::testing::TempDir() + "stuck-spooler";
+    mkdir(folder.c_str(), 0700);
+    const std::string spooler = folder + "/lp";
+    std::ofstream(spooler) << "#!/bin/sh\nexec sleep 1000\n";
+    chmod(spooler.c_str(), 0700);
+    PtyTerminal terminal({"/usr/bin/env", "PATH=" + folder + ":/usr/bin:/bin", SELFSHOW_BINARY, "view",
+                          WriteTemporary("to-printer.txt", NumberedLines(30))});
+    ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
+    terminal.Send("t");
+    ASSERT_TRUE(terminal.SettleUntil("ENTER:"));
+    terminal.Send("lpt1\r");
+    ASSERT_TRUE(terminal.SettleUntil("Press any key.")) << "the viewer waits for the spooler for good";
+    terminal.Send(" \x1b");
+    const int status = terminal.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(terminal.Output().find("the print spooler did not finish within 5 seconds"), std::string::npos);
+}
 
 }  // namespace
 }  // namespace selfshow::testing

@@ -220,6 +220,113 @@ TEST(TerminalFiles, TheTKeyWritesARealFileAndCutsWhatWasLonger) {
     EXPECT_EQ(ReadText(target), expected);
 }
 
+// --- the question shows what runs ---
+
+// The command rows of the question: from row 2 to the first empty row, each without its indent.
+std::string CommandShown(const PtyTerminal& terminal) {
+    std::string shown;
+    for (int row = 2; row < 20; ++row) {
+        std::string text = terminal.RowText(row);
+        text.erase(text.find_last_not_of(' ') + 1);
+        if (text.empty()) break;
+        shown += text.substr(4);
+    }
+    return shown;
+}
+
+struct HostileCommand {
+    const char* Name;
+    const char* Before;  // the command is Before + "touch MARKER" + After
+    const char* After;
+    const char* ShownBefore;
+    const char* ShownAfter;
+};
+
+const HostileCommand HostileCommands[] = {
+    {"EscSequencesRewriteTheRow", "", " #\x1b[2K\x1b[5Gecho hello", "", " #^[[2K^[[5Gecho hello"},
+    {"OscRetitlesTheTerminal", "\x1b]0;owned\x07", "", "^[]0;owned^G", ""},
+    {"BackspacesRubOut", "", " #\b\b\b\b\b\b\b\becho", "", " #^H^H^H^H^H^H^H^Hecho"},
+    {"TabAndDelete", "", "\t\x7f", "", "^I^?"},
+    {"HighBytes", "", " #\xc3\xa9\xe2\x96\x91", "", " #\\x82\\xB0"},  // UTF-8 in the text: code page 437 82h, B0h
+    {"LongerThanARow", "", " #aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "",
+     " #aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
+};
+
+class TerminalQuestion : public ::testing::TestWithParam<HostileCommand> {};
+
+TEST_P(TerminalQuestion, ShowsEveryByteThatWouldRunAndNothingActsOnTheTerminal) {
+    const HostileCommand& c = GetParam();
+    const std::string marker = Temporary(std::string("q-") + c.Name);
+    std::remove(marker.c_str());
+    const std::string source = Temporary(std::string("q-") + c.Name + ".txt");
+    WriteText(source, NumberedLines(30) + "~/X{" + c.Before + "touch " + marker + c.After + "}\n" + NumberedLines(30));
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", source});
+    ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
+    const size_t mark = terminal.Output().size();
+    terminal.Send("\x1b[6~");
+    ASSERT_TRUE(terminal.SettleUntil("Run it? (y/N)"));
+    EXPECT_EQ(CommandShown(terminal), std::string(c.ShownBefore) + "touch " + marker + c.ShownAfter);
+    const std::string question = terminal.Output().substr(mark);
+    EXPECT_EQ(question.find(c.Before[0] ? c.Before : "\x1b]"), std::string::npos) << "the raw bytes reached the terminal";
+    EXPECT_EQ(question.find('\b'), std::string::npos);
+    terminal.Send("n");
+    ASSERT_TRUE(terminal.SettleUntil(Continue));
+    terminal.Send("\x1b\x1b");
+    terminal.Wait();
+    EXPECT_EQ(ReadText(marker), "") << "refused, yet it ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, TerminalQuestion, ::testing::ValuesIn(HostileCommands),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Keys sent before the question do not answer it: PgDn and y arrive together.
+TEST(TerminalCommands, TypeaheadDoesNotAnswerTheQuestion) {
+    const std::string marker = Temporary("typeahead-ran");
+    std::remove(marker.c_str());
+    const std::string source = Temporary("typeahead.txt");
+    WriteText(source, CommandDocument(marker));
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", source});
+    ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
+    terminal.Send("\x1b[6~y");
+    ASSERT_TRUE(terminal.SettleUntil("Run it? (y/N)"));
+    terminal.Settle(300);
+    EXPECT_EQ(ReadText(marker), "") << "the y typed ahead answered";
+    EXPECT_EQ(terminal.Output().find("Run it? (y/N) yes"), std::string::npos);
+    terminal.Send("n");
+    ASSERT_TRUE(terminal.SettleUntil(Continue));
+    terminal.Send("\x1b\x1b");
+    terminal.Wait();
+    EXPECT_EQ(ReadText(marker), "");
+}
+
+// A NUL would cut the command the shell gets ("rm -f victim" of "rm -f
+// victim\0.bak"): refused with a message, asked about or not.
+TEST(TerminalCommands, ACommandWithANulIsNeverRun) {
+    const std::string victim = Temporary("nul-victim");
+    const std::string source = Temporary("nul.txt");
+    WriteText(source, NumberedLines(30) + "~/X{rm -f " + victim + std::string(1, '\0') + ".bak}\n" + NumberedLines(30));
+    for (const bool ask : {true, false}) {
+        WriteText(victim, "kept");
+        std::vector<std::string> argv = {SELFSHOW_BINARY, "view", source};
+        if (!ask) argv.insert(argv.begin() + 2, "--allow-commands");
+        PtyTerminal terminal(argv);
+        ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
+        terminal.Send("\x1b[6~");
+        if (ask) {
+            ASSERT_TRUE(terminal.SettleUntil("so it is not run. Press a key."));
+            EXPECT_EQ(CommandShown(terminal), "rm -f " + victim + "^@.bak");
+            terminal.Send(" ");
+        }
+        ASSERT_TRUE(terminal.SettleUntil(Continue));
+        terminal.Send("\x1b\x1b");
+        terminal.Wait();
+        EXPECT_EQ(ReadText(victim), "kept") << (ask ? "asked" : "allowed");
+        if (!ask) {
+            EXPECT_NE(terminal.Output().find("a command holding a NUL byte was not run"), std::string::npos);
+        }
+    }
+}
+
 TEST(TerminalFiles, PrinterWithoutASpoolerFailsClearly) {
     const std::string source = Temporary("print-source.txt");
     WriteText(source, NumberedLines(3));

@@ -191,8 +191,55 @@ INSTANTIATE_TEST_SUITE_P(Endings, TerminalRestore,
                                            Ending{"SIGSEGV", SIGSEGV, "", 0, false},
                                            Ending{"EscKeepingTheScreen", 0, "\x1b", 0, true},
                                            Ending{"CtrlCKeepingTheScreen", 0, "\x03", 130, true},
-                                           Ending{"SIGTERMKeepingTheScreen", SIGTERM, "", 0, true}),
+                                           Ending{"SIGTERMKeepingTheScreen", SIGTERM, "", 0, true},
+                                           Ending{"SIGQUIT", SIGQUIT, "", 0, false},
+                                           Ending{"SIGUSR1", SIGUSR1, "", 0, false},
+                                           Ending{"SIGUSR2", SIGUSR2, "", 0, false},
+                                           Ending{"SIGALRM", SIGALRM, "", 0, false},
+                                           Ending{"SIGXCPU", SIGXCPU, "", 0, false},
+                                           Ending{"SIGSYS", SIGSYS, "", 0, false},
+                                           Ending{"SIGVTALRM", SIGVTALRM, "", 0, false},
+                                           Ending{"SIGPROF", SIGPROF, "", 0, false},
+                                           Ending{"SIGIO", SIGIO, "", 0, false},
+                                           Ending{"SIGPWR", SIGPWR, "", 0, false},
+                                           Ending{"SIGRTMIN", SIGRTMIN, "", 0, false},
+                                           Ending{"SIGRTMAX", SIGRTMAX, "", 0, false},
+                                           Ending{"SIGUSR1KeepingTheScreen", SIGUSR1, "", 0, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// A pipe whose reader is gone is a failed write, not the end of the viewer.
+TEST(TerminalRestoreAfter, SigpipeLeavesTheViewerRunning) {
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", WriteTemporary("sigpipe.txt", NumberedLines(40))});
+    ASSERT_TRUE(terminal.SettleUntilTrue([&] { return terminal.RowText(1).substr(0, 6) == "line 0"; }));
+    kill(terminal.Pid(), SIGPIPE);
+    terminal.Settle();
+    ASSERT_TRUE(terminal.Running());
+    EXPECT_EQ(terminal.SlaveTermios().c_lflag & ICANON, 0u);
+    terminal.Send("\x1b");
+    const int status = terminal.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Ctrl-Z under a shell with job control: the shell gets its terminal back in
+// its own mode; fg brings the viewer back raw, with the whole page painted.
+TEST(TerminalRestoreAfter, CtrlZStopsAndFgRepaints) {
+    const std::string source = NumberedLines(40);
+    PtyTerminal terminal({"/bin/bash", "-c", "set -m; \"$0\" view \"$1\"; echo stopped; read -r _; fg",
+                          SELFSHOW_BINARY, WriteTemporary("stop.txt", source)});
+    ASSERT_TRUE(terminal.SettleUntilTrue([&] { return terminal.RowText(1).substr(0, 6) == "line 0"; }));
+    terminal.Send("\x1a");
+    ASSERT_TRUE(terminal.SettleUntil("stopped")) << "Ctrl-Z does not stop the viewer";
+    EXPECT_NE(terminal.SlaveTermios().c_lflag & ICANON, 0u) << "the shell's mode while stopped";
+    terminal.Send("\n");
+    ASSERT_TRUE(terminal.SettleUntilTrue([&] { return terminal.RowText(1).substr(0, 6) == "line 0"; }));
+    EXPECT_EQ(terminal.SlaveTermios().c_lflag & ICANON, 0u) << "raw again";
+    EXPECT_EQ(CompareWithModel(terminal, Simulate(source, "")->Pc, Palette::Indexed256), "");
+    terminal.Send("\x1b");
+    terminal.Wait();
+    EXPECT_TRUE(terminal.EndedByItself());
+}
+
 
 // Ctrl-C inside a prompt ends the viewer too.
 TEST(TerminalKeys, CtrlCInTheSearchPromptEndsTheViewer) {

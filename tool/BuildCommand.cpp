@@ -12,6 +12,8 @@
 #include "tool/DocumentFile.h"
 #include "tool/DosExecutable.h"
 #include "tool/Encoding.h"
+#include "tool/Lint.h"
+#include "tool/Messages.h"
 #include "tool/NativeExecutable.h"
 #include "tool/OutputFile.h"
 #include "tool/WindowsExecutable.h"
@@ -72,7 +74,7 @@ bool ParseTarget(const std::string& value, Target& target, std::string& error) {
     else if (value == "windows") target = Target::Windows;
     else if (value == "dos+windows") target = Target::DosWindows;
     else {
-        error = "--target must be dos, native, both, html, all, windows or dos+windows, not '" + value + "'";
+        error = "--target must be dos, native, both, html, all, windows or dos+windows, not " + Quoted(value);
         return false;
     }
     return true;
@@ -106,23 +108,24 @@ const ValueOption* FindOption(const std::string& name) {
 
 constexpr char ForceFlag[] = "--force";
 
-bool ParseBuildOptions(const Arguments& args, BuildOptions& o, std::string& error) {
-    const auto knows = [](const std::string& name) { return FindOption(name) || IsDocumentOption(name); };
-    const auto take = [&o](const std::string& name, const std::string& value, std::string& e) {
+bool ParseBuildOptions(const Arguments& args, BuildOptions& o, bool& help, std::string& error) {
+    CommandSyntax syntax;
+    syntax.TakesValue = [](const std::string& name) { return FindOption(name) || IsDocumentOption(name); };
+    syntax.IsFlag = [](const std::string& name) { return name == ForceFlag; };  // the one option without a value
+    syntax.Take = [&o](const std::string& name, const std::string& value, std::string& e) {
+        if (name == ForceFlag) return o.Force = true;
         const ValueOption* option = FindOption(name);
         return option ? option->Apply(value, o, e) : TakeDocumentOption(name, value, o.Settings, e);
     };
-    // --force is the one option without a value.
-    Arguments rest;
-    for (const std::string& arg : args) {
-        if (arg == ForceFlag) o.Force = true;
-        else rest.push_back(arg);
-    }
-    if (!WalkArguments(rest, knows, take, o.Text, error)) return false;
-    if (o.Text.empty()) {
+    WalkedArguments walked;
+    if (!WalkArguments(args, syntax, walked, error)) return false;
+    help = walked.Help;
+    if (help) return true;
+    if (walked.Positionals.empty()) {
         error = "no text given";
         return false;
     }
+    o.Text = walked.Positionals[0];
     if (o.HasCpu && o.Kind != Target::Windows && o.Kind != Target::DosWindows) {
         error = "--cpu is for --target windows and dos+windows";
         return false;
@@ -152,10 +155,10 @@ bool LoadText(const BuildOptions& o, LoadedDocument& document, bool& refused) {
     CheckedDocument checked = CheckDocument(raw, o.Settings);
     const bool carriesDos = o.Kind == Target::Dos || o.Kind == Target::Both || o.Kind == Target::All || o.Kind == Target::DosWindows;
     if (checked.Made && carriesDos) CheckFitsDos(checked);
-    PrintFindings(std::cerr, o.Text, checked.Findings, Severity::Warning);
+    PrintFindings(std::cerr, Printable(o.Text), checked.Findings, Severity::Warning);
     refused = !checked.Made || (HasErrors(checked.Findings) && !o.Force);
     if (refused) {
-        std::cerr << "selfshow build: " << o.Text << ": not built"
+        std::cerr << "selfshow build: " << Printable(o.Text) << ": not built"
                   << (checked.Made ? " (--force builds it all the same)" : "") << "\n";
         return false;
     }
@@ -170,7 +173,7 @@ bool LoadNotice(const BuildOptions& o, std::vector<std::vector<uint8_t>>& lines,
     std::vector<TextFault> faults;
     if (!ReadWholeFile(o.Notice, raw, error)) return false;
     if (!ReadSourceText(raw, o.Settings.Reading, text, faults)) {
-        error = "--notice:\n" + DescribeTextFaults(o.Notice, faults);
+        error = "--notice:\n" + DescribeTextFaults(Printable(o.Notice), faults);
         return false;
     }
     std::vector<uint8_t> line;
@@ -203,7 +206,20 @@ size_t FileSize(const std::string& path) {
 }
 
 std::string Written(const std::string& path, const char* target, size_t bytes) {
-    return path + " (" + target + ", " + std::to_string(bytes) + " bytes)";
+    return Printable(path) + " (" + target + ", " + std::to_string(bytes) + " bytes)";
+}
+
+// A built executable runs the document's commands without asking: say so, with where they are.
+void ReportCommands(const LoadedDocument& document) {
+    const uint8_t* text = document.Doc.Segment + document.Doc.TextStart;
+    const std::vector<uint32_t> lines = CommandLines(std::vector<uint8_t>(text, text + document.Doc.DocumentLength));
+    if (lines.empty()) return;
+    std::string where;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (i == 0 || lines[i] != lines[i - 1]) where += (where.empty() ? "" : ", ") + std::to_string(lines[i]);
+    std::cerr << "selfshow build: note: the document runs " << lines.size()
+              << (lines.size() == 1 ? " command (~/X) on line " : " commands (~/X) on lines ") << where
+              << "; the built executable runs them without asking\n";
 }
 
 bool WriteWindows(const LoadedDocument& document, const std::vector<std::vector<uint8_t>>& notice,
@@ -224,13 +240,14 @@ bool WritePage(const LoadedDocument& document, const std::string& path, std::str
 }  // namespace
 
 int BuildCommand(const Arguments& args) {
-    if (WantsHelp(args)) {
+    BuildOptions o;
+    std::string error;
+    bool help = false;
+    if (!ParseBuildOptions(args, o, help, error)) return UsageError(error);
+    if (help) {
         std::cout << Usage << DocumentOptionsHelp;
         return 0;
     }
-    BuildOptions o;
-    std::string error;
-    if (!ParseBuildOptions(args, o, error)) return UsageError(error);
     LoadedDocument document;
     std::vector<std::vector<uint8_t>> notice;
     bool refused = false;
@@ -241,7 +258,9 @@ int BuildCommand(const Arguments& args) {
     const bool named = !o.Output.empty();
     if (o.Kind == Target::Windows || o.Kind == Target::DosWindows) {
         const std::string path = named ? o.Output : base + (o.Kind == Target::Windows ? ".exe" : ".EXE");
-        return WriteWindows(document, notice, o, path, error) ? 0 : Fail(error);
+        if (!WriteWindows(document, notice, o, path, error)) return Fail(error);
+        ReportCommands(document);
+        return 0;
     }
     const std::string dosPath = o.Kind == Target::Dos && named ? o.Output : base + ".EXE";
     const std::string nativePath = o.Kind == Target::Native && named ? o.Output : base;
@@ -249,10 +268,14 @@ int BuildCommand(const Arguments& args) {
     const bool dos = o.Kind == Target::Dos || o.Kind == Target::Both || o.Kind == Target::All;
     const bool native = o.Kind == Target::Native || o.Kind == Target::Both || o.Kind == Target::All;
     const bool page = o.Kind == Target::Html || o.Kind == Target::All;
+    // Every target is checked before any is written: nothing half-done.
+    if ((dos && !CheckOutputTarget(dosPath, error)) || (native && !CheckOutputTarget(nativePath, error)) ||
+        (page && !CheckOutputTarget(pagePath, error)))
+        return Fail(error);
     std::string wrote;
     if (dos) {
         if (!IsDosName(dosPath))
-            std::cerr << "selfshow build: warning: " << dosPath
+            std::cerr << "selfshow build: warning: " << Printable(dosPath)
                       << " is not a DOS 8.3 name (up to 8 characters, a dot and up to 3); DOS will not find it "
                          "by that name\n";
         std::vector<uint8_t> file;
@@ -269,7 +292,8 @@ int BuildCommand(const Arguments& args) {
         if (!WritePage(document, pagePath, error)) return Fail(error);
         wrote += (wrote.empty() ? "" : " and ") + Written(pagePath, "web page", FileSize(pagePath));
     }
-    std::cerr << "selfshow build: wrote " << wrote << " from " << o.Text << ", " << document.Doc.RealLines()
+    if (dos || native) ReportCommands(document);
+    std::cerr << "selfshow build: wrote " << wrote << " from " << Printable(o.Text) << ", " << document.Doc.RealLines()
               << (document.Doc.RealLines() == 1 ? " line\n" : " lines\n");
     return 0;
 }

@@ -1,8 +1,11 @@
 // `selfshow check`: validates documents and lints their codes.
 #include <iostream>
 
+#include "tool/CommandLine.h"
 #include "tool/Commands.h"
 #include "tool/DocumentCheck.h"
+#include "tool/DocumentFile.h"
+#include "tool/Messages.h"
 
 namespace selfshow {
 
@@ -40,45 +43,41 @@ int UsageError(const std::string& message) {
 }  // namespace
 
 int CheckCommand(const Arguments& args) {
-    std::vector<std::string> paths;
     BuildSettings settings;
     bool forDos = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << Usage << DocumentOptionsHelp;
-            return 0;
+    CommandSyntax syntax;
+    syntax.TakesValue = [](const std::string& name) { return name == "--target" || IsDocumentOption(name); };
+    syntax.Take = [&](const std::string& name, const std::string& value, std::string& error) {
+        if (name != "--target") return TakeDocumentOption(name, value, settings, error);
+        if (value != "dos" && value != "native") {
+            error = "--target must be dos or native, not " + Quoted(value);
+            return false;
         }
-        if (arg.size() < 2 || arg[0] != '-') {
-            paths.push_back(arg);
-            continue;
-        }
-        const size_t equals = arg.find('=');
-        const std::string name = arg.substr(0, equals);
-        if (name != "--target" && !IsDocumentOption(name)) return UsageError("unknown option '" + name + "'");
-        if (equals == std::string::npos && i + 1 >= args.size()) return UsageError(name + " needs a value");
-        const std::string value = equals == std::string::npos ? args[++i] : arg.substr(equals + 1);
-        std::string error;
-        if (name == "--target") {
-            if (value != "dos" && value != "native") return UsageError("--target must be dos or native, not '" + value + "'");
-            forDos = value == "dos";
-        } else if (!TakeDocumentOption(name, value, settings, error)) {
-            return UsageError(error);
-        }
+        forDos = value == "dos";
+        return true;
+    };
+    syntax.ManyPositionals = true;
+    WalkedArguments walked;
+    std::string error;
+    if (!WalkArguments(args, syntax, walked, error)) return UsageError(error);
+    if (walked.Help) {
+        std::cout << Usage << DocumentOptionsHelp;
+        return 0;
     }
+    const std::vector<std::string>& paths = walked.Positionals;
     if (paths.empty()) return UsageError("no document given");
     bool errors = false;
     for (const std::string& path : paths) {
         std::vector<uint8_t> bytes;
-        std::string error;
         if (!ReadWholeFile(path, bytes, error)) {
             std::cerr << "selfshow check: " << error << "\n";
             return 2;
         }
         CheckedDocument checked = CheckDocument(bytes, settings);
         if (forDos) CheckFitsDos(checked);
-        PrintFindings(std::cout, path, checked.Findings);
-        PrintSummary(path, checked.Findings);
+        const std::string name = Printable(path);  // a file name may hold bytes a terminal acts on
+        PrintFindings(std::cout, name, checked.Findings);
+        PrintSummary(name, checked.Findings);
         errors = errors || HasErrors(checked.Findings);
     }
     return errors ? 1 : 0;

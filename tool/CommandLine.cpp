@@ -1,6 +1,26 @@
 #include "tool/CommandLine.h"
 
+#include "tool/Messages.h"
+
 namespace selfshow {
+
+namespace {
+
+constexpr const char* EndOfOptions = "--";
+
+bool IsOption(const std::string& arg) { return arg.size() >= 2 && arg[0] == '-'; }
+
+bool TakePositional(const std::string& arg, const CommandSyntax& syntax, WalkedArguments& walked,
+                    std::string& error) {
+    if (!syntax.ManyPositionals && !walked.Positionals.empty()) {
+        error = "unexpected argument " + Quoted(arg);
+        return false;
+    }
+    walked.Positionals.push_back(arg);
+    return true;
+}
+
+}  // namespace
 
 bool IsOneOf(const std::string& name, std::initializer_list<const char*> names) {
     for (const char* known : names)
@@ -8,16 +28,21 @@ bool IsOneOf(const std::string& name, std::initializer_list<const char*> names) 
     return false;
 }
 
-bool WalkArguments(const Arguments& args, const OptionIsKnown& knows, const ApplyOption& take, std::string& positional,
-                   std::string& error) {
+bool WalkArguments(const Arguments& args, const CommandSyntax& syntax, WalkedArguments& walked, std::string& error) {
+    walked = WalkedArguments{};
+    if (WantsHelp(args)) {
+        walked.Help = true;
+        return true;
+    }
+    bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i], value;
-        if (name.size() < 2 || name[0] != '-') {
-            if (!positional.empty()) {
-                error = "unexpected argument '" + name + "'";
-                return false;
-            }
-            positional = name;
+        if (!optionsEnded && name == EndOfOptions) {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || !IsOption(name)) {
+            if (!TakePositional(name, syntax, walked, error)) return false;
             continue;
         }
         const size_t equals = name.find('=');
@@ -26,19 +51,35 @@ bool WalkArguments(const Arguments& args, const OptionIsKnown& knows, const Appl
             value = name.substr(equals + 1);
             name = name.substr(0, equals);
         }
-        if (!knows(name)) {
-            error = "unknown option '" + name + "'";
+        const bool flag = syntax.IsFlag && syntax.IsFlag(name);
+        if (!flag && !syntax.TakesValue(name)) {
+            error = "unknown option " + Quoted(name);
             return false;
         }
-        if (!inlineValue) {
+        if (flag && inlineValue) {
+            error = Printable(name) + " takes no value";
+            return false;
+        }
+        if (!flag && !inlineValue) {
             if (i + 1 >= args.size()) {
-                error = name + " needs a value";
+                error = Printable(name) + " needs a value";
                 return false;
             }
             value = args[++i];
         }
-        if (!take(name, value, error)) return false;
+        if (!syntax.Take(name, value, error)) return false;
     }
+    return true;
+}
+
+bool WalkArguments(const Arguments& args, const OptionIsKnown& knows, const ApplyOption& take, std::string& positional,
+                   std::string& error) {
+    CommandSyntax syntax;
+    syntax.TakesValue = knows;
+    syntax.Take = take;
+    WalkedArguments walked;
+    if (!WalkArguments(args, syntax, walked, error)) return false;
+    if (!walked.Positionals.empty()) positional = walked.Positionals[0];
     return true;
 }
 

@@ -14,10 +14,13 @@ int CheckCommand(const Arguments& args);       // tool/CheckCommand.cpp: validat
 int ExtractCommand(const Arguments& args);     // tool/ExtractCommand.cpp: the text back out of an image
 int ScreenshotCommand(const Arguments& args);  // tool/ScreenshotCommand.cpp: the model's screen as a picture
 
-// Whether the arguments ask for the command's usage text.
+// Whether the arguments ask for the command's usage text: --help or -h
+// before any "--", after which every argument is a file name.
 inline bool WantsHelp(const Arguments& args) {
-    for (const std::string& arg : args)
+    for (const std::string& arg : args) {
+        if (arg == "--") return false;
         if (arg == "--help" || arg == "-h") return true;
+    }
     return false;
 }
 

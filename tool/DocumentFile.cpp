@@ -3,33 +3,77 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "backends/native/Payload.h"
 #include "tool/Encoding.h"
+#include "tool/Messages.h"
+#include "tool/OutputFile.h"
 #include "tool/WebPage.h"
 
 namespace selfshow {
 
+namespace {
+
+// Why a file of this kind is no input; nullptr when it may be read.
+const char* RefusedKind(const struct stat& info, int fd) {
+    if (S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode)) return nullptr;
+    if (S_ISDIR(info.st_mode)) return "a directory, not a document";
+    if (S_ISCHR(info.st_mode) && isatty(fd)) return nullptr;
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device, not a document";
+    return "not a regular file";
+}
+
+std::string TooLarge(const std::string& amount) {
+    return amount + " bytes; a document is at most " + std::to_string(LargestInput) +
+           " bytes (a 64 KB segment of text, up to 3 bytes of UTF-8 a character)";
+}
+
+// Up to limit bytes, or fewer at the end of the input.
+bool ReadUpTo(int fd, size_t limit, std::vector<uint8_t>& bytes) {
+    bytes.resize(limit);
+    size_t have = 0;
+    while (have < limit) {
+        const ssize_t n = read(fd, bytes.data() + have, limit - have);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        have += static_cast<size_t>(n);
+    }
+    bytes.resize(have);
+    return true;
+}
+
+}  // namespace
+
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+    const std::string name = Printable(path);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = name + ": " + std::strerror(errno);
+        return false;
+    }
     struct stat info {};
-    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        error = path + ": a directory, not a document";
+    const char* refused = fstat(fd, &info) != 0 ? std::strerror(errno) : RefusedKind(info, fd);
+    if (!refused && S_ISREG(info.st_mode) && info.st_size > off_t(LargestInput)) {
+        error = name + ": " + TooLarge(std::to_string(info.st_size));
+        close(fd);
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": " + std::strerror(errno);
+    const bool read = !refused && ReadUpTo(fd, LargestInput + 1, bytes);
+    const int readErrno = errno;
+    close(fd);
+    if (refused || !read) {
+        error = name + ": " + (refused ? refused : std::strerror(readErrno));
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = path + ": read error";
+    if (bytes.size() > LargestInput) {
+        error = name + ": " + TooLarge("more than " + std::to_string(LargestInput));
         return false;
     }
+    RememberInput(info.st_dev, info.st_ino);
     return true;
 }
 
@@ -191,8 +235,10 @@ bool ImageFromNativeExecutable(const std::vector<uint8_t>& file, LoadedDocument&
         fault = terminal::PayloadFault::CutShort;
     if (fault == terminal::PayloadFault::None) {
         loaded.Segment = std::make_unique<uint8_t[]>(SegmentSize);
-        const uint8_t* payload = file.data() + file.size() - terminal::TrailerSize - length;
-        fault = terminal::UnpackPayload(payload, length, checksum, loaded.Segment.get(), loaded.Doc, loaded.Settings);
+        const size_t stubSize = file.size() - terminal::TrailerSize - length;
+        // The checksum runs over the viewer stub in front of the payload as well.
+        fault = terminal::UnpackPayload(file.data() + stubSize, length, checksum, loaded.Segment.get(), loaded.Doc,
+                                        loaded.Settings, terminal::Crc32(file.data(), stubSize));
     }
     if (fault == terminal::PayloadFault::None) return true;
     error = std::string("the document this executable carries is damaged: ") + terminal::DescribePayloadFault(fault);
@@ -220,13 +266,14 @@ bool LoadDocument(const std::string& path, const BuildSettings& settings, Loaded
                   std::string& error) {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, bytes, error)) return false;
-    if (!ImageFromBytes(bytes, settings, loaded, error, path)) {
-        error = error.rfind(path + ":", 0) == 0 ? error : path + ": " + error;
+    const std::string name = Printable(path);
+    if (!ImageFromBytes(bytes, settings, loaded, error, name)) {
+        error = error.rfind(name + ":", 0) == 0 ? error : name + ": " + error;
         return false;
     }
     const ImageCheck check = ValidateImage(loaded.Doc);
     if (check.Fault != ImageFault::None) {
-        error = path + ": " + DescribeImageCheck(check);
+        error = name + ": " + DescribeImageCheck(check);
         return false;
     }
     return true;

@@ -105,6 +105,15 @@ bool ImageFromBytes(const std::vector<uint8_t>& bytes, const BuildSettings& sett
 bool LoadDocument(const std::string& path, const BuildSettings& settings, LoadedDocument& loaded,
                   std::string& error);
 
+// The most bytes of input that can still make a document: a segment of code
+// page 437 characters, each written as up to three bytes of UTF-8. Readers
+// take one byte more, to tell a file that is too large.
+constexpr size_t LargestInput = 3 * SegmentSize;
+
+// Reads a whole input of at most LargestInput bytes: a regular file, a pipe or
+// a terminal. A directory, a device or a larger input is refused with the
+// figures, after reading no more than LargestInput + 1 bytes. The file is
+// remembered as an input, which no output may replace.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
 
 // A one-line description of an image fault with its position.

@@ -1,8 +1,10 @@
 // `selfshow extract`: a document's text, as stored or as a reader sees it.
 #include <cstdio>
 #include <iostream>
+#include <unistd.h>
 
 #include "render/Render.h"
+#include "tool/CommandLine.h"
 #include "tool/Commands.h"
 #include "tool/DocumentFile.h"
 
@@ -18,6 +20,12 @@ constexpr const char* Usage =
     "  --plain    the text with every code taken out (colours, anchors, commands\n"
     "             and their arguments), in UTF-8 with LF line ends\n";
 
+// The stored bytes are code page 437 with the document's codes: on a terminal
+// they would show as garbage, and a control byte among them would act on it.
+constexpr const char* TerminalRefusal =
+    "standard output is a terminal, and the text as stored is code page 437 bytes that a terminal\n"
+    "would act on; use --plain to read it here, or redirect the output to a file";
+
 int Fail(const std::string& message) {
     std::cerr << "selfshow extract: " << message << "\n";
     return 2;
@@ -28,29 +36,25 @@ int UsageError(const std::string& message) { return Fail(message + "\ntry 'selfs
 }  // namespace
 
 int ExtractCommand(const Arguments& args) {
-    std::string path, error;
     bool plain = false;
     BuildSettings settings;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << Usage << DocumentOptionsHelp;
-            return 0;
-        }
-        if (arg == "--plain") {
-            plain = true;
-        } else if (IsDocumentOption(arg)) {
-            if (i + 1 >= args.size()) return UsageError(arg + " needs a value");
-            if (!TakeDocumentOption(arg, args[++i], settings, error)) return UsageError(error);
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return UsageError("unknown option '" + arg + "'");
-        } else if (!path.empty()) {
-            return UsageError("unexpected argument '" + arg + "'");
-        } else {
-            path = arg;
-        }
+    CommandSyntax syntax;
+    syntax.TakesValue = [](const std::string& name) { return IsDocumentOption(name); };
+    syntax.IsFlag = [](const std::string& name) { return name == "--plain"; };
+    syntax.Take = [&](const std::string& name, const std::string& value, std::string& error) {
+        if (name == "--plain") return plain = true;
+        return TakeDocumentOption(name, value, settings, error);
+    };
+    WalkedArguments walked;
+    std::string error;
+    if (!WalkArguments(args, syntax, walked, error)) return UsageError(error);
+    if (walked.Help) {
+        std::cout << Usage << DocumentOptionsHelp;
+        return 0;
     }
-    if (path.empty()) return UsageError("no document given");
+    if (walked.Positionals.empty()) return UsageError("no document given");
+    const std::string& path = walked.Positionals[0];
+    if (!plain && isatty(STDOUT_FILENO)) return Fail(TerminalRefusal);
     LoadedDocument loaded;
     if (!LoadDocument(path, settings, loaded, error)) return Fail(error);
     const uint8_t* text = loaded.Doc.Segment + loaded.Doc.TextStart;

@@ -329,6 +329,25 @@ private:
                     " bytes, but the " + limit.second + " keeps only " + std::to_string(limit.first) + ".");
         if (code.Byte == '{' && code.ArgumentLength == 0)
             Add(l, code.Offset, Severity::Warning, "~/{} searches for nothing and only moves the view one line.");
+        if (code.Byte == 'X') LintCommandText(l, code);
+    }
+
+    // A control byte in a command hides what runs from whoever reads it
+    // (a NUL even cuts what the shell gets), so the viewer shows it as ^X
+    // and refuses to run a NUL at all.
+    void LintCommandText(size_t l, const Code& code) {
+        size_t controls = 0, first = 0;
+        const size_t end = std::min(code.ArgumentStart + code.ArgumentLength, Lines[l].Length);
+        for (size_t i = code.ArgumentStart; i < end; ++i) {
+            const uint8_t b = Lines[l].Bytes[i];
+            if (b >= 0x20 && b != 0x7F) continue;
+            if (controls++ == 0) first = i;
+        }
+        if (controls == 0) return;
+        Add(l, first, Severity::Error,
+            "the command of ~/X holds " + std::to_string(controls) + (controls == 1 ? " control byte" : " control bytes") +
+                " (the first is " + Shown(Lines[l].Bytes[first]) +
+                "), so its text does not show what runs; the viewer shows them as ^X and runs no command with a NUL.");
     }
 
     static std::pair<size_t, const char*> ArgumentLimit(uint8_t command) {
@@ -454,6 +473,15 @@ std::vector<Finding> LintText(const std::vector<uint8_t>& text) { return Linter(
 
 bool HasErrors(const std::vector<Finding>& findings) {
     return std::any_of(findings.begin(), findings.end(), [](const Finding& f) { return f.Level == Severity::Error; });
+}
+
+std::vector<uint32_t> CommandLines(const std::vector<uint8_t>& text) {
+    std::vector<uint32_t> lines;
+    const std::vector<TextLine> split = SplitLines(text);
+    for (size_t l = 0; l < split.size(); ++l)
+        for (const Code& code : ReadCodes(split[l]))
+            if (code.Kind == CodeKind::Command && code.Byte == 'X' && code.HasBrace) lines.push_back(static_cast<uint32_t>(l + 1));
+    return lines;
 }
 
 std::vector<uint8_t> PlainText(const std::vector<uint8_t>& text) {

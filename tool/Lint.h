@@ -26,6 +26,9 @@ std::vector<Finding> LintLineEnds(const std::vector<uint8_t>& source);
 // The codes of a document text as stored (code page 437, lines ending in CR LF).
 std::vector<Finding> LintText(const std::vector<uint8_t>& text);
 
+// The line (from 1) of each ~/X command in a document text, in order.
+std::vector<uint32_t> CommandLines(const std::vector<uint8_t>& text);
+
 bool HasErrors(const std::vector<Finding>& findings);
 
 // A text with every code taken out, as a reader sees it with nothing hidden:

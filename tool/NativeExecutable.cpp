@@ -24,7 +24,9 @@ bool WriteNativeExecutable(const LoadedDocument& document, const std::string& pa
     // Sized once: the stub, then the payload behind it.
     std::vector<uint8_t> bytes(stub.Size + terminal::PayloadSize(document.Doc));
     std::memcpy(bytes.data(), stub.Data, stub.Size);
-    terminal::WritePayload(document.Doc, document.Settings, bytes.data() + stub.Size);
+    // The checksum covers the stub too: a damaged viewer is told like a damaged document.
+    terminal::WritePayload(document.Doc, document.Settings, bytes.data() + stub.Size,
+                           terminal::Crc32(stub.Data, stub.Size));
 
     return WriteFileWhole(path, bytes.data(), bytes.size(), FileMode::Executable, error);
 }

@@ -1,16 +1,27 @@
 #pragma once
-// Files the tool writes are there whole or not at all.
+// Files the tool writes are there whole or not at all, and no write destroys
+// anything: a target that exists must be a regular file that is not one of
+// the files this run reads; a device node, a directory or a symbolic link is
+// refused, never replaced.
 #include <cstdint>
 #include <string>
+#include <sys/types.h>
 
 namespace selfshow {
 
 enum class FileMode : uint8_t { Plain, Executable };
 
-// Writes bytes under a temporary name beside path, then renames it over
-// path; on failure path is left as it was and error names the cause. The
-// file gets the usual permissions under the umask, with the execute bits for
-// an executable.
+// A file read in this run (by device and inode): no output may replace it.
+void RememberInput(dev_t device, ino_t inode);
+
+// Whether path may be written; error names the cause when not.
+bool CheckOutputTarget(const std::string& path, std::string& error);
+
+// Checks the target, writes bytes under a temporary name in the same folder,
+// then renames it over path; on failure path is left as it was and error
+// names the cause. An existing file keeps its permission bits (an executable
+// gains execute permission where it has read permission); a new one gets the
+// usual permissions under the umask, with the execute bits for an executable.
 bool WriteFileWhole(const std::string& path, const uint8_t* bytes, size_t size, FileMode mode, std::string& error);
 
 }  // namespace selfshow

@@ -5,6 +5,7 @@
 #include "tool/CommandLine.h"
 #include "tool/Commands.h"
 #include "tool/DocumentFile.h"
+#include "tool/Messages.h"
 #include "tool/OutputFile.h"
 #include "tool/Screenshot.h"
 #include "viewer/Viewer.h"
@@ -49,7 +50,7 @@ bool TakeOption(const std::string& name, const std::string& value, Options& o, s
     if (name == "-o" || name == "--output") {
         o.Output = value;
         if (FormatOf(value, o.Kind)) return true;
-        error = "the output '" + value + "' must end in .png, .html or .ans";
+        error = "the output " + Quoted(value) + " must end in .png, .html or .ans";
         return false;
     }
     return TakeDocumentOption(name, value, o.Settings, error);  // the last names it knows
@@ -93,6 +94,7 @@ int ScreenshotCommand(const Arguments& args) {
     Options o;
     std::string error;
     if (!ParseOptions(args, o, error)) return Fail(error + "\ntry 'selfshow screenshot --help'");
+    if (!CheckOutputTarget(o.Output, error)) return Fail(error);
     ModelPc pc;
     if (!ParseKeyScript(o.Keys, pc.Keys, error)) return Fail(error);
     LoadedDocument loaded;

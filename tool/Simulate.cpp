@@ -6,6 +6,7 @@
 #include "backends/model/KeyScript.h"
 #include "tool/CommandLine.h"
 #include "tool/DocumentFile.h"
+#include "tool/Messages.h"
 #include "tool/Encoding.h"
 #include "tool/Json.h"
 
@@ -86,33 +87,33 @@ bool TakeOption(const std::string& name, const std::string& value, Options& o, s
         o.Keys = value;
     } else if (name == "--format") {
         if (value != "json" && value != "text") {
-            error = "--format must be json or text, not '" + value + "'";
+            error = "--format must be json or text, not " + Quoted(value);
             return false;
         }
         o.Text = value == "text";
     } else if (name == "--mode") {
         if (!ParseUnsigned(value, 255, number)) {
-            error = "--mode must be a number from 0 to 255, not '" + value + "'";
+            error = "--mode must be a number from 0 to 255, not " + Quoted(value);
             return false;
         }
         o.Mode = static_cast<int>(number);
     } else if (name == "--env") {
         if (value.find('=') == std::string::npos) {
-            error = "--env needs NAME=VALUE, not '" + value + "'";
+            error = "--env needs NAME=VALUE, not " + Quoted(value);
             return false;
         }
         o.EnvGiven = true;
         o.Env.push_back(value);
     } else if (name == "--max-ticks") {
         if (!ParseUnsigned(value, 0xFFFFFFFFul, number)) {
-            error = "--max-ticks must be a number, not '" + value + "'";
+            error = "--max-ticks must be a number, not " + Quoted(value);
             return false;
         }
         o.MaxTicks = number;
     } else if (name == "--file") {
         const size_t at = value.find('=');
         if (at == std::string::npos || at == 0) {
-            error = "--file needs NAME=PATH, not '" + value + "'";
+            error = "--file needs NAME=PATH, not " + Quoted(value);
             return false;
         }
         o.Files.emplace_back(value.substr(0, at), value.substr(at + 1));
@@ -210,7 +211,7 @@ int SimulateCommand(const Arguments& args) {
     if (!ParseKeyScript(o.Keys, pc.Keys, error)) return Fail(error);
     for (const auto& [name, path] : o.Files) {
         std::vector<uint8_t> bytes;
-        if (!ReadWholeFile(path, bytes, error)) return Fail("--file " + name + ": " + error);
+        if (!ReadWholeFile(path, bytes, error)) return Fail("--file " + Printable(name) + ": " + error);
         pc.Files.push_back(ModelFile{name, bytes});
     }
     pc.DeniedNames = o.Denied;

@@ -9,6 +9,7 @@
 
 #include "backends/native/Embedded.h"
 #include "backends/terminal/RunTerminal.h"
+#include "tool/CommandLine.h"
 #include "tool/Commands.h"
 #include "tool/DocumentFile.h"
 #include "tool/WebPage.h"
@@ -78,31 +79,29 @@ int ShowInBrowser(const LoadedDocument& loaded) {
 }  // namespace
 
 int ViewCommand(const Arguments& args) {
-    std::string document, error;
     bool allowCommands = false, html = false, keepScreen = false;
     BuildSettings settings;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << Usage << DocumentOptionsHelp;
-            return 0;
-        }
-        if (arg == "--allow-commands" || arg == "--html" || arg == "--keep-screen") {
-            (arg == "--html" ? html : arg == "--keep-screen" ? keepScreen : allowCommands) = true;
-            continue;
-        }
-        if (IsDocumentOption(arg)) {
-            if (i + 1 >= args.size()) return UsageError(arg + " needs a value");
-            if (!TakeDocumentOption(arg, args[++i], settings, error)) return UsageError(error);
-            continue;
-        }
-        if (arg.rfind("--", 0) == 0) return UsageError("unknown option '" + arg + "'");
-        if (!document.empty()) return UsageError("unexpected argument '" + arg + "'");
-        document = arg;
+    CommandSyntax syntax;
+    syntax.TakesValue = [](const std::string& name) { return IsDocumentOption(name); };
+    syntax.IsFlag = [](const std::string& name) {
+        return IsOneOf(name, {"--allow-commands", "--html", "--keep-screen"});
+    };
+    syntax.Take = [&](const std::string& name, const std::string& value, std::string& error) {
+        if (name == "--allow-commands") return allowCommands = true;
+        if (name == "--html") return html = true;
+        if (name == "--keep-screen") return keepScreen = true;
+        return TakeDocumentOption(name, value, settings, error);
+    };
+    WalkedArguments walked;
+    std::string error;
+    if (!WalkArguments(args, syntax, walked, error)) return UsageError(error);
+    if (walked.Help) {
+        std::cout << Usage << DocumentOptionsHelp;
+        return 0;
     }
-    if (document.empty()) return UsageError("no document given");
+    if (walked.Positionals.empty()) return UsageError("no document given");
     LoadedDocument loaded;
-    if (!LoadDocument(document, settings, loaded, error)) return Fail(error);
+    if (!LoadDocument(walked.Positionals[0], settings, loaded, error)) return Fail(error);
     if (html) return ShowInBrowser(loaded);
     return Show(loaded, terminal::TerminalOptions{!allowCommands, keepScreen}, "selfshow view");
 }

@@ -5,6 +5,7 @@
 
 #include "backends/dos/ViewerLayout.h"
 #include "tool/Commands.h"
+#include "tool/Messages.h"
 
 namespace {
 
@@ -31,10 +32,9 @@ constexpr Command Commands[] = {
     {"extract", selfshow::ExtractCommand},   {"screenshot", selfshow::ScreenshotCommand},
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    selfshow::Arguments args(argv + 1, argv + argc);
+// Every command ends in an exit status and a message, never in an uncaught
+// exception: RunGuarded reports whatever one lets out on one line.
+int RunCommand(const selfshow::Arguments& args) {
     if (args.empty()) return selfshow::ShowSampleCommand();
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         std::cout << Usage;
@@ -44,10 +44,15 @@ int main(int argc, char** argv) {
         std::cout << "selfshow " << selfshow::ToolVersion << "\n";
         return 0;
     }
-    const std::string name = args[0];
-    args.erase(args.begin());
+    const selfshow::Arguments rest(args.begin() + 1, args.end());
     for (const Command& command : Commands)
-        if (name == command.Name) return command.Run(args);
-    std::cerr << "selfshow: unknown command '" << name << "'\ntry 'selfshow --help'\n";
+        if (args[0] == command.Name) return command.Run(rest);
+    std::cerr << "selfshow: unknown command " << selfshow::Quoted(args[0]) << "\ntry 'selfshow --help'\n";
     return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return selfshow::RunGuarded([&] { return RunCommand(selfshow::Arguments(argv + 1, argv + argc)); });
 }

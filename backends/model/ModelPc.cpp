@@ -97,8 +97,9 @@ void ModelPc::CountWork() {
 
 void ModelPc::CheckTickBudget() {
     Work = 0;
-    // Elapsed ticks, not summed moments: a budget near 2^32 must not wrap.
-    if (NextKey >= Keys.size() && Ticks - LastTaken > MaxTicks) Finish(RunEnd::Budget);
+    // Counted apart from the 32-bit clock, so that every budget up to
+    // 2^32 - 1 is reached, even across the clock's wrap.
+    if (NextKey >= Keys.size() && TicksSinceKey > MaxTicks) Finish(RunEnd::Budget);
 }
 
 bool ModelPc::KeyDue() const { return NextKey < Keys.size() && Ticks - LastTaken >= Keys[NextKey].Delay; }
@@ -147,6 +148,7 @@ Key ModelPc::ReadKeyboard() {
     if (NextKey >= Keys.size()) Finish(RunEnd::Idle);
     if (!KeyDue()) Ticks = LastTaken + Keys[NextKey].Delay;
     LastTaken = Ticks;
+    TicksSinceKey = 0;
     return Keys[NextKey++].Pressed;
 }
 
@@ -157,12 +159,14 @@ bool ModelPc::TestKeyboard(Key& waiting) {
         return true;
     }
     ++Ticks;
+    ++TicksSinceKey;
     CheckTickBudget();
     return false;
 }
 
 uint32_t ModelPc::ReadTickCount() {
     const uint32_t now = Ticks++;
+    ++TicksSinceKey;
     CheckTickBudget();
     return now;
 }

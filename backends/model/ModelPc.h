@@ -63,6 +63,7 @@ public:
     std::string RowText(int row) const;  // the 80 character bytes of a row
     CursorPosition Cursor() const { return Cells.Cursor(); }
     uint32_t Ticks = 0;
+    uint64_t TicksSinceKey = 0;  // since the last key was taken, or the run began; never wraps
     std::vector<uint8_t> Stdout;
     std::vector<ProgramRun> Runs;
     uint16_t LastResize = 0;

@@ -43,16 +43,16 @@ const char* DescribePayloadFault(PayloadFault fault) {
     return "unknown fault";
 }
 
-uint32_t Crc32(const uint8_t* bytes, size_t length) {
+uint32_t Crc32(const uint8_t* bytes, size_t length, uint32_t previous) {
     if (CrcTable[1] == 0) MakeCrcTable();  // entry 1 is never 0 once made
-    uint32_t c = 0xFFFFFFFFu;
+    uint32_t c = previous ^ 0xFFFFFFFFu;
     for (size_t i = 0; i < length; ++i) c = CrcTable[(c ^ bytes[i]) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
 
 size_t PayloadSize(const DocumentImage& doc) { return PayloadHeaderSize + ImageBytes(doc) + TrailerSize; }
 
-void WritePayload(const DocumentImage& doc, const StoredSettings& settings, uint8_t* out) {
+void WritePayload(const DocumentImage& doc, const StoredSettings& settings, uint8_t* out, uint32_t stubChecksum) {
     Put16(out + 0, doc.TextStart);
     Put16(out + 2, doc.DocumentLength);
     Put16(out + 4, doc.LineCount);
@@ -65,7 +65,7 @@ void WritePayload(const DocumentImage& doc, const StoredSettings& settings, uint
     const uint32_t length = static_cast<uint32_t>(PayloadHeaderSize + image);
     uint8_t* trailer = out + length;
     Put32(trailer, length);
-    Put32(trailer + 4, Crc32(out, length));
+    Put32(trailer + 4, Crc32(out, length, stubChecksum));
     for (size_t i = 0; i < sizeof PayloadMagic; ++i) trailer[8 + i] = PayloadMagic[i];
 }
 
@@ -79,8 +79,8 @@ PayloadFault ReadTrailer(const uint8_t* trailer, uint32_t& length, uint32_t& che
 }
 
 PayloadFault UnpackPayload(const uint8_t* payload, uint32_t length, uint32_t checksum, uint8_t* segment,
-                           DocumentImage& doc, StoredSettings& settings) {
-    if (Crc32(payload, length) != checksum) return PayloadFault::BadChecksum;
+                           DocumentImage& doc, StoredSettings& settings, uint32_t stubChecksum) {
+    if (Crc32(payload, length, stubChecksum) != checksum) return PayloadFault::BadChecksum;
     doc.TextStart = Get16(payload + 0);
     doc.DocumentLength = Get16(payload + 2);
     doc.LineCount = Get16(payload + 4);

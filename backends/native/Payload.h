@@ -1,8 +1,9 @@
 #pragma once
 // The document as the native executable carries it: appended behind the
 // viewer stub, with its length, a CRC-32 and a magic trailer at the very end
-// of the file, so that the stub finds it from there and a damaged file is
-// told from a good one. No runtime needed.
+// of the file, so that the stub finds it from there. The CRC covers the stub
+// and the payload together: a damaged file, in its document or in the viewer
+// itself, is told from a good one. No runtime needed.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -26,18 +27,21 @@ enum class PayloadFault : uint8_t {
 
 const char* DescribePayloadFault(PayloadFault fault);
 
-uint32_t Crc32(const uint8_t* bytes, size_t length);
+// CRC-32 of the bytes; previous is the CRC of the bytes before them, to continue it.
+uint32_t Crc32(const uint8_t* bytes, size_t length, uint32_t previous = 0);
 
 // Bytes of payload and trailer for an image.
 size_t PayloadSize(const DocumentImage& doc);
-// Writes PayloadSize(doc) bytes: payload, then trailer.
-void WritePayload(const DocumentImage& doc, const StoredSettings& settings, uint8_t* out);
+// Writes PayloadSize(doc) bytes: payload, then trailer; stubChecksum is the
+// CRC-32 of the stub the payload follows in the file, if any.
+void WritePayload(const DocumentImage& doc, const StoredSettings& settings, uint8_t* out, uint32_t stubChecksum = 0);
 
 // The payload length and checksum from the last TrailerSize bytes of a file.
 PayloadFault ReadTrailer(const uint8_t* trailer, uint32_t& length, uint32_t& checksum);
 
-// Rebuilds the image in segment (SegmentSize bytes) from a payload.
+// Rebuilds the image in segment (SegmentSize bytes) from a payload, after the
+// trailer's checksum is matched against the stub's CRC-32 continued over the payload.
 PayloadFault UnpackPayload(const uint8_t* payload, uint32_t length, uint32_t checksum, uint8_t* segment,
-                           DocumentImage& doc, StoredSettings& settings);
+                           DocumentImage& doc, StoredSettings& settings, uint32_t stubChecksum = 0);
 
 }  // namespace selfshow::terminal

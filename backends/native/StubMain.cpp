@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "backends/native/Payload.h"
+#include "backends/native/Printable.h"
 #include "backends/terminal/RunTerminal.h"
 
 using namespace selfshow;
@@ -17,7 +18,11 @@ uint8_t PayloadBytes[LargestPayload];
 uint8_t Segment[SegmentSize];
 
 int Damaged(const char* program, const char* why) {
-    const char* parts[] = {program, ": this file is damaged: ", why, "\n"};
+    // The name it was started by may hold bytes a terminal acts on.
+    char name[256 * PrintableExpansion];
+    const size_t length = WritePrintable(reinterpret_cast<const uint8_t*>(program), strlen(program), name, sizeof name);
+    const char* parts[] = {": this file is damaged: ", why, "\n"};
+    if (write(2, name, length) < 0) return 1;
     for (const char* part : parts)
         if (write(2, part, strlen(part)) < 0) break;
     return 1;
@@ -30,6 +35,18 @@ bool ReadAt(int fd, uint8_t* into, size_t length, off_t at) {
         into += n;
         length -= size_t(n);
         at += n;
+    }
+    return true;
+}
+
+// The CRC-32 of the file's first length bytes (the stub), read in pieces through buffer.
+bool StubChecksum(int fd, off_t length, uint8_t* buffer, size_t size, uint32_t& checksum) {
+    checksum = 0;
+    for (off_t at = 0; at < length;) {
+        const size_t piece = length - at < off_t(size) ? size_t(length - at) : size;
+        if (!ReadAt(fd, buffer, piece, at)) return false;
+        checksum = Crc32(buffer, piece, checksum);
+        at += off_t(piece);
     }
     return true;
 }
@@ -52,13 +69,18 @@ int main(int argc, char** argv) {
     uint32_t length = 0, checksum = 0;
     PayloadFault fault = ReadTrailer(trailer, length, checksum);
     if (fault != PayloadFault::None) return Damaged(program, DescribePayloadFault(fault));
-    if (off_t(length) > size - off_t(TrailerSize) ||
-        !ReadAt(fd, PayloadBytes, length, size - off_t(TrailerSize) - off_t(length)))
+    const off_t stubLength = size - off_t(TrailerSize) - off_t(length);
+    uint32_t stubChecksum = 0;
+    if (stubLength < 0 || !StubChecksum(fd, stubLength, PayloadBytes, sizeof PayloadBytes, stubChecksum) ||
+        !ReadAt(fd, PayloadBytes, length, stubLength))
         return Damaged(program, DescribePayloadFault(PayloadFault::CutShort));
     close(fd);
     DocumentImage doc{};
     StoredSettings settings{};
-    fault = UnpackPayload(PayloadBytes, length, checksum, Segment, doc, settings);
+    fault = UnpackPayload(PayloadBytes, length, checksum, Segment, doc, settings, stubChecksum);
+    // Here the checksum covers the viewer too, so either may be what changed.
+    if (fault == PayloadFault::BadChecksum)
+        return Damaged(program, "its checksum does not match its bytes (the viewer's or the document's)");
     if (fault != PayloadFault::None) return Damaged(program, DescribePayloadFault(fault));
     const ImageCheck check = ValidateImage(doc);
     if (check.Fault != ImageFault::None) return Damaged(program, DescribeFault(check.Fault));

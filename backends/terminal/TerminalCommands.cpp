@@ -9,9 +9,11 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
+#include "backends/terminal/CommandPrompt.h"
 #include "backends/terminal/Traits.h"
 #include "backends/terminal/Tty.h"
 
@@ -38,17 +40,43 @@ void TerminalPc::BuildEnvironment() {
 
 uint8_t TerminalPc::EnvironmentByte(uint16_t offset) { return offset < EnvironmentLength ? Environment[offset] : 0; }
 
+// Keys typed before a question must not answer it: a key sent together
+// with the one that brought the question up is thrown away.
+void TerminalPc::DiscardTypeahead() {
+    tcflush(InFd, TCIFLUSH);
+    InputLength = 0;
+    HavePeeked = false;
+}
+
+// Shows a question about a command (the command as it will run, after
+// heading) and waits for a key typed after it; a stop and continue, or a
+// resize, shows the question again.
+Key TerminalPc::AskAbout(const uint8_t* command, uint8_t length, const char* heading, const char* question) {
+    DiscardTypeahead();
+    Key key{};
+    for (bool shown = false;;) {
+        if (!shown || ResizePending) {
+            ResizePending = 0;
+            char text[PromptBytesFor(CommandSize)];
+            Paint.Put("\x1b[0m\x1b[H\x1b[2J");
+            Paint.Put(heading);
+            Paint.Put("\r\n\r\n");
+            Paint.Put(reinterpret_cast<const uint8_t*>(text), CommandForPrompt(command, length, text, sizeof text));
+            Paint.Put("\r\n\r\n");
+            Paint.Put(question);
+            Paint.Flush();
+            Paint.Invalidate();
+            shown = true;
+        }
+        if (DecodeWaiting(key)) return key;
+        FillInput(-1, true);
+    }
+}
+
 bool TerminalPc::AskToRun(const uint8_t* command, uint8_t length) {
     for (size_t i = 0; i < AnswerCount; ++i)
         if (Answers[i].Length == length && memcmp(Answers[i].Text, command, length) == 0) return Answers[i].Allowed;
-    Paint.Put("\x1b[0m\x1b[H\x1b[2JThis document wants to run a command:\r\n\r\n    ");
-    Paint.Put(command, length);
-    Paint.Put("\r\n\r\nRun it? (y/N) ");
-    Paint.Flush();
-    Paint.Invalidate();
-    HavePeeked = false;
-    Key key{};
-    while (!DecodeWaiting(key)) FillInput(-1, true);
+    const Key key = AskAbout(command, length, "This document wants to run a command:", "Run it? (y/N) ");
     const bool allowed = key.Char == 'y' || key.Char == 'Y';
     Paint.Put(allowed ? "yes\r\n\r\n" : "no\r\n");
     Paint.Flush();
@@ -57,6 +85,19 @@ bool TerminalPc::AskToRun(const uint8_t* command, uint8_t length) {
     memcpy(answer.Text, command, length);
     answer.Allowed = allowed;
     return allowed;
+}
+
+// The shell would get the command only up to its NUL: a different command.
+void TerminalPc::RefuseCommand(const uint8_t* command, uint8_t length) {
+    constexpr const char* Why = "a command holding a NUL byte was not run: the shell would get only the part before it";
+    if (!Options.AskBeforeCommands) {
+        AddNote(Why);
+        return;
+    }
+    (void)AskAbout(command, length, "This document wants to run a command that holds a NUL byte:",
+                   "The shell would get only the part before the NUL, so it is not run. Press a key. ");
+    Paint.Put("\r\n");
+    Paint.Flush();
 }
 
 void TerminalPc::RunShell(const uint8_t* command, uint8_t length) {
@@ -101,6 +142,7 @@ void TerminalPc::LoadAndExecute(const uint8_t*, const ExecParameterBlock& block)
     Paint.Flush();
     Passthrough = true;
     Paint.Invalidate();
+    if (!ReachesShellWhole(tail, length)) return RefuseCommand(tail, length);
     if (Options.AskBeforeCommands && !AskToRun(tail, length)) return;
     RunShell(tail, length);
 }

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -49,6 +50,32 @@ bool FindOnPath(const char* program, char (&path)[512]) {
         search += length + (end ? 1 : 0);
     }
     return false;
+}
+
+// A spooler that takes longer than this to finish with a document is taken
+// to have failed: the viewer goes on rather than wait for it for good.
+constexpr int SpoolerWaitMs = 5000, SpoolerStepMs = 20;
+
+// Whether the child ended within waitMs; its wait status in status.
+bool EndedWithin(pid_t pid, int waitMs, int& status) {
+    for (int waited = 0; waited <= waitMs; waited += SpoolerStepMs) {
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        if (ended == pid) return true;
+        if (ended < 0 && errno != EINTR) return false;
+        struct timespec step {0, SpoolerStepMs * 1000000L};
+        nanosleep(&step, nullptr);
+    }
+    return false;
+}
+
+// A FIFO is opened for writing only when something reads it; opened
+// otherwise, what is written into it would be thrown away unseen.
+int OpenForWriting(const char* path, int flags) {
+    struct stat info {};
+    if (stat(path, &info) != 0 || !S_ISFIFO(info.st_mode)) return open(path, flags | O_CLOEXEC, 0666);
+    const int fd = open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);  // ENXIO without a reader
+    if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 }  // namespace
@@ -95,7 +122,7 @@ bool TerminalPc::CreateFile(const uint8_t* name, uint16_t& handle) {
     const char* path = reinterpret_cast<const char*>(name);
     if (IsPrinterName(path)) return OpenPrinter(path, handle);
     if (!*path) return false;
-    const int fd = open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = OpenForWriting(path, O_RDWR | O_CREAT | O_TRUNC);
     if (fd < 0 || fd > 0xFFFF) return false;
     handle = static_cast<uint16_t>(fd);
     return true;
@@ -105,7 +132,7 @@ bool TerminalPc::OpenFile(const uint8_t* name, uint16_t& handle) {
     const char* path = reinterpret_cast<const char*>(name);
     if (IsPrinterName(path)) return false;  // create has tried the spooler already
     if (!*path) return false;
-    const int fd = open(path, O_RDWR | O_CLOEXEC);
+    const int fd = OpenForWriting(path, O_RDWR);
     if (fd < 0 || fd > 0xFFFF) return false;
     handle = static_cast<uint16_t>(fd);
     return true;
@@ -133,7 +160,12 @@ bool TerminalPc::CloseFile(uint16_t handle) {
     for (PrinterJob& job : Printers) {
         if (job.Fd != handle || !job.Pid) continue;
         int status = 0;
-        while (waitpid(job.Pid, &status, 0) < 0 && errno == EINTR) {
+        if (!EndedWithin(job.Pid, SpoolerWaitMs, status)) {
+            kill(job.Pid, SIGKILL);
+            (void)EndedWithin(job.Pid, SpoolerWaitMs, status);
+            job = PrinterJob{};
+            AddNote("the print spooler did not finish within 5 seconds and was stopped; nothing was printed");
+            return false;
         }
         job = PrinterJob{};
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {

@@ -24,6 +24,7 @@ namespace {
 // once; the part of a sequence that a slow link cut off gets longer.
 constexpr int LoneEscapeWaitMs = 1;
 constexpr int CutSequenceWaitMs = 25;
+constexpr uint8_t CtrlZ = 0x1A;  // what the terminal's suspend key sends in raw mode
 constexpr uint64_t TickNumerator = 1193182, TickDenominatorUs = 65536ull * 1000000;  // PIT 1.193182 MHz / 65536
 
 uint64_t MonotonicMicroseconds() {
@@ -69,6 +70,7 @@ bool TerminalPc::DecodeWaiting(Key& key) {
         memmove(Input, Input + d.Used, InputLength - d.Used);
         InputLength -= d.Used;
         if (d.Status == DecodeStatus::Key) {
+            if (d.Pressed.Char == CtrlZ && StopForShell()) continue;
             key = d.Pressed;
             return true;
         }

@@ -99,7 +99,10 @@ private:
     bool MoreCame(size_t at);
     void WaitForTick(uint32_t now, bool readKeys);
     uint32_t TickNow() const;
+    void DiscardTypeahead();
+    Key AskAbout(const uint8_t* command, uint8_t length, const char* heading, const char* question);
     bool AskToRun(const uint8_t* command, uint8_t length);
+    void RefuseCommand(const uint8_t* command, uint8_t length);
     void RunShell(const uint8_t* command, uint8_t length);
     bool OpenPrinter(const char* name, uint16_t& handle);
     void AddNote(const char* a, const char* b = "", const char* c = "");

@@ -25,6 +25,8 @@ volatile sig_atomic_t HaveSavedTermios = 0;
 volatile sig_atomic_t ScreenTaken = 0;
 
 volatile sig_atomic_t AlternateScreen = 0;
+volatile sig_atomic_t InRawMode = 0;
+volatile sig_atomic_t StopsOnRequest = 0;  // the shell gave us job control
 
 // The alternate screen (xterm ctlseqs, private mode 1049): the cursor is
 // saved and a screen of its own shown; leaving it brings back the screen and
@@ -35,27 +37,94 @@ constexpr char EnterAlternate[] = "\x1b[?1049h";
 constexpr char LeaveAlternate[] = "\x1b[0m\x1b[r\x1b[?1049l";
 constexpr char LeaveKept[] = "\x1b[0m\x1b[r\x1b[25H";
 constexpr char ClearSequence[] = "\x1b[0m\x1b[r\x1b[H\x1b[2J";  // ED 2 (ECMA-48 8.3.39)
+// A signal ends or stops us: kept, the last row is cleared for the shell to continue on.
+constexpr char ClearLastRow[] = "\x1b[0m\x1b[r\x1b[25H\x1b[K";
 
-// SIGXFSZ as it was at start, for the programs we start.
-struct sigaction SavedFileSizeAction;
+// Ignored while the viewer runs: a file past the size limit, or a pipe
+// whose reader is gone, is a write that fails and is told to the reader, not
+// the end of the viewer. As they were at start, for the programs we start.
+constexpr int IgnoredSignals[] = {SIGXFSZ, SIGPIPE};
+struct sigaction SavedIgnoredActions[sizeof IgnoredSignals / sizeof IgnoredSignals[0]];
 
+// Whether a signal's default action ends the process; those get a handler
+// that gives the terminal back first.
+bool EndsByDefault(int signal) {
+    constexpr int Others[] = {
+        SIGKILL, SIGSTOP,                    // cannot be caught
+        SIGCHLD, SIGCONT, SIGURG, SIGWINCH,  // ignored by default
+        SIGTSTP, SIGTTIN, SIGTTOU,           // stop
+        SIGXFSZ, SIGPIPE,                    // ignored while the viewer runs
+    };
+    for (int other : Others)
+        if (signal == other) return false;
+    return true;
+}
+
+void LeaveForSignal() {
+    if (ScreenTaken && !AlternateScreen) WriteAll(OutFd, ClearLastRow, sizeof ClearLastRow - 1);
+    GiveBack();
+}
 
 void OnEndingSignal(int signal) {
-    // Kept, the last row is cleared for the shell to continue on.
-    if (ScreenTaken && !AlternateScreen) WriteText(OutFd, "\x1b[0m\x1b[r\x1b[25H\x1b[K");
-    GiveBack();
+    LeaveForSignal();
     ::signal(signal, SIG_DFL);
     raise(signal);
+}
+
+void Wake() {
+    if (WakePipe[1] >= 0) {
+        const char byte = 'w';
+        [[maybe_unused]] const ssize_t n = write(WakePipe[1], &byte, 1);
+    }
+}
+
+// Back from a stop: the shell had the terminal in its own mode meanwhile.
+void Continued(bool wasRaw, bool wasTaken, bool wasAlternate) {
+    if (!wasRaw) return;
+    RawMode();
+    if (wasTaken && !ScreenTaken) MarkScreenTaken(wasAlternate);
+    ResizePending = 1;  // a repaint of everything, as after a resize
+    Wake();
+}
+
+void OnContinue(int) {
+    const int saved = errno;
+    Continued(InRawMode, ScreenTaken, AlternateScreen);  // stopped by SIGSTOP, which has no handler
+    errno = saved;
+}
+
+void InstallStopHandler();
+
+// Ctrl-Z or SIGTSTP: the shell gets its terminal back, then we stop.
+void OnStop(int) {
+    const int saved = errno;
+    const bool wasRaw = InRawMode, wasTaken = ScreenTaken, wasAlternate = AlternateScreen;
+    LeaveForSignal();
+    ::signal(SIGTSTP, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    raise(SIGTSTP);  // stops here until SIGCONT
+    sigprocmask(SIG_BLOCK, &stop, nullptr);
+    InstallStopHandler();
+    Continued(wasRaw, wasTaken, wasAlternate);
+    errno = saved;
+}
+
+void InstallStopHandler() {
+    struct sigaction action {};
+    action.sa_handler = OnStop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTSTP, &action, nullptr);
 }
 
 
 void OnResize(int) {
     ResizePending = 1;
     const int saved = errno;
-    if (WakePipe[1] >= 0) {
-        const char byte = 'w';
-        [[maybe_unused]] const ssize_t n = write(WakePipe[1], &byte, 1);
-    }
+    Wake();
     errno = saved;
 }
 
@@ -85,10 +154,12 @@ void RawMode() {
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     tcsetattr(InFd, TCSADRAIN, &raw);
+    InRawMode = 1;
 }
 
 void NormalMode() {
     if (HaveSavedTermios) tcsetattr(InFd, TCSADRAIN, &SavedTermios);
+    InRawMode = 0;
 }
 
 // Gives the terminal back; safe in a signal handler.
@@ -101,19 +172,33 @@ void GiveBack() {
 
 
 
-constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP};
-
 void InstallHandlers() {
-    // A file past the size limit is a write that fails, told to the reader, not the end of the viewer.
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
-    sigaction(SIGXFSZ, &ignore, &SavedFileSizeAction);
+    for (size_t i = 0; i < sizeof IgnoredSignals / sizeof IgnoredSignals[0]; ++i)
+        sigaction(IgnoredSignals[i], &ignore, &SavedIgnoredActions[i]);
+    // Every signal that would end us, the real-time ones included; one we
+    // were started with ignored stays ignored.
     struct sigaction action {};
     action.sa_handler = OnEndingSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND;
-    for (int s : EndingSignals) sigaction(s, &action, nullptr);
+    for (int s = 1; s < NSIG; ++s) {
+        struct sigaction current {};
+        if (!EndsByDefault(s) || sigaction(s, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
+        sigaction(s, &action, nullptr);
+    }
+    struct sigaction stop {};
+    if (sigaction(SIGTSTP, nullptr, &stop) == 0 && stop.sa_handler == SIG_DFL) {
+        StopsOnRequest = 1;
+        InstallStopHandler();
+    }
+    struct sigaction resume {};
+    resume.sa_handler = OnContinue;
+    sigemptyset(&resume.sa_mask);
+    resume.sa_flags = SA_RESTART;
+    sigaction(SIGCONT, &resume, nullptr);
     struct sigaction resize {};
     resize.sa_handler = OnResize;
     sigemptyset(&resize.sa_mask);
@@ -149,7 +234,14 @@ void ClearTerminal() { WriteAll(OutFd, ClearSequence, sizeof ClearSequence - 1);
 
 // What a child inherits from us goes back to what we were given.
 void ChildSignals() {
-    sigaction(SIGXFSZ, &SavedFileSizeAction, nullptr);
+    for (size_t i = 0; i < sizeof IgnoredSignals / sizeof IgnoredSignals[0]; ++i)
+        sigaction(IgnoredSignals[i], &SavedIgnoredActions[i], nullptr);
+}
+
+bool StopForShell() {
+    if (!StopsOnRequest) return false;
+    raise(SIGTSTP);
+    return true;
 }
 
 // The terminal went away: nothing more can be read or shown.

@@ -34,6 +34,9 @@ void GiveBack();
 void InstallHandlers();
 // What a child inherits from us goes back to what we were given.
 void ChildSignals();
+// Ctrl-Z: stops as SIGTSTP does (the terminal given back first, raw mode and
+// a full repaint on continuing); false when the shell gave no job control.
+bool StopForShell();
 // The terminal went away: nothing more can be read or shown.
 [[noreturn]] void HungUp();
 
