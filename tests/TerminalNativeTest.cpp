@@ -246,7 +246,7 @@ const HostileCommand HostileCommands[] = {
     {"EscSequencesRewriteTheRow", "", " #\x1b[2K\x1b[5Gecho hello", "", " #^[[2K^[[5Gecho hello"},
     {"OscRetitlesTheTerminal", "\x1b]0;owned\x07", "", "^[]0;owned^G", ""},
     {"BackspacesRubOut", "", " #\b\b\b\b\b\b\b\becho", "", " #^H^H^H^H^H^H^H^Hecho"},
-    {"TabAndDelete", "", "\t\x7f", "", "^I^?"},
+    {"ControlAndDelete", "", "\x01\x7f", "", "^A^?"},
     {"HighBytes", "", " #\xc3\xa9\xe2\x96\x91", "", " #\\x82\\xB0"},  // UTF-8 in the text: code page 437 82h, B0h
     {"LongerThanARow", "", " #aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "",
      " #aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},

@@ -27,7 +27,7 @@ const char* RefusedKind(const struct stat& info, int fd) {
 }
 
 std::string TooLarge(const std::string& amount) {
-    return amount + " bytes; a document is at most " + std::to_string(LargestInput) +
+    return amount + " bytes, not a document: one is at most " + std::to_string(LargestInput) +
            " bytes (a 64 KB segment of text, up to 3 bytes of UTF-8 a character)";
 }
 

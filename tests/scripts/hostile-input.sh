@@ -45,7 +45,7 @@ for bad in /dev/zero "$work/folder" "$work/sparse" "$work/big.txt" "$work/missin
     expect 2 "simulate --file $bad" "$selfshow" simulate "$work/doc.txt" --file "A=$bad"
 done
 grep -q 'a directory, not a document' <("$selfshow" check "$work/folder" 2>&1) || fail "a directory is not named as one"
-grep -q '2147483648 bytes; a document is at most 196608' <("$selfshow" check "$work/sparse" 2>&1) ||
+grep -q '2147483648 bytes, not a document: one is at most 196608' <("$selfshow" check "$work/sparse" 2>&1) ||
     fail "a large file's figures: $("$selfshow" check "$work/sparse" 2>&1)"
 # A pipe is read up to what tells it is too large, and then refused.
 cases=$((cases + 2))
