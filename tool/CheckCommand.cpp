@@ -35,10 +35,6 @@ void PrintSummary(const std::string& path, const std::vector<Finding>& findings)
               << (warnings == 1 ? " warning\n" : " warnings\n");
 }
 
-int UsageError(const std::string& message) {
-    std::cerr << "selfshow check: " << message << "\ntry 'selfshow check --help'\n";
-    return 2;
-}
 
 }  // namespace
 
@@ -58,17 +54,13 @@ int CheckCommand(const Arguments& args) {
     };
     syntax.ManyPositionals = true;
     WalkedArguments walked;
-    std::string error;
-    if (!WalkArguments(args, syntax, walked, error)) return UsageError(error);
-    if (walked.Help) {
-        std::cout << Usage << DocumentOptionsHelp;
-        return 0;
-    }
+    int status = 0;
+    if (!StartCommand("check", args, syntax, std::string(Usage) + DocumentOptionsHelp, walked, status)) return status;
     const std::vector<std::string>& paths = walked.Positionals;
-    if (paths.empty()) return UsageError("no document given");
     bool errors = false;
     for (const std::string& path : paths) {
         std::vector<uint8_t> bytes;
+        std::string error;
         if (!ReadWholeFile(path, bytes, error)) {
             std::cerr << "selfshow check: " << error << "\n";
             return 2;

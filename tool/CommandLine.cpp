@@ -1,5 +1,7 @@
 #include "tool/CommandLine.h"
 
+#include <iostream>
+
 #include "tool/Messages.h"
 
 namespace selfshow {
@@ -70,6 +72,21 @@ bool WalkArguments(const Arguments& args, const CommandSyntax& syntax, WalkedArg
         if (!syntax.Take(name, value, error)) return false;
     }
     return true;
+}
+
+bool StartCommand(const char* name, const Arguments& args, const CommandSyntax& syntax, const std::string& usage,
+                  WalkedArguments& walked, int& status) {
+    std::string error;
+    if (WalkArguments(args, syntax, walked, error) && walked.Help) {
+        std::cout << usage;
+        status = 0;
+        return false;
+    }
+    if (error.empty() && walked.Positionals.empty()) error = "no document given";
+    if (error.empty()) return true;
+    std::cerr << "selfshow " << name << ": " << error << "\ntry 'selfshow " << name << " --help'\n";
+    status = 2;
+    return false;
 }
 
 bool WalkArguments(const Arguments& args, const OptionIsKnown& knows, const ApplyOption& take, std::string& positional,

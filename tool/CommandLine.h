@@ -37,6 +37,13 @@ struct WalkedArguments {
 // a flag and a second positional argument (unless many are allowed) are errors.
 bool WalkArguments(const Arguments& args, const CommandSyntax& syntax, WalkedArguments& walked, std::string& error);
 
+// The usual start of a command that reads documents: the arguments walked,
+// the usage printed for --help, an error (no document given included) told
+// as "selfshow NAME: ERROR" with a pointer to --help. Whether the command
+// goes on; when not, status is its exit status.
+bool StartCommand(const char* name, const Arguments& args, const CommandSyntax& syntax, const std::string& usage,
+                  WalkedArguments& walked, int& status);
+
 // The same for a command of one positional argument and options that all
 // take a value; positional is left empty when none is given.
 bool WalkArguments(const Arguments& args, const OptionIsKnown& knows, const ApplyOption& take, std::string& positional,

@@ -31,8 +31,6 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-int UsageError(const std::string& message) { return Fail(message + "\ntry 'selfshow extract --help'"); }
-
 }  // namespace
 
 int ExtractCommand(const Arguments& args) {
@@ -46,16 +44,12 @@ int ExtractCommand(const Arguments& args) {
         return TakeDocumentOption(name, value, settings, error);
     };
     WalkedArguments walked;
-    std::string error;
-    if (!WalkArguments(args, syntax, walked, error)) return UsageError(error);
-    if (walked.Help) {
-        std::cout << Usage << DocumentOptionsHelp;
-        return 0;
-    }
-    if (walked.Positionals.empty()) return UsageError("no document given");
+    int status = 0;
+    if (!StartCommand("extract", args, syntax, std::string(Usage) + DocumentOptionsHelp, walked, status)) return status;
     const std::string& path = walked.Positionals[0];
     if (!plain && isatty(STDOUT_FILENO)) return Fail(TerminalRefusal);
     LoadedDocument loaded;
+    std::string error;
     if (!LoadDocument(path, settings, loaded, error)) return Fail(error);
     const uint8_t* text = loaded.Doc.Segment + loaded.Doc.TextStart;
     const std::vector<uint8_t> stored(text, text + loaded.Doc.DocumentLength);

@@ -37,8 +37,6 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-int UsageError(const std::string& message) { return Fail(message + "\ntry 'selfshow view --help'"); }
-
 // The document is valid: LoadDocument checks what it reads, and an image
 // built from a source text is valid by construction.
 int Show(const LoadedDocument& loaded, terminal::TerminalOptions options, const char* program) {
@@ -93,14 +91,10 @@ int ViewCommand(const Arguments& args) {
         return TakeDocumentOption(name, value, settings, error);
     };
     WalkedArguments walked;
-    std::string error;
-    if (!WalkArguments(args, syntax, walked, error)) return UsageError(error);
-    if (walked.Help) {
-        std::cout << Usage << DocumentOptionsHelp;
-        return 0;
-    }
-    if (walked.Positionals.empty()) return UsageError("no document given");
+    int status = 0;
+    if (!StartCommand("view", args, syntax, std::string(Usage) + DocumentOptionsHelp, walked, status)) return status;
     LoadedDocument loaded;
+    std::string error;
     if (!LoadDocument(walked.Positionals[0], settings, loaded, error)) return Fail(error);
     if (html) return ShowInBrowser(loaded);
     return Show(loaded, terminal::TerminalOptions{!allowCommands, keepScreen}, "selfshow view");
