@@ -344,7 +344,7 @@ Key WindowsPc::ReadKeyboard() {
     for (;;) {
         Repaint();
         if (TakeWaitingEvents()) break;
-        WaitForSingleObject(Input, INFINITE);
+        if (WaitForSingleObject(Input, INFINITE) == WAIT_FAILED) EndProgram(0);  // the console went away
     }
     const Key key = Queue[0];
     for (size_t i = 1; i < QueueLength; ++i) Queue[i - 1] = Queue[i];
