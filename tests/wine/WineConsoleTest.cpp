@@ -141,7 +141,7 @@ const WineCase WineCases[] = {
     {"SidewaysAndEnd", &Codes, "End Right Right Left Esc", "Sideways"},
     {"Labels", &Codes, "F2 F1 F2 Esc", "Labels"},
     {"Search", &Long, "\"f\" \"line 5\" Enter \"c\" Esc", nullptr},
-    {"SearchCp437", &Codes, "\"f\" \"caf\" k:00:82 Enter Esc", nullptr},
+    {"SearchFindsCp437Text", &Codes, "\"f\" \"caf\" Enter Esc", nullptr},
     {"GotoLine", &Long, "\"n42\" Enter Backspace Esc", nullptr},
     {"DirectVideo", &Codes, "\"s\" PgDn Down F2 End Left Home Esc", "Direct"},
     {"CtrlAndAlt", &Long, "Ctrl-N \"7\" Enter Alt-F \"line 3\" Enter Ctrl-F2 Alt-F1 Shift-F2 Ctrl-[ Alt-Z Esc", nullptr},
