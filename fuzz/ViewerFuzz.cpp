@@ -16,6 +16,7 @@
 #include "backends/model/KeyScript.h"
 #include "backends/model/ModelPc.h"
 #include "platform/Keys.h"
+#include "tests/ForwardingPlatform.h"
 #include "tool/DocumentFile.h"
 #include "viewer/Viewer.h"
 
@@ -83,12 +84,11 @@ uint16_t LongestLine(const DocumentImage& doc) {
 }
 
 // Hands every request to the model after checking it and the viewer's state.
-class CheckedPc final : public Platform {
+class CheckedPc final : public testing::ForwardingPlatform {
 public:
     CheckedPc(ModelPc& model, const Viewer& viewer, uint16_t longestLine)
-        : Model(model), View(viewer), WidestOffset(std::max(MaxRightOffset, longestLine)) {}
+        : ForwardingPlatform(model), Model(model), View(viewer), WidestOffset(std::max(MaxRightOffset, longestLine)) {}
 
-    uint8_t GetVideoMode() override { return Checked(), Model.GetVideoMode(); }
     void SetCursor(uint8_t row, uint8_t column) override {
         Checked();
         // Column 80 addresses the first cell of the next row, as on the PC.
@@ -96,16 +96,11 @@ public:
                 "cursor set off the screen");
         Model.SetCursor(row, column);
     }
-    CursorPosition ReadCursor() override { return Checked(), Model.ReadCursor(); }
     void WriteCharAttr(uint8_t ch, uint8_t attr, uint16_t count) override {
         Checked();
         const CursorPosition at = Model.Cursor();
         Require(uint32_t{at.Row} * 80 + at.Column + count <= ScreenCells, "a write runs off the screen");
         Model.WriteCharAttr(ch, attr, count);
-    }
-    void Teletype(uint8_t ch) override {
-        Checked();
-        Model.Teletype(ch);
     }
     void ScrollUp(uint8_t lines, Window window, uint8_t fill) override {
         CheckWindow(window);
@@ -115,46 +110,17 @@ public:
         CheckWindow(window);
         Model.ScrollDown(lines, window, fill);
     }
-    Key ReadKeyboard() override { return Checked(), Model.ReadKeyboard(); }
-    bool TestKeyboard(Key& waiting) override { return Checked(), Model.TestKeyboard(waiting); }
-    uint32_t ReadTickCount() override { return Checked(), Model.ReadTickCount(); }
-    void DisplayString(const uint8_t* text) override {
-        Checked();
-        Model.DisplayString(text);
-    }
-    bool CreateFile(const uint8_t* name, uint16_t& handle) override { return Checked(), Model.CreateFile(name, handle); }
-    bool OpenFile(const uint8_t* name, uint16_t& handle) override { return Checked(), Model.OpenFile(name, handle); }
-    bool WriteFile(uint16_t handle, const uint8_t* data, uint16_t count, uint16_t& written) override {
-        return Checked(), Model.WriteFile(handle, data, count, written);
-    }
-    bool CloseFile(uint16_t handle) override { return Checked(), Model.CloseFile(handle); }
-    void ResizeMemory(uint16_t paragraphs) override {
-        Checked();
-        Model.ResizeMemory(paragraphs);
-    }
-    void LoadAndExecute(const uint8_t* path, const ExecParameterBlock& block) override {
-        Checked();
-        Model.LoadAndExecute(path, block);
-    }
-    [[noreturn]] void EndProgram(uint8_t exitCode) override {
-        Checked();
-        Model.EndProgram(exitCode);
-    }
-    uint8_t EnvironmentByte(uint16_t offset) override { return Checked(), Model.EnvironmentByte(offset); }
-    uint8_t ReadPort(uint16_t port) override { return Checked(), Model.ReadPort(port); }
     void StoreVideoWord(uint16_t segment, uint16_t offset, uint16_t word) override {
         Checked();
         Require(segment == View.State.Video.VideoSegment, "a store outside the shown video memory");
         Require(offset % 2 == 0 && offset + 1u < 2 * ScreenCells, "a store off the screen");
         Model.StoreVideoWord(segment, offset, word);
     }
-    void DisableInterrupts() override { Model.DisableInterrupts(); }
-    void EnableInterrupts() override { Model.EnableInterrupts(); }
 
     // Also called once the run has ended.
     void Checked() const {
         const ViewerState& s = View.State;
-        const int32_t lastTop = std::max<int32_t>(0, int32_t{View.Doc.LineCount} - 1);
+        const int32_t lastTop = std::max<int32_t>(0, int32_t{View.Doc.RealLines()} - 1);
         Require(s.TopLine >= 0 && s.TopLine <= lastTop, "TopLine outside the document");
         Require(static_cast<uint16_t>(s.ColumnOffset) <= WidestOffset, "ColumnOffset beyond Right's limit and every line");
         Require(s.DrawRow <= 24, "DrawRow below the text area");
@@ -162,6 +128,7 @@ public:
     }
 
 private:
+    void Arriving() override { Checked(); }
     void CheckWindow(Window window) const {
         Checked();
         Require(window.Top <= window.Bottom && window.Bottom < ScreenRows, "a window off the screen");

@@ -3,6 +3,8 @@
 // is told about.
 #include <gtest/gtest.h>
 
+#include "tests/ForwardingPlatform.h"
+#include "tests/TestFiles.h"
 #include "tests/ViewerHarness.h"
 
 namespace selfshow::testing {
@@ -10,8 +12,6 @@ namespace {
 
 const std::string Text = "first ~4Ecolour\n~/H{title} second\nthird\n";
 const std::string Stored = "first ~4Ecolour\r\n~/H{title} second\r\nthird\r\n";
-
-std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
 std::string FileText(const Run& run, const std::string& name) {
     const ModelFile* file = run.Pc.FindFile(name);
@@ -88,56 +88,30 @@ TEST(WriteDocument, KeyAfterTheMessageRedraws) {
 }
 
 // The model PC, with writes and closes that fail on request.
-class FaultyPc final : public Platform {
+class FaultyPc final : public ForwardingPlatform {
 public:
-    explicit FaultyPc(ModelPc& pc) : Pc(pc) {}
+    using ForwardingPlatform::ForwardingPlatform;
 
-    bool FailWrite = false;
+    bool FailWrite = false;  // the write of the text
+    bool FailCut = false;    // the write of no bytes that cuts the file behind the text
     uint16_t WriteShortBy = 0;
     bool FailClose = false;
 
-    uint8_t GetVideoMode() override { return Pc.GetVideoMode(); }
-    void SetCursor(uint8_t row, uint8_t column) override { Pc.SetCursor(row, column); }
-    CursorPosition ReadCursor() override { return Pc.ReadCursor(); }
-    void WriteCharAttr(uint8_t ch, uint8_t attr, uint16_t count) override { Pc.WriteCharAttr(ch, attr, count); }
-    void Teletype(uint8_t ch) override { Pc.Teletype(ch); }
-    void ScrollUp(uint8_t lines, Window window, uint8_t fill) override { Pc.ScrollUp(lines, window, fill); }
-    void ScrollDown(uint8_t lines, Window window, uint8_t fill) override { Pc.ScrollDown(lines, window, fill); }
-    Key ReadKeyboard() override { return Pc.ReadKeyboard(); }
-    bool TestKeyboard(Key& waiting) override { return Pc.TestKeyboard(waiting); }
-    uint32_t ReadTickCount() override { return Pc.ReadTickCount(); }
-    void DisplayString(const uint8_t* text) override { Pc.DisplayString(text); }
-    bool CreateFile(const uint8_t* name, uint16_t& handle) override { return Pc.CreateFile(name, handle); }
-    bool OpenFile(const uint8_t* name, uint16_t& handle) override { return Pc.OpenFile(name, handle); }
     bool WriteFile(uint16_t handle, const uint8_t* data, uint16_t count, uint16_t& written) override {
-        if (FailWrite) {
+        if (count == 0 ? FailCut : FailWrite) {
             written = 0;
             return false;
         }
         const uint16_t shorter = count > WriteShortBy ? static_cast<uint16_t>(count - WriteShortBy) : count;
-        return Pc.WriteFile(handle, data, shorter, written);
+        return Inner.WriteFile(handle, data, shorter, written);
     }
-    bool CloseFile(uint16_t handle) override { return Pc.CloseFile(handle) && !FailClose; }
-    void ResizeMemory(uint16_t paragraphs) override { Pc.ResizeMemory(paragraphs); }
-    void LoadAndExecute(const uint8_t* path, const ExecParameterBlock& block) override {
-        Pc.LoadAndExecute(path, block);
-    }
-    [[noreturn]] void EndProgram(uint8_t exitCode) override { Pc.EndProgram(exitCode); }
-    uint8_t EnvironmentByte(uint16_t offset) override { return Pc.EnvironmentByte(offset); }
-    uint8_t ReadPort(uint16_t port) override { return Pc.ReadPort(port); }
-    void StoreVideoWord(uint16_t segment, uint16_t offset, uint16_t word) override {
-        Pc.StoreVideoWord(segment, offset, word);
-    }
-    void DisableInterrupts() override { Pc.DisableInterrupts(); }
-    void EnableInterrupts() override { Pc.EnableInterrupts(); }
-
-private:
-    ModelPc& Pc;
+    bool CloseFile(uint16_t handle) override { return Inner.CloseFile(handle) && !FailClose; }
 };
 
 struct FaultCase {
     const char* Name;
     bool FailWrite;
+    bool FailCut;
     uint16_t ShortBy;
     bool FailClose;
     bool OnlyOpen;      // a longer OUT.TXT exists and its create fails
@@ -146,11 +120,13 @@ struct FaultCase {
 
 TEST(WriteDocument, FailedOrShortWriteAndFailedCloseAreReported) {
     const FaultCase cases[] = {
-        {"failed write", true, 0, false, false, ""},
-        {"short write", false, 1, false, false, Stored.substr(0, Stored.size() - 1)},
-        {"failed close", false, 0, true, false, Stored},
+        {"failed write", true, false, 0, false, false, ""},
+        {"short write", false, false, 1, false, false, Stored.substr(0, Stored.size() - 1)},
+        {"failed close", false, false, 0, true, false, Stored},
         // No stale tail of the old file behind what was written.
-        {"short write after open", false, 1, false, true, Stored.substr(0, Stored.size() - 1)},
+        {"short write after open", false, false, 1, false, true, Stored.substr(0, Stored.size() - 1)},
+        // The text is all there but the old tail stays behind it.
+        {"failed cut after open", false, true, 0, false, true, Stored + std::string(200 - Stored.size(), 'z')},
     };
     for (const FaultCase& c : cases) {
         auto run = std::make_unique<testing::Run>();  // not gtest's Test::Run
@@ -163,6 +139,7 @@ TEST(WriteDocument, FailedOrShortWriteAndFailedCloseAreReported) {
         }
         FaultyPc faulty(run->Pc);
         faulty.FailWrite = c.FailWrite;
+        faulty.FailCut = c.FailCut;
         faulty.WriteShortBy = c.ShortBy;
         faulty.FailClose = c.FailClose;
         InitViewer(run->View, faulty, run->Document.Doc, run->Document.Settings);

@@ -1,0 +1,40 @@
+#include "tests/TestFiles.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace selfshow::testing {
+
+ScratchFolder::ScratchFolder() {
+    std::string name = (std::filesystem::temp_directory_path() / "selfshow-test.XXXXXX").string();
+    if (mkdtemp(name.data())) Folder = name;
+    else ADD_FAILURE() << "cannot make a folder for the test under " << std::filesystem::temp_directory_path();
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    if (!Folder.empty()) std::filesystem::remove_all(Folder, ignored);
+}
+
+std::string ScratchFolder::Write(const std::string& name, const std::string& text) const {
+    const std::string path = Path(name);
+    WriteText(path, text);
+    return path;
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    EXPECT_TRUE(out.good()) << "cannot write " << path;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace selfshow::testing
