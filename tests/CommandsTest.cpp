@@ -91,7 +91,6 @@ struct BarCase {
 
 TEST(Commands, TitleArgument) {
     const std::string blank(80, ' ');
-    const std::string ninety = std::string(45, 'a') + std::string(45, 'b');
     const BarCase cases[] = {
         {"~/H{}x", blank, "x"},
         {"~/H{abc", "abc" + std::string(77, ' '), ""},    // no closing brace: the rest of the line

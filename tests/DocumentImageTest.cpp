@@ -5,11 +5,12 @@
 #include <cstring>
 
 #include "tool/DocumentFile.h"
+#include "tests/TestFiles.h"
 
 namespace selfshow {
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+using testing::Bytes;
 
 std::string TextOf(const LoadedDocument& d) {
     return std::string(reinterpret_cast<const char*>(d.Segment.get() + d.Doc.TextStart), d.Doc.DocumentLength);

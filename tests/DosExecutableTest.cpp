@@ -8,17 +8,14 @@
 #include "backends/dos/ViewerLayout.h"
 #include "tool/DocumentFile.h"
 #include "tool/DosExecutable.h"
+#include "tests/TestFiles.h"
 
 namespace selfshow {
 namespace {
 
-uint16_t WordAt(const std::vector<uint8_t>& file, size_t offset) {
-    return static_cast<uint16_t>(file[offset] | file[offset + 1] << 8);
-}
-void PutWordAt(std::vector<uint8_t>& file, size_t offset, uint16_t value) {
-    file[offset] = static_cast<uint8_t>(value);
-    file[offset + 1] = static_cast<uint8_t>(value >> 8);
-}
+using testing::PutWordAt;
+using testing::WordAt;
+
 // The file offset of a segment position.
 size_t At(uint16_t position) { return position - ImageOrigin + MzHeaderSize; }
 
@@ -67,11 +64,8 @@ TEST_P(DosHeaderTest, FollowsTheRules) {
     ASSERT_GT(size, size_t{MzHeaderSize});
     EXPECT_EQ(file[0], 'M');
     EXPECT_EQ(file[1], 'Z');
-    EXPECT_EQ(WordAt(file, 0x02), size % 512);
-    EXPECT_EQ(WordAt(file, 0x04), (size + 511) / 512);
     EXPECT_EQ(WordAt(file, 0x06), 0);
     EXPECT_EQ(WordAt(file, 0x08), 4);
-    EXPECT_EQ((size - MzHeaderSize + 15) / 16 + WordAt(file, 0x0A), 0x1000u);
     EXPECT_EQ(WordAt(file, 0x0C), 0xFFFF);
     EXPECT_EQ(WordAt(file, 0x0E), 0xFFF0);
     EXPECT_EQ(WordAt(file, 0x10), 0xFFFE);
@@ -110,8 +104,57 @@ TEST_P(DosHeaderTest, FollowsTheRules) {
 INSTANTIATE_TEST_SUITE_P(Texts, DosHeaderTest,
                          ::testing::Values(HeaderCase{"Empty", ""}, HeaderCase{"OneLine", "one line\r\n"},
                                            HeaderCase{"Delivered", Lines(153, 41)},
-                                           HeaderCase{"ExactPageMultiple", Lines(1, 510)},
                                            HeaderCase{"Largest", LargestText()}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A text whose file is exactly `fileSize` bytes: the header, the viewer up to
+// its TextStart, then lines of 60 characters and a last one that takes the
+// rest; each line costs its CR LF and a table entry, and the table one more.
+std::string TextForFileSize(size_t fileSize) {
+    const size_t before = MzHeaderSize + (DosViewerTextStart - ImageOrigin) + 2;
+    EXPECT_GT(fileSize, before + 64) << "the viewer has grown past the case's file size";
+    if (fileSize <= before + 64) return "";
+    size_t rest = fileSize - before;
+    std::string text;
+    while (rest >= 64 + 64) {
+        text += std::string(60, 'w') + "\r\n";
+        rest -= 64;
+    }
+    return text + std::string(rest - 4, 'z') + "\r\n";
+}
+
+// Files of known sizes and the size fields their headers must carry: bytes
+// in the last page (0 when it is full), pages with a part page counted, and
+// the paragraphs to add so that the load takes the whole 64 KB segment.
+struct SizeCase {
+    const char* Name;
+    size_t FileSize;
+    uint16_t LastPageBytes, Pages, MinimumExtra;
+};
+
+const SizeCase SizeCases[] = {
+    {"ExactPageMultiple", 16384, 0, 32, 0x0C04},
+    {"OneByteIntoAPage", 16385, 1, 33, 0x0C03},
+    {"OneByteShortOfAPage", 16895, 511, 33, 0x0BE4},
+    {"NextPageMultiple", 16896, 0, 33, 0x0BE4},
+    {"Largest", 0x10000 - ImageOrigin + MzHeaderSize, 320, 128, 0x10},
+};
+
+class DosHeaderSizeTest : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(DosHeaderSizeTest, CarriesTheSizeFields) {
+    const SizeCase& c = GetParam();
+    const std::vector<uint8_t> file = Build(TextForFileSize(c.FileSize));
+    ASSERT_EQ(file.size(), c.FileSize);
+    EXPECT_EQ(WordAt(file, 0x02), c.LastPageBytes);
+    EXPECT_EQ(WordAt(file, 0x04), c.Pages);
+    EXPECT_EQ(WordAt(file, 0x0A), c.MinimumExtra);
+    LoadedDocument read;
+    std::string error;
+    EXPECT_TRUE(ImageFromFile(file, read, error)) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DosHeaderSizeTest, ::testing::ValuesIn(SizeCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(DosExecutable, StoresTheSettings) {

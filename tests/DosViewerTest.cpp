@@ -3,8 +3,6 @@
 // (DUMPSCR.COM), and every cell must equal the model's for the same file.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cctype>
 #include <cstdlib>
@@ -18,6 +16,8 @@
 #include "tool/DocumentFile.h"
 #include "tool/DosExecutable.h"
 #include "tool/WindowsExecutable.h"
+#include "tests/TestFiles.h"
+#include "tests/ViewerHarness.h"
 #include "viewer/Viewer.h"
 
 namespace selfshow {
@@ -36,27 +36,16 @@ std::string Hex4(Key key) {
     return out;
 }
 
-std::vector<uint8_t> ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+std::vector<uint8_t> ReadBytes(const fs::path& path) { return testing::Bytes(testing::ReadText(path.string())); }
 
 // A fresh folder for one DOSBox run, holding the document and the helpers.
 struct DosFolder {
-    fs::path Dir;
-    explicit DosFolder(const std::string& name) {
-        Dir = fs::temp_directory_path() / ("selfshow-dos-" + name + "-" + std::to_string(::getpid()));
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
+    testing::ScratchFolder Scratch;
+    fs::path Dir = Scratch.Dir();
+    DosFolder() {
         for (const char* helper : {"PUTKEYS.COM", "DUMPSCR.COM"})
             fs::copy_file(HelperDir() / helper, Dir / helper);
     }
-    ~DosFolder() { fs::remove_all(Dir); }
 };
 
 struct DosScreen {
@@ -129,16 +118,12 @@ struct ScreenCase {
     const char* Title;
 };
 
-std::string Numbered(int lines) {
-    std::string text;
-    for (int i = 0; i < lines; ++i) text += "Line " + std::to_string(i) + " of the numbered text, some words\n";
-    return text;
-}
+using testing::NumberedLines;
 
-const std::string Long = Numbered(80);
+const std::string Long = NumberedLines(80);
 const std::string Codes =
-    "~4EA text in colour, ~1Cred on blue~4E and back\n~#1Label one is here\n" + Numbered(40) +
-    "~#2Label two\n~/H{A title from the document}more text\n" + Numbered(30) + "wide: " + std::string(150, '=') +
+    "~4EA text in colour, ~1Cred on blue~4E and back\n~#1Label one is here\n" + NumberedLines(40) +
+    "~#2Label two\n~/H{A title from the document}more text\n" + NumberedLines(30) + "wide: " + std::string(150, '=') +
     "|end\n";
 
 // Numbered lines and a last line that together with the line table take the
@@ -178,7 +163,7 @@ fs::path BuildView(const DosFolder& folder, const ScreenCase& c) {
     std::vector<uint8_t> file;
     EXPECT_TRUE(BuildDosExecutable(document, {}, file, error)) << error;
     const fs::path path = folder.Dir / "VIEW.EXE";
-    WriteBytes(path, file);
+    testing::WriteText(path.string(), std::string(file.begin(), file.end()));
     return path;
 }
 
@@ -239,7 +224,7 @@ BothRuns RunBothAndCompare(const DosFolder& folder, const ScreenCase& c, bool he
 
 TEST_P(DosScreenTest, CellsEqualTheModel) {
     const auto& [c, hercules] = GetParam();
-    DosFolder folder(std::string(c.Name) + (hercules ? "-mono" : "-colour"));
+    DosFolder folder;
     const BothRuns runs = RunBothAndCompare(folder, c, hercules);
     EXPECT_EQ(runs.Dos.Mode, hercules ? 7 : 3);
 }
@@ -256,12 +241,12 @@ INSTANTIATE_TEST_SUITE_P(Screens, DosScreenTest,
 TEST(DosViewer, TheFileForDosAndWindowsRunsItsDosViewer) {
     for (const ScreenCase& c : {ScreenCases[3], ScreenCases[5]}) {
         SCOPED_TRACE(c.Name);
-        DosFolder folder(std::string("both-") + c.Name);
+        DosFolder folder;
         const fs::path view = BuildView(folder, c);
         std::vector<uint8_t> both;
         std::string error;
         ASSERT_TRUE(BuildDosWindowsExecutable(ReadBytes(view), WindowsCpu::I686, both, error)) << error;
-        WriteBytes(view, both);
+        testing::WriteText(view.string(), std::string(both.begin(), both.end()));
         const std::vector<ScriptKey> keys = Keys(c.Keys);
         const DosScreen dos = RunInDosBox(folder, {DosCase{"VIEW.EXE", keys}}, false)[0];
         ASSERT_FALSE(dos.Cells.empty()) << "no screen dump from DOSBox";
@@ -281,9 +266,9 @@ std::vector<uint8_t> HostFile(const DosFolder& folder, const std::string& name) 
 }
 
 TEST(DosViewer, WritesTheDocumentTextToAFile) {
-    const std::string source = "~1EFirst line with a ~~ and codes\n" + Numbered(30) + "last line";
+    const std::string source = "~1EFirst line with a ~~ and codes\n" + NumberedLines(30) + "last line";
     const ScreenCase c{"Write", source.c_str(), "\"t\" \"OUT.TXT\" Enter Esc", "Writing"};
-    DosFolder folder(c.Name);
+    DosFolder folder;
     const BothRuns runs = RunBothAndCompare(folder, c, false);
     const auto& model = runs.Model;
 
@@ -295,9 +280,9 @@ TEST(DosViewer, WritesTheDocumentTextToAFile) {
 TEST(DosViewer, RunsACommandThroughComspecAndRedraws) {
     // The command stands on the second page, so the redraw from the top that
     // follows it does not run it again.
-    const std::string source = Numbered(30) + "~/X{echo made by the viewer>MADE.TXT}\n" + Numbered(10);
+    const std::string source = NumberedLines(30) + "~/X{echo made by the viewer>MADE.TXT}\n" + NumberedLines(10);
     const ScreenCase c{"Command", source.c_str(), "PgDn Space Esc", "Command"};
-    DosFolder folder(c.Name);
+    DosFolder folder;
     const BothRuns runs = RunBothAndCompare(folder, c, false);
     const auto& model = runs.Model;
     ASSERT_EQ(model->Pc.Runs.size(), 1u);

@@ -9,11 +9,12 @@
 #include "backends/dos/ViewerLayout.h"
 #include "tests/ViewerHarness.h"
 #include "tool/DosExecutable.h"
+#include "tests/TestFiles.h"
 
 namespace selfshow {
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+using testing::Bytes;
 
 // A file as `selfshow build` writes it, and where its layout record says
 // the fields are.
@@ -22,13 +23,8 @@ struct BuiltFile {
     DosLayout Layout{};
 
     static size_t At(uint16_t position) { return size_t{position} - ImageOrigin + MzHeaderSize; }
-    uint16_t Word(uint16_t position) const {
-        return static_cast<uint16_t>(File[At(position)] | File[At(position) + 1] << 8);
-    }
-    void Put(uint16_t position, uint16_t value) {
-        File[At(position)] = static_cast<uint8_t>(value);
-        File[At(position) + 1] = static_cast<uint8_t>(value >> 8);
-    }
+    uint16_t Word(uint16_t position) const { return testing::WordAt(File, At(position)); }
+    void Put(uint16_t position, uint16_t value) { testing::PutWordAt(File, At(position), value); }
     uint16_t LengthField() const { return Layout.FieldsPosition; }
     uint16_t CountField() const { return static_cast<uint16_t>(Layout.FieldsPosition + 2); }
     uint16_t TableField() const { return static_cast<uint16_t>(Layout.FieldsPosition + 4); }
@@ -142,7 +138,7 @@ TEST(FullSegment, LoadsThroughTheFileAndPages) {
     EXPECT_EQ(uint32_t{read.Doc.LineTablePosition} + 2u * read.Doc.LineCount,
               SegmentSize - (DefaultTextStart - DosViewerTextStart));
 
-    const auto run = testing::Simulate(text, "PgDn Down End Right PgUp Up \"f\" \"last\" Enter");
+    const auto run = testing::Simulate(std::move(read), "PgDn Down End Right PgUp Up \"f\" \"last\" Enter");
     EXPECT_EQ(run->End, RunEnd::Idle);
     const int16_t lastLine = static_cast<int16_t>(run->Document.Doc.LineCount - 2);
     EXPECT_EQ(run->State().TopLine, lastLine);  // the search found the last line

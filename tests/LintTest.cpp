@@ -20,16 +20,6 @@ std::vector<uint8_t> Stored(const std::string& text) {
     return out;
 }
 
-// A document of `count` lines "line N", with some lines replaced.
-std::string Document(int count, const std::map<int, std::string>& replaced) {
-    std::string text;
-    for (int i = 0; i < count; ++i) {
-        const auto found = replaced.find(i);
-        text += (found != replaced.end() ? found->second : "line " + std::to_string(i)) + "\n";
-    }
-    return text;
-}
-
 struct Expected {
     uint32_t Line, Column;
     Severity Level;

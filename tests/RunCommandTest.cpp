@@ -85,7 +85,8 @@ TEST(RunCommand, GivesBackTheMemoryBehindTheLineTableFirst) {
     std::string delivered = "~/X{}" + std::string(24, 'b') + "\n";
     for (int i = 0; i < 152; ++i) delivered += std::string(42, 'a') + "\n";
     ASSERT_EQ(delivered.size() + 153, 6719u);
-    EXPECT_EQ(ResizeFor(delivered), (textStart + 6719 + 2 * 154 + 15) / 16);
+    ASSERT_EQ(textStart, 0x1768u);
+    EXPECT_EQ(ResizeFor(delivered), 814);
 }
 
 struct EnvironmentCase {

@@ -120,13 +120,6 @@ TEST(ReadKey, LettersActWithCtrlAndAlt) {
     EXPECT_EQ(scroll->State().Video.DirectVideo, 0);
 }
 
-std::string Lines(int lines, int at, const std::string& replaced, int at2 = -1, const std::string& replaced2 = "") {
-    std::string text;
-    for (int i = 0; i < lines; ++i)
-        text += (i == at ? replaced : i == at2 ? replaced2 : "line " + std::to_string(i)) + "\n";
-    return text;
-}
-
 struct MainLoopCase {
     const char* Name;
     std::string Text;
@@ -141,8 +134,8 @@ struct MainLoopCase {
 
 TEST(MainLoop, HiddenTextAndRestrictedKeys) {
     // ~/O on line 30 hides the rest of the page; on line 0, behind ~/P, the first page.
-    const std::string hidden = Lines(60, 30, "~/Ohidden");
-    const std::string restricted = Lines(60, 0, "~/P~/Ohidden", 40, "~#1here");
+    const std::string hidden = Document(60, {{30, "~/Ohidden"}});
+    const std::string restricted = Document(60, {{0, "~/P~/Ohidden"}, {40, "~#1here"}});
     const MainLoopCase cases[] = {
         {"hidden", hidden, "PgDn", 23, 0xFF, 0, RunEnd::Idle, 9, ""},
         {"Up keeps it hidden", hidden, "PgDn Up", 22, 0xFF, 0, RunEnd::Idle, 1, ""},

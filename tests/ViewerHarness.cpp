@@ -18,9 +18,16 @@ bool ImageOfTestText(const std::string& source, const BuildSettings& settings, L
 }  // namespace
 
 std::unique_ptr<Run> Simulate(const std::string& source, const std::string& keys, RunOptions options) {
-    auto run = std::make_unique<Run>();
+    LoadedDocument document;
     std::string error;
-    EXPECT_TRUE(ImageOfTestText(source, options.Settings, run->Document, error)) << error;
+    EXPECT_TRUE(ImageOfTestText(source, options.Settings, document, error)) << error;
+    return Simulate(std::move(document), keys, std::move(options));
+}
+
+std::unique_ptr<Run> Simulate(LoadedDocument document, const std::string& keys, RunOptions options) {
+    auto run = std::make_unique<Run>();
+    run->Document = std::move(document);
+    std::string error;
     EXPECT_TRUE(ParseKeyScript(keys, run->Pc.Keys, error)) << error;
     run->Pc.VideoMode = options.Mode;
     run->Pc.MaxTicks = options.MaxTicks;

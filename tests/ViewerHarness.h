@@ -43,6 +43,9 @@ struct RunOptions {
 
 // Builds the document from source text, runs the keys and returns the end state.
 std::unique_ptr<Run> Simulate(const std::string& source, const std::string& keys, RunOptions options = {});
+// The same for a document already loaded, from an image file for instance
+// (options.Settings are not used: the document carries its own).
+std::unique_ptr<Run> Simulate(LoadedDocument document, const std::string& keys, RunOptions options = {});
 
 // A viewer on the document, not started, for calling its routines directly.
 std::unique_ptr<Run> Load(const std::string& source);

@@ -41,12 +41,6 @@ TEST(Viewport, KeysMoveTheViewWithinItsRange) {
     }
 }
 
-std::string WithLine(int lines, int at, const std::string& replaced) {
-    std::string text;
-    for (int i = 0; i < lines; ++i) text += (i == at ? replaced : "line " + std::to_string(i)) + "\n";
-    return text;
-}
-
 struct RedrawCase {
     std::string Text;
     const char* Keys;
@@ -58,9 +52,9 @@ TEST(Viewport, WhichKeysRedrawAtTheEnds) {
     // A pause on the page takes the key after every redraw; a key that does
     // not redraw lets the next key through to the main loop. Each key comes a
     // tick after the last, so that the pause has none to drop.
-    const std::string top = WithLine(60, 0, "~/Wx");
-    const std::string shortDoc = WithLine(5, 0, "~/Wx");
-    const std::string last = WithLine(30, 29, "~/Wx");
+    const std::string top = Document(60, {{0, "~/Wx"}});
+    const std::string shortDoc = Document(5, {{0, "~/Wx"}});
+    const std::string last = Document(30, {{29, "~/Wx"}});
     const RedrawCase cases[] = {
         {top, "+1 Tab +1 PgUp +1 PgDn", 23, 0},      // PgUp at line 0: nothing
         {top, "+1 Tab +1 Up +1 PgDn", 23, 0},        // Up at line 0: nothing
@@ -96,8 +90,8 @@ TEST(Viewport, UpAndPgUpAtTheTopLeaveTheStatusLineAsItWas) {
 }
 
 TEST(Viewport, SidewaysStepsFromAnOffsetALabelJumpSet) {
-    const std::string far = WithLine(40, 5, std::string(1500, 'x') + "~#1tail");
-    const std::string near = WithLine(40, 5, "1234567~#1tail");
+    const std::string far = Document(40, {{5, std::string(1500, 'x') + "~#1tail"}});
+    const std::string near = Document(40, {{5, "1234567~#1tail"}});
     const RedrawCase cases[] = {
         {far, "F1", 5, 1500},
         {far, "F1 Right", 5, 1020},
