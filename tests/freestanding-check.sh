@@ -15,7 +15,9 @@ for file in "$@"; do
   objects+=("$obj")
 done
 ld -r -o "$out/core.o" "${objects[@]}"
-undefined=$(nm -u "$out/core.o" | awk '{print $2}' | grep -vxE 'memcpy|memset|memmove' || true)
+# nm must succeed; only the filter may find nothing.
+symbols=$(nm -u "$out/core.o")
+undefined=$(awk '{print $2}' <<<"$symbols" | { grep -vxE 'memcpy|memset|memmove' || true; })
 if [ -n "$undefined" ]; then
   echo "the core needs symbols a freestanding build does not have:" >&2
   echo "$undefined" >&2

@@ -49,7 +49,15 @@ expect_status 2 "screenshot with a bad key script" "$selfshow" screenshot "$work
 expect_status 2 "screenshot into a missing folder" "$selfshow" screenshot "$work/doc.txt" -o "$work/no/s.ans"
 expect_status 0 "screenshot as PNG" "$selfshow" screenshot "$work/doc.txt" -o "$work/shot.png"
 [ "$(head -c 8 "$work/shot.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] || fail "the PNG has no PNG signature"
-[ ! -e "$work/shot.png.part" ] || fail "screenshot left its temporary file"
+# The writer makes shot.png.XXXXXX beside the picture and renames it.
+leftover=$(ls -A "$work" | grep '^shot\.png.' || true)
+[ -z "$leftover" ] || fail "screenshot left its temporary file: $leftover"
+mkdir "$work/folder.png"
+before=$(ls -A "$work")
+"$selfshow" screenshot "$work/doc.txt" -o "$work/folder.png" >"$work/out" 2>"$work/err" &&
+    fail "screenshot onto a folder: accepted"
+grep -q "folder.png" "$work/err" || fail "the refusal names the output: $(cat "$work/err")"
+[ "$(ls -A "$work")" = "$before" ] || fail "a refused screenshot left files: $(ls -A "$work")"
 
 for command in check extract screenshot; do
     expect_status 0 "$command --help" "$selfshow" "$command" --help

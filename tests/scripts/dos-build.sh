@@ -38,10 +38,14 @@ expect_refusal() {
 }
 printf 'one\r\ntwo\rthree\r\n' > "$work/lonecr.txt"
 head -c 60000 /dev/zero | tr '\0' 'x' > "$work/large.txt"
+mkdir "$work/folder.exe"; : > "$work/err"
+before=$(ls -A "$work")
 expect_refusal "unknown option" "unknown option" "$work/doc.txt" --bogus 1
 expect_refusal "bad target" "dos, native, both, html, all, windows or dos+windows" "$work/doc.txt" --target vax
 expect_refusal "lone CR" "CR without" "$work/lonecr.txt" -o "$work/LONECR.EXE"
 expect_refusal "too large" "60002 bytes of text" "$work/large.txt" -o "$work/LARGE.EXE"
-[ ! -e "$work/LONECR.EXE" ] && [ ! -e "$work/LARGE.EXE" ] || fail "a refused build left a file"
-ls "$work" | grep -q tmp && fail "a temporary file remains"
+# The writer's temporary (OUT.XXXXXX beside OUT) cannot take the place of a folder.
+expect_refusal "output is a folder" "folder.exe" "$work/doc.txt" -o "$work/folder.exe"
+[ "$(ls -A "$work")" = "$before" ] || fail "a refused build left files: $(ls -A "$work")"
+[ -z "$(ls -A "$work/folder.exe")" ] || fail "a refused build wrote into the folder"
 echo "dos build: ok"
