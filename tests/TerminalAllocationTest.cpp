@@ -5,20 +5,14 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "tests/TerminalPty.h"
+#include "tests/TestFiles.h"
 #include "tests/ViewerHarness.h"
 
 namespace selfshow::testing {
 namespace {
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Colours, labels, a command on the second page and enough lines to scroll.
 std::string Document(const std::string& marker) {
@@ -34,11 +28,9 @@ struct Step {
 };
 
 TEST(TerminalAllocation, TheViewerAllocatesNothingFromStartToEnd) {
-    const std::string dir = ::testing::TempDir();
-    const std::string marker = dir + "alloc-ran", report = dir + "alloc-report", written = dir + "alloc-written";
-    std::remove(report.c_str());
-    const std::string source = dir + "alloc.txt";
-    std::ofstream(source, std::ios::binary) << Document(marker);
+    const ScratchFolder folder;
+    const std::string marker = folder.Path("ran"), report = folder.Path("report"), written = folder.Path("written");
+    const std::string source = folder.Write("alloc.txt", Document(marker));
     PtyTerminal terminal({SELFSHOW_ALLOCATION_PROBE, source, report});
     ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
     // The model has no question before a command, and its commands print nothing.

@@ -6,20 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <string>
 
 #include "tests/TerminalPty.h"
+#include "tests/TestFiles.h"
 #include "tests/ViewerHarness.h"
 
 namespace selfshow::testing {
 namespace {
-
-std::string WriteTemporary(const std::string& name, const std::string& text) {
-    const std::string path = ::testing::TempDir() + name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-}
 
 // --- hang-up ---
 
@@ -45,7 +39,8 @@ TEST_P(TerminalHangUp, EndsTheViewerByItself) {
     const HangUpCase& c = GetParam();
     TerminalLook look;
     look.ControllingTerminal = c.Controlling;
-    PtyTerminal terminal({SELFSHOW_BINARY, "view", WriteTemporary("hangup.txt", NumberedLines(400))}, look);
+    const ScratchFolder folder;
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", folder.Write("hangup.txt", NumberedLines(400))}, look);
     ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
     terminal.Send(c.Keys);
     if (c.ShrinkFirst) {
@@ -87,9 +82,9 @@ class TerminalFullFile : public ::testing::TestWithParam<FullCase> {};
 TEST_P(TerminalFullFile, TheTKeySaysTheFileWasNotWritten) {
     const FullCase& c = GetParam();
     const std::string source = NumberedLines(200);
-    const std::string target = *c.Target ? c.Target : ::testing::TempDir() + "size-limited.txt";
-    const std::string text = WriteTemporary(std::string("full-") + c.Name + ".txt", source);  // cases run side by side
-    PtyTerminal terminal({"/bin/sh", "-c", c.Shell, SELFSHOW_BINARY, "view", text});
+    const ScratchFolder folder;
+    const std::string target = *c.Target ? c.Target : folder.Path("size-limited.txt");
+    PtyTerminal terminal({"/bin/sh", "-c", c.Shell, SELFSHOW_BINARY, "view", folder.Write("full.txt", source)});
     ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
     terminal.Send("t");
     ASSERT_TRUE(terminal.SettleUntil("ENTER:"));
@@ -98,8 +93,7 @@ TEST_P(TerminalFullFile, TheTKeySaysTheFileWasNotWritten) {
     EXPECT_EQ(terminal.RowText(7).substr(0, 55), "  The file was not written completely. Press any key.  ");
     ASSERT_TRUE(terminal.Running()) << "a full file must not end the viewer";
     terminal.Send(" ");  // the message takes the key, then the page comes back
-    terminal.Settle();
-    EXPECT_EQ(CompareWithModel(terminal, Simulate(source, "\"t\" \"out\" Enter")->Pc, Palette::Indexed256), "");
+    EXPECT_EQ(SettleUntilModel(terminal, Simulate(source, "\"t\" \"out\" Enter")->Pc, Palette::Indexed256), "");
     terminal.Send("\x1b");
     const int status = terminal.Wait();
     ASSERT_TRUE(WIFEXITED(status));

@@ -5,35 +5,24 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "backends/native/Payload.h"
 #include "tests/TerminalPty.h"
+#include "tests/TestFiles.h"
 #include "tests/ViewerHarness.h"
 #include "tool/NativeExecutable.h"
 
 namespace selfshow::testing {
 namespace {
 
-std::string Temporary(const std::string& name) { return ::testing::TempDir() + name; }
-
-void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::string Document() { return "~1EA native document\n" + NumberedLines(60); }
 
 // Builds OUT from a text with the tool's own build command.
-std::string BuildNative(const std::string& name, const std::string& text) {
-    const std::string source = Temporary(name + ".txt"), out = Temporary(name);
+std::string BuildNative(const ScratchFolder& folder, const std::string& name, const std::string& text) {
+    const std::string source = folder.Path(name + ".txt"), out = folder.Path(name);
     WriteText(source, text);
     const std::string command = std::string(SELFSHOW_BINARY) + " build " + source + " -o " + out + " --target native";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
@@ -53,7 +42,8 @@ bool HasProgramHeader(const std::string& elf, uint32_t type) {
 }
 
 TEST(NativeExecutable, IsStaticAndShowsItsDocument) {
-    const std::string path = BuildNative("native-doc", Document());
+    const ScratchFolder folder;
+    const std::string path = BuildNative(folder, "native-doc", Document());
     const std::string bytes = ReadText(path);
     ASSERT_GT(bytes.size(), 4u);
     EXPECT_EQ(bytes.substr(0, 4), "\x7f" "ELF");
@@ -64,11 +54,9 @@ TEST(NativeExecutable, IsStaticAndShowsItsDocument) {
     EXPECT_TRUE(info.st_mode & S_IXUSR);
 
     PtyTerminal terminal({path});
-    terminal.Settle();
-    EXPECT_EQ(CompareWithModel(terminal, Simulate(Document(), "")->Pc, Palette::Indexed256), "");
+    EXPECT_EQ(SettleUntilModel(terminal, Simulate(Document(), "")->Pc, Palette::Indexed256), "");
     terminal.Send("\x1b[6~");
-    terminal.Settle();
-    EXPECT_EQ(CompareWithModel(terminal, Simulate(Document(), "PgDn")->Pc, Palette::Indexed256), "");
+    EXPECT_EQ(SettleUntilModel(terminal, Simulate(Document(), "PgDn")->Pc, Palette::Indexed256), "");
     terminal.Send("\x1b");
     const int status = terminal.Wait();
     ASSERT_TRUE(WIFEXITED(status));
@@ -91,7 +79,8 @@ const Damage Damages[] = {
 class DamagedExecutable : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedExecutable, SaysSoAndShowsNothing) {
-    const std::string good = BuildNative(std::string("native-") + GetParam().Name, Document());
+    const ScratchFolder folder;
+    const std::string good = BuildNative(folder, std::string("native-") + GetParam().Name, Document());
     std::string bytes = ReadText(good);
     GetParam().Apply(bytes);
     WriteText(good, bytes);
@@ -108,15 +97,16 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedExecutable, ::testing::ValuesIn(Damages
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(NativeExecutable, WritesWholeOrNotAtAll) {
+    const ScratchFolder folder;
     LoadedDocument loaded;
     std::string error;
     const std::string text = Document();
     ASSERT_TRUE(ImageFromSource(std::vector<uint8_t>(text.begin(), text.end()), BuildSettings{}, loaded, error));
-    const std::string missingFolder = Temporary("no-such-folder/doc");
+    const std::string missingFolder = folder.Path("no-such-folder/doc");
     EXPECT_FALSE(WriteNativeExecutable(loaded, missingFolder, error));
     EXPECT_NE(error.find(missingFolder), std::string::npos) << error;
 
-    const std::string target = Temporary("native-replaced");
+    const std::string target = folder.Path("native-replaced");
     WriteText(target, "old contents");
     ASSERT_TRUE(WriteNativeExecutable(loaded, target, error)) << error;
     const std::string bytes = ReadText(target);
@@ -140,12 +130,12 @@ size_t Count(const std::string& text, const std::string& part) {
 }
 
 TEST(TerminalCommands, ViewAsksOncePerCommandText) {
-    const std::string marker = Temporary("view-ran");
-    std::remove(marker.c_str());
-    const std::string source = Temporary("command.txt");
+    const ScratchFolder folder;
+    const std::string marker = folder.Path("view-ran");
+    const std::string source = folder.Path("command.txt");
     WriteText(source, CommandDocument(marker));
     PtyTerminal terminal({SELFSHOW_BINARY, "view", source});
-    terminal.Settle();
+    ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
     terminal.Send("\x1b[6~");
     ASSERT_TRUE(terminal.SettleUntil("Run it? (y/N)"));
     EXPECT_NE(terminal.RowText(4).find("Run it? (y/N)"), std::string::npos) << terminal.RowText(4);
@@ -160,18 +150,18 @@ TEST(TerminalCommands, ViewAsksOncePerCommandText) {
     terminal.Settle();
     EXPECT_EQ(ReadText(marker), "ran\nran\n");
     EXPECT_EQ(Count(terminal.Output(), "Run it?"), 1u);
-    EXPECT_EQ(CompareWithModel(terminal, Simulate(CommandDocument(marker), "PgDn Space PgDn Space")->Pc,
+    EXPECT_EQ(SettleUntilModel(terminal, Simulate(CommandDocument(marker), "PgDn Space PgDn Space")->Pc,
                                Palette::Indexed256),
               "");
 }
 
 TEST(TerminalCommands, ARefusedCommandDoesNotRun) {
-    const std::string marker = Temporary("view-refused");
-    std::remove(marker.c_str());
-    const std::string source = Temporary("refused.txt");
+    const ScratchFolder folder;
+    const std::string marker = folder.Path("view-refused");
+    const std::string source = folder.Path("refused.txt");
     WriteText(source, CommandDocument(marker));
     PtyTerminal terminal({SELFSHOW_BINARY, "view", source});
-    terminal.Settle();
+    ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
     terminal.Send("\x1b[6~");
     ASSERT_TRUE(terminal.SettleUntil("Run it? (y/N)"));
     terminal.Send("n");
@@ -179,20 +169,19 @@ TEST(TerminalCommands, ARefusedCommandDoesNotRun) {
     terminal.Send(" ");
     terminal.Settle();
     EXPECT_EQ(ReadText(marker), "");
-    EXPECT_EQ(CompareWithModel(terminal, Simulate(CommandDocument(marker), "PgDn Space")->Pc, Palette::Indexed256),
+    EXPECT_EQ(SettleUntilModel(terminal, Simulate(CommandDocument(marker), "PgDn Space")->Pc, Palette::Indexed256),
               "");
 }
 
 TEST(TerminalCommands, AllowedCommandsAndTheNativeExecutableRunWithoutAsking) {
-    const std::string viewMarker = Temporary("allowed-ran"), nativeMarker = Temporary("native-ran");
-    std::remove(viewMarker.c_str());
-    std::remove(nativeMarker.c_str());
-    const std::string source = Temporary("allowed.txt");
+    const ScratchFolder folder;
+    const std::string viewMarker = folder.Path("allowed-ran"), nativeMarker = folder.Path("native-ran");
+    const std::string source = folder.Path("allowed.txt");
     WriteText(source, CommandDocument(viewMarker));
     PtyTerminal view({SELFSHOW_BINARY, "view", "--allow-commands", source});
-    PtyTerminal native({BuildNative("native-command", CommandDocument(nativeMarker))});
+    PtyTerminal native({BuildNative(folder, "native-command", CommandDocument(nativeMarker))});
     for (PtyTerminal* terminal : {&view, &native}) {
-        terminal->Settle();
+        ASSERT_TRUE(terminal->SettleUntil("Row=0001"));
         terminal->Send("\x1b[6~");
         ASSERT_TRUE(terminal->SettleUntil(Continue));
         EXPECT_EQ(terminal->Output().find("Run it?"), std::string::npos);
@@ -204,19 +193,20 @@ TEST(TerminalCommands, AllowedCommandsAndTheNativeExecutableRunWithoutAsking) {
 }
 
 TEST(TerminalFiles, TheTKeyWritesARealFileAndCutsWhatWasLonger) {
-    const std::string target = Temporary("written.txt");
+    const ScratchFolder folder;
+    const std::string target = folder.Path("written.txt");
     WriteText(target, std::string(2000, 'x'));
     const std::string text = NumberedLines(3);
-    const std::string source = Temporary("write-source.txt");
+    const std::string source = folder.Path("write-source.txt");
     WriteText(source, text);
     PtyTerminal terminal({SELFSHOW_BINARY, "view", source});
-    terminal.Settle();
+    ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
     terminal.Send("t");
-    terminal.Settle();
+    ASSERT_TRUE(terminal.SettleUntil("ENTER:"));
     terminal.Send(target + "\r");
-    terminal.Settle();
     std::string expected;
     for (char c : text) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    terminal.SettleUntilTrue([&] { return ReadText(target) == expected; });
     EXPECT_EQ(ReadText(target), expected);
 }
 
@@ -328,14 +318,15 @@ TEST(TerminalCommands, ACommandWithANulIsNeverRun) {
 }
 
 TEST(TerminalFiles, PrinterWithoutASpoolerFailsClearly) {
-    const std::string source = Temporary("print-source.txt");
+    const ScratchFolder folder;
+    const std::string source = folder.Path("print-source.txt");
     WriteText(source, NumberedLines(3));
     PtyTerminal terminal({"/usr/bin/env", "PATH=/nonexistent", SELFSHOW_BINARY, "view", source});
-    terminal.Settle();
+    ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
     terminal.Send("t");
-    terminal.Settle();
+    ASSERT_TRUE(terminal.SettleUntil("ENTER:"));
     terminal.Send("lpt1\r");
-    terminal.Settle();
+    terminal.SettleUntil("lpt1: no print spooler");
     terminal.Send(" \x1b");  // past the viewer's own message, then out
     terminal.Wait();
     EXPECT_NE(terminal.Output().find("lpt1: no print spooler"), std::string::npos) << terminal.Output();

@@ -21,6 +21,7 @@ PtyTerminal::PtyTerminal(const std::vector<std::string>& argv, const TerminalLoo
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(columns);
     if (openpty(&Master, &Slave, nullptr, nullptr, &size) != 0) return;
+    tcgetattr(Slave, &Start);  // before the fork: the program may change the modes at once
     Controlling = look.ControllingTerminal;
     Vt = vterm_new(rows, columns);
     vterm_set_utf8(Vt, 1);
@@ -207,6 +208,11 @@ std::string CompareWithModel(const PtyTerminal& terminal, const ModelPc& pc, Pal
     }
     if (count > 5) differences += std::to_string(count) + " cells differ\n";
     return differences;
+}
+
+std::string SettleUntilModel(PtyTerminal& terminal, const ModelPc& pc, Palette palette, int rows) {
+    terminal.SettleUntilTrue([&] { return CompareWithModel(terminal, pc, palette, rows).empty(); });
+    return CompareWithModel(terminal, pc, palette, rows);
 }
 
 }  // namespace selfshow::testing

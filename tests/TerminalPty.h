@@ -48,6 +48,8 @@ public:
 
     pid_t Pid() const { return Child; }
     struct termios SlaveTermios() const;
+    // The terminal's modes as they were before the program started.
+    const struct termios& StartTermios() const { return Start; }
     const std::string& Output() const { return Bytes; }
     size_t BytesSince(size_t mark) const { return Bytes.size() - mark; }
 
@@ -62,6 +64,7 @@ private:
 
     int Master = -1;
     int Slave = -1;
+    struct termios Start {};
     pid_t Child = -1;
     int Status = 0;
     bool Ended = false;
@@ -77,5 +80,8 @@ enum class Palette { Indexed256, TrueColour, Ansi16 };
 // Every cell's character and colours on the terminal against the model's
 // screen; the first few differences as text, empty when they agree.
 std::string CompareWithModel(const PtyTerminal& terminal, const ModelPc& pc, Palette palette, int rows = 25);
+// Reads output until the terminal shows the model's screen (at most 10 s, so
+// that a loaded machine only makes it slower), then compares as above.
+std::string SettleUntilModel(PtyTerminal& terminal, const ModelPc& pc, Palette palette, int rows = 25);
 
 }  // namespace selfshow::testing

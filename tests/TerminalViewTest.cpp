@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "tests/TerminalPty.h"
+#include "tests/TestFiles.h"
 #include "tests/ViewerHarness.h"
 
 namespace selfshow::testing {
@@ -21,12 +21,6 @@ std::string ColourDocument() {
            "Glyphs: \u2591\u2592\u2593\u2588\u25a0 \u263a\u266b\u2191\u2192 caf\u00e9 \u00bd\n"
            "~#1Label one is on this line\n" +
            NumberedLines(80) + "~#1Label one again\n" + NumberedLines(20);
-}
-
-std::string WriteTemporary(const std::string& name, const std::string& text) {
-    const std::string path = ::testing::TempDir() + name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
 }
 
 struct Step {
@@ -43,15 +37,14 @@ std::string ModelScript(const Step* steps, size_t count) {
 void ExpectEveryStepMatches(const std::vector<Step>& steps, const TerminalLook& look, Palette palette) {
     const std::string source = ColourDocument();
     // Kept on the terminal's screen, so that the exit screen can be compared too.
-    PtyTerminal terminal({SELFSHOW_BINARY, "view", "--keep-screen", WriteTemporary("colours.txt", source)}, look);
-    terminal.Settle();
-    EXPECT_EQ(CompareWithModel(terminal, Simulate(source, "")->Pc, palette), "") << "at start";
+    const ScratchFolder folder;
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", "--keep-screen", folder.Write("colours.txt", source)}, look);
+    EXPECT_EQ(SettleUntilModel(terminal, Simulate(source, "")->Pc, palette), "") << "at start";
     for (size_t i = 0; i < steps.size(); ++i) {
         terminal.Send(steps[i].Bytes);
-        terminal.Settle();
         const std::string script = ModelScript(steps.data(), i + 1);
         auto model = Simulate(source, script);
-        EXPECT_EQ(CompareWithModel(terminal, model->Pc, palette), "") << "after " << script;
+        EXPECT_EQ(SettleUntilModel(terminal, model->Pc, palette), "") << "after " << script;
         if (model->End != RunEnd::Exit) {
             const CursorPosition cursor = model->Pc.Cursor();
             EXPECT_EQ(terminal.Cursor().row, cursor.Row) << "after " << script;
@@ -96,8 +89,9 @@ int TopLineShown(const PtyTerminal& terminal) {
 
 TEST(TerminalView, AutoScrollStepsMatchTheModel) {
     const std::string source = ColourDocument();
-    PtyTerminal terminal({SELFSHOW_BINARY, "view", WriteTemporary("scroll.txt", source)});
-    terminal.Settle();
+    const ScratchFolder folder;
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", folder.Write("scroll.txt", source)});
+    ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
     terminal.Send("\x13");  // Ctrl-S: scroll forward, a line every 8 ticks
     for (int waited = 0; waited < 60 && TopLineShown(terminal) < 4; ++waited) terminal.Settle(50);
     terminal.Send(" ");  // pause
@@ -148,7 +142,8 @@ const char* const ShellLine = "the shell was here";
 
 TEST_P(TerminalRestore, TerminalComesBackAsItWas) {
     const Ending& ending = GetParam();
-    const std::string document = WriteTemporary(std::string("restore-") + ending.Name + ".txt", NumberedLines(40));
+    const ScratchFolder folder;
+    const std::string document = folder.Write("restore.txt", NumberedLines(40));
     PtyTerminal terminal({"/bin/sh", "-c",
                           std::string("echo '") + ShellLine + "'; exec \"$0\" view " +
                               (ending.KeepScreen ? "--keep-screen " : "") + "\"$1\"",
@@ -243,8 +238,9 @@ TEST(TerminalRestoreAfter, CtrlZStopsAndFgRepaints) {
 
 // Ctrl-C inside a prompt ends the viewer too.
 TEST(TerminalKeys, CtrlCInTheSearchPromptEndsTheViewer) {
-    PtyTerminal terminal({SELFSHOW_BINARY, "view", WriteTemporary("ctrl-c.txt", NumberedLines(40))});
-    terminal.Settle();
+    const ScratchFolder folder;
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", folder.Write("ctrl-c.txt", NumberedLines(40))});
+    ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
     terminal.Send("f");
     terminal.Settle();
     terminal.Send("ab\x03");
@@ -267,9 +263,10 @@ const SmallCase SmallCases[] = {
 };
 
 TEST(TerminalSize, TooSmallAtStartSaysSoAndTheReaderCanLeave) {
+    const ScratchFolder folder;
     for (const SmallCase& c : SmallCases) {
         const std::string size = std::to_string(c.Columns) + " x " + std::to_string(c.Rows);
-        PtyTerminal terminal({SELFSHOW_BINARY, "view", WriteTemporary("small.txt", NumberedLines(5))}, TerminalLook{},
+        PtyTerminal terminal({SELFSHOW_BINARY, "view", folder.Write("small.txt", NumberedLines(5))}, TerminalLook{},
                              c.Rows, c.Columns);
         ASSERT_TRUE(terminal.SettleUntil("this one is " + size + ".")) << size << ": " << terminal.Output();
         EXPECT_NE(terminal.Output().find("at least 80 x 25"), std::string::npos) << size;
@@ -290,15 +287,15 @@ TEST(TerminalSize, TooSmallAtStartSaysSoAndTheReaderCanLeave) {
 
 TEST(TerminalSize, TooSmallAtStartShowsTheDocumentOnceLargeEnough) {
     const std::string source = ColourDocument();
-    PtyTerminal terminal({SELFSHOW_BINARY, "view", WriteTemporary("grow.txt", source)}, TerminalLook{}, 24, 80);
+    const ScratchFolder folder;
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", folder.Write("grow.txt", source)}, TerminalLook{}, 24, 80);
     ASSERT_TRUE(terminal.SettleUntil("this one is 80 x 24."));
     terminal.Resize(24, 100);  // still too small: the notice follows
     ASSERT_TRUE(terminal.SettleUntil("this one is 100 x 24."));
     terminal.Send("\x1b[6~");  // waits for the screen
     terminal.Settle();
     terminal.Resize(25, 80);
-    terminal.Settle();
-    EXPECT_EQ(CompareWithModel(terminal, Simulate(source, "PgDn")->Pc, Palette::Indexed256), "");
+    EXPECT_EQ(SettleUntilModel(terminal, Simulate(source, "PgDn")->Pc, Palette::Indexed256), "");
     terminal.Send("\x1b");
     const int status = terminal.Wait();
     ASSERT_TRUE(WIFEXITED(status));
@@ -307,16 +304,16 @@ TEST(TerminalSize, TooSmallAtStartShowsTheDocumentOnceLargeEnough) {
 
 TEST(TerminalSize, ShrinkingShowsANoticeUntilLargeEnoughAgain) {
     const std::string source = ColourDocument();
-    PtyTerminal terminal({SELFSHOW_BINARY, "view", WriteTemporary("resize.txt", source)});
-    terminal.Settle();
+    const ScratchFolder folder;
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", folder.Write("resize.txt", source)});
+    ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
     terminal.Resize(20, 60);
-    terminal.Settle();
+    ASSERT_TRUE(terminal.SettleUntil("at least 80 x 25"));
     EXPECT_NE(terminal.RowText(0).find("at least 80 x 25"), std::string::npos) << terminal.RowText(0);
     terminal.Send("\x1b[6~");  // keys wait until the screen is back
     terminal.Settle();
     terminal.Resize(25, 80);
-    terminal.Settle();
-    EXPECT_EQ(CompareWithModel(terminal, Simulate(source, "PgDn")->Pc, Palette::Indexed256), "");
+    EXPECT_EQ(SettleUntilModel(terminal, Simulate(source, "PgDn")->Pc, Palette::Indexed256), "");
 }
 
 // Cells outside the PC's 80 x 25, blank and in the terminal's own colours;
@@ -340,17 +337,17 @@ TEST(TerminalSize, ALargerTerminalShowsTheScreenTopLeftAndTheRestInItsOwnColours
     const std::string source = ColourDocument();
     const std::vector<Step> steps = {{"\x1b[B", "Down"}, {"\x1b[6~", "PgDn"}, {"\x1b[A", "Up"}, {"s", "\"s\""},
                                      {"\x1b[B", "Down"}};
+    const ScratchFolder folder;
     for (const LargerCase size : {LargerCase{40, 120}, LargerCase{25, 100}, LargerCase{40, 80}}) {
         const std::string name = std::to_string(size.Columns) + " x " + std::to_string(size.Rows);
-        PtyTerminal terminal({SELFSHOW_BINARY, "view", WriteTemporary("large.txt", source)}, TerminalLook{},
+        PtyTerminal terminal({SELFSHOW_BINARY, "view", folder.Write("large.txt", source)}, TerminalLook{},
                              size.Rows, size.Columns);
-        terminal.Settle();
+        ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
         EXPECT_EQ(OutsideCellsInDefaultColours(terminal, size.Rows, size.Columns), "") << name << " at start";
         for (size_t i = 0; i < steps.size(); ++i) {
             terminal.Send(steps[i].Bytes);
-            terminal.Settle();
             const std::string script = ModelScript(steps.data(), i + 1);
-            EXPECT_EQ(CompareWithModel(terminal, Simulate(source, script)->Pc, Palette::Indexed256), "")
+            EXPECT_EQ(SettleUntilModel(terminal, Simulate(source, script)->Pc, Palette::Indexed256), "")
                 << name << " after " << script;
             EXPECT_EQ(OutsideCellsInDefaultColours(terminal, size.Rows, size.Columns), "") << name << " after "
                                                                                            << script;
