@@ -153,6 +153,9 @@ TEST(Cycles, MotionThatComesToRestStillCompletes) {
     const MotionCase cases[] = {
         // A run of ~/D lines carries the view 150 lines on, one pass each.
         {"D on many lines", EveryLine(300, 0, 149, "~/D"), "", 150},
+        // Every line that can leave the page at the top pushes the view on:
+        // 277 passes, most of the bound of 301 lines and 48 push-off steps.
+        {"D through the whole document", EveryLine(300, 0, 276, "~/D"), "", 277},
         {"U on many lines", EveryLine(300, 151, 299, "~/U"), "End", 128},
         {"D on every tenth line", Document(153, spaced), "", 121},
         {"many anchors", Document(300, anchors), "F1", 200},
@@ -163,6 +166,35 @@ TEST(Cycles, MotionThatComesToRestStillCompletes) {
         EXPECT_EQ(run->End, RunEnd::Idle) << c.Name;
         EXPECT_EQ(run->State().TopLine, c.TopLine) << c.Name;
     }
+}
+
+// A cycle of 78 passes: 77 ~/D steps carry the view to the last page, whose
+// ~/T sends it back to the top. It is cut in its second round, after as many
+// passes as the bound allows: LineCount, 48 for a line pushing itself off a
+// page, and one for each ~# in the text; where the cut falls shows the bound.
+TEST(Cycles, ALongCycleIsCutWhereTheWholeBoundEnds) {
+    std::map<int, std::string> loop{{99, "~/Tagain"}};
+    for (int i = 0; i < 77; ++i) loop[i] = "~/Dline " + std::to_string(i);
+    std::map<int, std::string> anchors = loop;
+    anchors[90] = "";
+    for (int i = 0; i < 40; ++i) anchors[90] += "~#9";
+    const MotionCase cases[] = {
+        {"lines and push-off", Document(100, loop), "", 69},
+        {"forty anchors more", Document(100, anchors), "", 31},
+    };
+    for (const MotionCase& c : cases) {
+        auto run = Simulate(c.Text, c.Keys);
+        EXPECT_EQ(run->End, RunEnd::Idle) << c.Name;
+        EXPECT_EQ(run->State().TopLine, c.TopLine) << c.Name;
+    }
+}
+
+TEST(Cycles, TheModelsGiveUpIsAnEndOfItsOwn) {
+    // Far too small a budget for a page: the model gives up, which the
+    // viewer's own bound never lets happen at the model's usual budget.
+    RunOptions options;
+    options.Setup = [](ModelPc& pc) { pc.WorkLimit = 100; };
+    EXPECT_EQ(Simulate(NumberedLines(60), "", options)->End, RunEnd::GaveUp);
 }
 
 TEST(Cycles, TimedScrollingBetweenPassesIsNoEndlessCycle) {

@@ -27,7 +27,8 @@ const char* EndName(RunEnd end) {
     switch (end) {
     case RunEnd::Exit: return "exit";
     case RunEnd::Idle: return "idle";
-    case RunEnd::Budget: return "budget";
+    case RunEnd::Budget:
+    case RunEnd::GaveUp: return "budget";  // both are the end of the budget to the reader
     }
     return "idle";
 }

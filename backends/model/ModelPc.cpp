@@ -92,7 +92,7 @@ void ModelPc::CountWork() {
         Work = 0;
         return;
     }
-    Finish(RunEnd::Budget);
+    Finish(RunEnd::GaveUp);
 }
 
 void ModelPc::CheckTickBudget() {

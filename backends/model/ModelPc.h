@@ -19,7 +19,11 @@ struct ScriptKey {
     Key Pressed;
 };
 
-enum class RunEnd : uint8_t { Exit, Idle, Budget };
+// Budget: the script holds no more keys and the ticks ran past MaxTicks.
+// GaveUp: more screen requests came without the keyboard or the clock than
+// any one pass can make (see CountWork): a hang, which the viewer's own
+// cycle bound should never let happen.
+enum class RunEnd : uint8_t { Exit, Idle, Budget, GaveUp };
 
 struct ModelFile {
     std::string Name;
