@@ -23,22 +23,32 @@ std::vector<uint8_t> Stored(const std::string& text) {
 struct Expected {
     uint32_t Line, Column;
     Severity Level;
+    const char* Says = "";  // what the message must name: the code, the label or the figure
 };
 
-bool operator==(const Expected& a, const Expected& b) {
-    return a.Line == b.Line && a.Column == b.Column && a.Level == b.Level;
-}
-
-std::ostream& operator<<(std::ostream& out, const Expected& e) {
-    return out << e.Line << ":" << e.Column << ":" << SeverityName(e.Level);
-}
-
 // The findings but the note on F keys, which every document gets.
-std::vector<Expected> Positions(const std::string& text) {
-    std::vector<Expected> out;
+std::vector<Finding> Findings(const std::string& text) {
+    std::vector<Finding> out;
     for (const Finding& f : LintText(Stored(text)))
-        if (!(f.Level == Severity::Info && f.Message.find("F1") != std::string::npos))
-            out.push_back(Expected{f.Line, f.Column, f.Level});
+        if (!(f.Level == Severity::Info && f.Message.find("F1") != std::string::npos)) out.push_back(f);
+    return out;
+}
+
+// Empty when the findings are the expected ones, in order; else both lists.
+std::string Mismatch(const std::vector<Finding>& got, const std::vector<Expected>& want) {
+    bool same = got.size() == want.size();
+    for (size_t i = 0; same && i < got.size(); ++i)
+        same = got[i].Line == want[i].Line && got[i].Column == want[i].Column && got[i].Level == want[i].Level &&
+               got[i].Message.find(want[i].Says) != std::string::npos;
+    if (same) return "";
+    std::string out = "expected:";
+    for (const Expected& e : want)
+        out += "\n  " + std::to_string(e.Line) + ":" + std::to_string(e.Column) + ":" + SeverityName(e.Level) +
+               " naming '" + e.Says + "'";
+    out += "\ngot:";
+    for (const Finding& f : got)
+        out += "\n  " + std::to_string(f.Line) + ":" + std::to_string(f.Column) + ":" + SeverityName(f.Level) + " " +
+               f.Message;
     return out;
 }
 
@@ -57,47 +67,51 @@ TEST(Lint, FindingsAndTheirPositions) {
     const std::string title81(81, 't'), status63(63, 's'), command124(124, 'c');
     const LintCase cases[] = {
         {"clean codes", "~1FWhite ~~ tilde ~{brace} ~#1 anchor\n~/H{Title}~/F{Keys}~/S~/N~/O~/P~/R~/W~/Q\n", {}},
-        {"lower-case command", "ab~/u\n", {{1, 3, E}}},
-        {"unknown command", "~/?x\n", {{1, 1, E}}},
-        {"command byte missing", "text ~/\n", {{1, 6, E}}},
-        {"title without brace", "x~/Hx\n", {{1, 2, E}}},
-        {"status without brace", "~/F(keys)\n", {{1, 1, E}}},
-        {"title without closing brace", "~/H{Title\n", {{1, 1, E}}},
-        {"search without closing brace", "~/{needle\n" + Document(30, {{28, "needle"}}), {{1, 1, E}}},
+        {"lower-case command", "ab~/u\n", {{1, 3, E, "~/u"}}},
+        {"unknown command", "~/?x\n", {{1, 1, E, "~/?"}}},
+        {"command byte missing", "text ~/\n", {{1, 6, E, "~/"}}},
+        {"title without brace", "x~/Hx\n", {{1, 2, E, "~/H"}}},
+        {"status without brace", "~/F(keys)\n", {{1, 1, E, "~/F"}}},
+        {"title without closing brace", "~/H{Title\n", {{1, 1, E, "}"}}},
+        {"search without closing brace", "~/{needle\n" + Document(30, {{28, "needle"}}), {{1, 1, E, "~/{"}}},
         {"title at its limit", "~/H{" + title81 + "}\n", {}},
-        {"title over its limit", "~/H{" + title81 + "t}\n", {{1, 1, W}}},
-        {"status at and over its limit", "~/F{" + status63 + "}\n~/F{" + status63 + "s}\n", {{2, 1, W}}},
+        {"title over its limit", "~/H{" + title81 + "t}\n", {{1, 1, W, "81"}}},
+        {"status at and over its limit", "~/F{" + status63 + "}\n~/F{" + status63 + "s}\n", {{2, 1, W, "63"}}},
         {"command over its limit", Document(30, {{25, "~/X{" + command124 + "}"}, {26, "~/X{" + command124 + "c}"}}),
-         {{27, 1, W}}},
-        {"empty search", Document(30, {{0, "~/{}"}}), {{1, 1, W}}},
-        {"invisible colour", "~1F seen ~77 unseen ~7f seen\n", {{1, 10, W}}},
-        {"single hex digit", "about ~5 minutes\n", {{1, 7, W}}},
-        {"tilde before a letter", "a ~x b ~ c~\n", {{1, 3, I}}},
-        {"anchor label not a digit", "~#a here\n", {{1, 1, W}}},
-        {"anchor at the line end", "here ~#\n", {{1, 6, W}}},
+         {{27, 1, W, "124"}}},
+        {"empty search", Document(30, {{0, "~/{}"}}), {{1, 1, W, "~/{}"}}},
+        {"invisible colour", "~1F seen ~77 unseen ~7f seen\n", {{1, 10, W, "~77"}}},
+        {"single hex digit", "about ~5 minutes\n", {{1, 7, W, "digit"}}},
+        {"tilde before a letter", "a ~x b ~ c~\n", {{1, 3, I, "~~"}}},
+        {"anchor label not a digit", "~#a here\n", {{1, 1, W, "'a'"}}},
+        {"anchor at the line end", "here ~#\n", {{1, 6, W, "~#"}}},
         {"80 columns with codes", "~1F" + std::string(80, 'x') + "~07\n", {}},
-        {"81 columns", longLine + "\n", {{1, 81, W}}},
-        {"81 columns counting a tilde pair", "~~" + std::string(80, 'x') + "\n", {{1, 82, W}}},
-        {"label without anchor", Document(40, {{30, "~/3"}}), {{31, 1, E}}},
-        {"tilde pair is no anchor", Document(40, {{5, "~~#3"}, {30, "~/3"}}), {{31, 1, E}}},
+        {"81 columns", longLine + "\n", {{1, 81, W, "80"}}},
+        {"81 columns counting a tilde pair", "~~" + std::string(80, 'x') + "\n", {{1, 82, W, "80"}}},
+        {"label without anchor", Document(40, {{30, "~/3"}}), {{31, 1, E, "~/3"}}},
+        {"tilde pair is no anchor", Document(40, {{5, "~~#3"}, {30, "~/3"}}), {{31, 1, E, "~/3"}}},
         {"label with a far anchor", Document(60, {{5, "~#3 here"}, {50, "~/3"}}), {}},
-        {"label whose anchor keeps the line on the page", Document(60, {{40, "~#3 here"}, {50, "~/3"}}), {{51, 1, E}}},
+        {"label whose anchor keeps the line on the page", Document(60, {{40, "~#3 here"}, {50, "~/3"}}), {{51, 1, E, "~/3"}}},
         {"label whose jump scrolls the command out of view",
          Document(60, {{40, "~#3 here"}, {50, "~/3" + std::string(40, ' ') + "~#3"}}), {}},
-        {"search finding only its own line", Document(60, {{40, "~/{needle}"}}), {{41, 1, E}}},
+        {"search finding only its own line", Document(60, {{40, "~/{needle}"}}), {{41, 1, E, "~/{"}}},
         {"search finding a far line", Document(60, {{40, "~/{needle}"}, {5, "the NEEDLE"}}), {}},
-        {"D on the last page", Document(50, {{27, "~/D"}}), {{28, 1, E}}},
+        {"D on the last page", Document(50, {{27, "~/D"}}), {{28, 1, E, "~/D"}}},
         {"D before the last page", Document(50, {{26, "~/D"}}), {}},
-        {"D in a short document", Document(10, {{0, "~/D"}}), {{1, 1, E}}},
-        {"U on the first page", Document(50, {{22, "~/U"}}), {{23, 1, E}}},
+        {"D in a short document", Document(10, {{0, "~/D"}}), {{1, 1, E, "~/D"}}},
+        {"U on the first page", Document(50, {{22, "~/U"}}), {{23, 1, E, "~/U"}}},
         {"U below the first page", Document(50, {{23, "~/U"}}), {}},
         {"T, Z and X on the first page", Document(50, {{0, "~/T"}, {10, "~/Z"}, {22, "~/X{dir}"}}),
-         {{1, 1, E}, {11, 1, E}, {23, 1, E}}},
-        {"X without brace on the first page", Document(50, {{3, "~/Xdir"}}), {{4, 1, E}, {4, 1, E}}},
+         {{1, 1, E, "~/T"}, {11, 1, E, "~/Z"}, {23, 1, E, "~/X"}}},
+        {"X without brace on the first page", Document(50, {{3, "~/Xdir"}}), {{4, 1, E, "{"}, {4, 1, E, "~/X"}}},
         {"T below the first page", Document(50, {{23, "~/T"}}), {}},
         {"a command inside an argument is text", "~/H{~/u}\n", {}},
+        // Label 0 is F10's: its anchor is as good as any other digit's.
+        {"anchor for F10", "~#0 ten\n~#9 nine\n", {}},
+        {"label 0 with a far anchor", Document(60, {{5, "~#0 here"}, {50, "~/0"}}), {}},
+        {"label 0 without anchor", Document(40, {{30, "~/0"}}), {{31, 1, E, "~/0"}}},
     };
-    for (const LintCase& c : cases) EXPECT_EQ(Positions(c.Text), c.Findings) << c.Name;
+    for (const LintCase& c : cases) EXPECT_EQ(Mismatch(Findings(c.Text), c.Findings), "") << c.Name;
 }
 
 TEST(Lint, FunctionKeyNoteNamesTheLabelsWithAnchors) {
@@ -120,10 +134,8 @@ TEST(Lint, LineEndsOfASourceText) {
         {"ends in a CR\r", {{1, 13, E}}},
     };
     for (const auto& c : cases) {
-        std::vector<Expected> got;
-        for (const Finding& f : LintLineEnds(std::vector<uint8_t>(c.Source.begin(), c.Source.end())))
-            got.push_back(Expected{f.Line, f.Column, f.Level});
-        EXPECT_EQ(got, c.Findings) << c.Source;
+        EXPECT_EQ(Mismatch(LintLineEnds(std::vector<uint8_t>(c.Source.begin(), c.Source.end())), c.Findings), "")
+            << c.Source;
     }
 }
 
