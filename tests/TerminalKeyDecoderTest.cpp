@@ -91,7 +91,8 @@ TEST(KeyDecoder, EscBeforeEscIsEscOnItsOwn) {
 }
 
 TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
-    for (const char* unknown : {"\x1b[99~", "\x1b[200~", "\x1b[?1;2c", "\x1bOz", "\xe2\x82\xac"}) {
+    // 80h: a UTF-8 continuation byte with no lead byte before it.
+    for (const char* unknown : {"\x1b[99~", "\x1b[200~", "\x1b[?1;2c", "\x1bOz", "\xe2\x82\xac", "\x80"}) {
         const Decoded d = Decode(unknown, false);
         EXPECT_EQ(d.Status, DecodeStatus::Dropped) << unknown;
         EXPECT_EQ(d.Used, std::string(unknown).size()) << unknown;
