@@ -351,14 +351,14 @@ struct PlainCase {
 class PlainOutput : public ::testing::TestWithParam<PlainCase> {};
 
 TEST_P(PlainOutput, IsWhatExtractPlainPrints) {
+    const ScratchFolder folder;
     const std::string text = "~1FTitle with ~4Ecolour~1F~#1 and \u00fc\n" + NumberedLines(30) + "~/H{Bar} last ~~\n";
-    const std::string name = std::string("plain-") + GetParam().Name;  // the cases run side by side
-    const std::string source = Temporary(name + ".txt");
+    const std::string source = folder.Path("plain.txt");
     WriteText(source, text);
     const std::string expected = Output(std::string(SELFSHOW_BINARY) + " extract " + source + " --plain");
     ASSERT_NE(expected.find("Title with colour and \u00fc\n"), std::string::npos) << expected;
     const std::vector<std::string> argv =
-        GetParam().Native ? std::vector<std::string>{BuildNative(name + "-exe", text)}
+        GetParam().Native ? std::vector<std::string>{BuildNative(folder, "plain-native", text)}
                           : std::vector<std::string>{SELFSHOW_BINARY, "view", source};
     if (!GetParam().DumbTerminal) {
         std::string command;
