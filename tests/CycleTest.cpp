@@ -190,11 +190,12 @@ TEST(Cycles, ALongCycleIsCutWhereTheWholeBoundEnds) {
 }
 
 TEST(Cycles, TheModelsGiveUpIsAnEndOfItsOwn) {
-    // Far too small a budget for a page: the model gives up, which the
-    // viewer's own bound never lets happen at the model's usual budget.
+    // Far too small a budget for drawing the bars of an empty document: the
+    // model gives up, which the viewer's own bound never lets happen at the
+    // model's usual budget.
     RunOptions options;
-    options.Setup = [](ModelPc& pc) { pc.WorkLimit = 100; };
-    EXPECT_EQ(Simulate(NumberedLines(60), "", options)->End, RunEnd::GaveUp);
+    options.Setup = [](ModelPc& pc) { pc.WorkLimit = 3; };
+    EXPECT_EQ(Simulate("", "", options)->End, RunEnd::GaveUp);
 }
 
 TEST(Cycles, TimedScrollingBetweenPassesIsNoEndlessCycle) {

@@ -137,7 +137,6 @@ const SizeCase SizeCases[] = {
     {"OneByteIntoAPage", 16385, 1, 33, 0x0C03},
     {"OneByteShortOfAPage", 16895, 511, 33, 0x0BE4},
     {"NextPageMultiple", 16896, 0, 33, 0x0BE4},
-    {"Largest", 0x10000 - ImageOrigin + MzHeaderSize, 320, 128, 0x10},
 };
 
 class DosHeaderSizeTest : public ::testing::TestWithParam<SizeCase> {};

@@ -17,7 +17,6 @@
 #include "tool/DosExecutable.h"
 #include "tool/WindowsExecutable.h"
 #include "tests/TestFiles.h"
-#include "tests/ViewerHarness.h"
 #include "viewer/Viewer.h"
 
 namespace selfshow {
@@ -118,12 +117,16 @@ struct ScreenCase {
     const char* Title;
 };
 
-using testing::NumberedLines;
+std::string Numbered(int lines) {
+    std::string text;
+    for (int i = 0; i < lines; ++i) text += "Line " + std::to_string(i) + " of the numbered text, some words\n";
+    return text;
+}
 
-const std::string Long = NumberedLines(80);
+const std::string Long = Numbered(80);
 const std::string Codes =
-    "~4EA text in colour, ~1Cred on blue~4E and back\n~#1Label one is here\n" + NumberedLines(40) +
-    "~#2Label two\n~/H{A title from the document}more text\n" + NumberedLines(30) + "wide: " + std::string(150, '=') +
+    "~4EA text in colour, ~1Cred on blue~4E and back\n~#1Label one is here\n" + Numbered(40) +
+    "~#2Label two\n~/H{A title from the document}more text\n" + Numbered(30) + "wide: " + std::string(150, '=') +
     "|end\n";
 
 // Numbered lines and a last line that together with the line table take the
@@ -266,7 +269,7 @@ std::vector<uint8_t> HostFile(const DosFolder& folder, const std::string& name) 
 }
 
 TEST(DosViewer, WritesTheDocumentTextToAFile) {
-    const std::string source = "~1EFirst line with a ~~ and codes\n" + NumberedLines(30) + "last line";
+    const std::string source = "~1EFirst line with a ~~ and codes\n" + Numbered(30) + "last line";
     const ScreenCase c{"Write", source.c_str(), "\"t\" \"OUT.TXT\" Enter Esc", "Writing"};
     DosFolder folder;
     const BothRuns runs = RunBothAndCompare(folder, c, false);
@@ -280,7 +283,7 @@ TEST(DosViewer, WritesTheDocumentTextToAFile) {
 TEST(DosViewer, RunsACommandThroughComspecAndRedraws) {
     // The command stands on the second page, so the redraw from the top that
     // follows it does not run it again.
-    const std::string source = NumberedLines(30) + "~/X{echo made by the viewer>MADE.TXT}\n" + NumberedLines(10);
+    const std::string source = Numbered(30) + "~/X{echo made by the viewer>MADE.TXT}\n" + Numbered(10);
     const ScreenCase c{"Command", source.c_str(), "PgDn Space Esc", "Command"};
     DosFolder folder;
     const BothRuns runs = RunBothAndCompare(folder, c, false);
@@ -382,7 +385,7 @@ struct DifferentialCase {
 TEST(DosDifferential, RandomDocumentsAndKeysEqualTheModel) {
     const uint64_t firstSeed = EnvironmentNumber("SELFSHOW_DOS_SEED", 1);
     const uint64_t count = EnvironmentNumber("SELFSHOW_DOS_CASES", 300);
-    DosFolder folder("differential");
+    DosFolder folder;
     std::vector<DifferentialCase> cases;
     for (uint64_t seed = firstSeed; seed < firstSeed + count; ++seed) {
         Random random(seed);
@@ -395,7 +398,7 @@ TEST(DosDifferential, RandomDocumentsAndKeysEqualTheModel) {
         std::vector<uint8_t> file;
         ASSERT_TRUE(BuildDosExecutable(document, {}, file, error)) << error;
         const fs::path path = folder.Dir / ("V" + std::to_string(cases.size()) + ".EXE");
-        WriteBytes(path, file);
+        testing::WriteText(path.string(), std::string(file.begin(), file.end()));
         for (int attempt = 0; attempt < 20 && !c.Model; ++attempt) {
             c.Keys = RandomKeys(random);
             auto run = std::make_unique<ModelRun>();
