@@ -114,14 +114,14 @@ TEST(TerminalKeys, LettersTypedInUtf8ArriveAsTheirCodePage437Characters) {
     const std::string source = NumberedLines(40) + "Gr\u00fc\u00dfe aus K\u00f6ln, \u00e7a va\n" + NumberedLines(40);
     const std::vector<Step> steps = {{"f", "\"f\""}, {"\u00fc\u00df", "k:00:81 k:00:E1"}, {"\r", "Enter"},
                                      {"f", "\"f\""}, {"\u00e7", "k:00:87"},            {"\r", "Enter"}};
-    PtyTerminal terminal({SELFSHOW_BINARY, "view", WriteTemporary("utf8-keys.txt", source)});
-    terminal.Settle();
+    const ScratchFolder folder;
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", folder.Write("utf8-keys.txt", source)});
+    ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
     for (size_t i = 0; i < steps.size(); ++i) {
         terminal.Send(steps[i].Bytes);
-        terminal.Settle();
         const std::string script = ModelScript(steps.data(), i + 1);
         auto model = Simulate(source, script);
-        EXPECT_EQ(CompareWithModel(terminal, model->Pc, Palette::Indexed256), "") << "after " << script;
+        EXPECT_EQ(SettleUntilModel(terminal, model->Pc, Palette::Indexed256), "") << "after " << script;
     }
 }
 
