@@ -106,10 +106,10 @@ INSTANTIATE_TEST_SUITE_P(Files, TerminalFullFile, ::testing::ValuesIn(FullFiles)
 // A named pipe that nobody reads would swallow the text unseen: the T key
 // reports it as a file it could not open.
 TEST(TerminalFiles, APipeWithoutAReaderIsNotWritten) {
-    const std::string fifo = ::testing::TempDir() + "no-reader.fifo";
-    unlink(fifo.c_str());
+    const ScratchFolder folder;
+    const std::string fifo = folder.Path("no-reader.fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    PtyTerminal terminal({SELFSHOW_BINARY, "view", WriteTemporary("to-fifo.txt", NumberedLines(30))});
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", folder.Write("to-fifo.txt", NumberedLines(30))});
     ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
     terminal.Send("t");
     ASSERT_TRUE(terminal.SettleUntil("ENTER:"));
@@ -118,19 +118,16 @@ TEST(TerminalFiles, APipeWithoutAReaderIsNotWritten) {
     EXPECT_EQ(terminal.RowText(7).substr(0, 57), "  The file could not be created or opened. Press any key.");
     terminal.Send(" \x1b");
     EXPECT_TRUE(WIFEXITED(terminal.Wait()));
-    unlink(fifo.c_str());
 }
 
 // A print spooler that never finishes is waited for a few seconds, then
 // stopped and reported; the viewer goes on and Esc still ends it.
 TEST(TerminalFiles, ASpoolerThatNeverEndsIsStoppedAndReported) {
-    const std::string folder = ::testing::TempDir() + "stuck-spooler";
-    mkdir(folder.c_str(), 0700);
-    const std::string spooler = folder + "/lp";
-    std::ofstream(spooler) << "#!/bin/sh\nexec sleep 1000\n";
+    const ScratchFolder folder;
+    const std::string spooler = folder.Write("lp", "#!/bin/sh\nexec sleep 1000\n");
     chmod(spooler.c_str(), 0700);
-    PtyTerminal terminal({"/usr/bin/env", "PATH=" + folder + ":/usr/bin:/bin", SELFSHOW_BINARY, "view",
-                          WriteTemporary("to-printer.txt", NumberedLines(30))});
+    PtyTerminal terminal({"/usr/bin/env", "PATH=" + folder.Dir() + ":/usr/bin:/bin", SELFSHOW_BINARY, "view",
+                          folder.Write("to-printer.txt", NumberedLines(30))});
     ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
     terminal.Send("t");
     ASSERT_TRUE(terminal.SettleUntil("ENTER:"));

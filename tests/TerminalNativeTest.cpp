@@ -246,9 +246,9 @@ class TerminalQuestion : public ::testing::TestWithParam<HostileCommand> {};
 
 TEST_P(TerminalQuestion, ShowsEveryByteThatWouldRunAndNothingActsOnTheTerminal) {
     const HostileCommand& c = GetParam();
-    const std::string marker = Temporary(std::string("q-") + c.Name);
-    std::remove(marker.c_str());
-    const std::string source = Temporary(std::string("q-") + c.Name + ".txt");
+    const ScratchFolder folder;
+    const std::string marker = folder.Path("ran");
+    const std::string source = folder.Path("question.txt");
     WriteText(source, NumberedLines(30) + "~/X{" + c.Before + "touch " + marker + c.After + "}\n" + NumberedLines(30));
     PtyTerminal terminal({SELFSHOW_BINARY, "view", source});
     ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
@@ -271,9 +271,9 @@ INSTANTIATE_TEST_SUITE_P(Commands, TerminalQuestion, ::testing::ValuesIn(Hostile
 
 // Keys sent before the question do not answer it: PgDn and y arrive together.
 TEST(TerminalCommands, TypeaheadDoesNotAnswerTheQuestion) {
-    const std::string marker = Temporary("typeahead-ran");
-    std::remove(marker.c_str());
-    const std::string source = Temporary("typeahead.txt");
+    const ScratchFolder folder;
+    const std::string marker = folder.Path("typeahead-ran");
+    const std::string source = folder.Path("typeahead.txt");
     WriteText(source, CommandDocument(marker));
     PtyTerminal terminal({SELFSHOW_BINARY, "view", source});
     ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
@@ -292,8 +292,9 @@ TEST(TerminalCommands, TypeaheadDoesNotAnswerTheQuestion) {
 // A NUL would cut the command the shell gets ("rm -f victim" of "rm -f
 // victim\0.bak"): refused with a message, asked about or not.
 TEST(TerminalCommands, ACommandWithANulIsNeverRun) {
-    const std::string victim = Temporary("nul-victim");
-    const std::string source = Temporary("nul.txt");
+    const ScratchFolder folder;
+    const std::string victim = folder.Path("nul-victim");
+    const std::string source = folder.Path("nul.txt");
     WriteText(source, NumberedLines(30) + "~/X{rm -f " + victim + std::string(1, '\0') + ".bak}\n" + NumberedLines(30));
     for (const bool ask : {true, false}) {
         WriteText(victim, "kept");

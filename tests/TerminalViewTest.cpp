@@ -204,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(Endings, TerminalRestore,
 
 // A pipe whose reader is gone is a failed write, not the end of the viewer.
 TEST(TerminalRestoreAfter, SigpipeLeavesTheViewerRunning) {
-    PtyTerminal terminal({SELFSHOW_BINARY, "view", WriteTemporary("sigpipe.txt", NumberedLines(40))});
+    const ScratchFolder folder;
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", folder.Write("sigpipe.txt", NumberedLines(40))});
     ASSERT_TRUE(terminal.SettleUntilTrue([&] { return terminal.RowText(1).substr(0, 6) == "line 0"; }));
     kill(terminal.Pid(), SIGPIPE);
     terminal.Settle();
@@ -220,8 +221,9 @@ TEST(TerminalRestoreAfter, SigpipeLeavesTheViewerRunning) {
 // its own mode; fg brings the viewer back raw, with the whole page painted.
 TEST(TerminalRestoreAfter, CtrlZStopsAndFgRepaints) {
     const std::string source = NumberedLines(40);
+    const ScratchFolder folder;
     PtyTerminal terminal({"/bin/bash", "-c", "set -m; \"$0\" view \"$1\"; echo stopped; read -r _; fg",
-                          SELFSHOW_BINARY, WriteTemporary("stop.txt", source)});
+                          SELFSHOW_BINARY, folder.Write("stop.txt", source)});
     ASSERT_TRUE(terminal.SettleUntilTrue([&] { return terminal.RowText(1).substr(0, 6) == "line 0"; }));
     terminal.Send("\x1a");
     ASSERT_TRUE(terminal.SettleUntil("stopped")) << "Ctrl-Z does not stop the viewer";
