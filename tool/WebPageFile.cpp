@@ -24,18 +24,9 @@ bool ImageFromWebPage(const std::vector<uint8_t>& page, LoadedDocument& loaded, 
         error = "not a document page: its document block is missing or not Base64";
         return false;
     }
-    uint32_t length = 0, checksum = 0;
-    terminal::PayloadFault fault = payload.size() < terminal::TrailerSize
-                                       ? terminal::PayloadFault::NoTrailer
-                                       : terminal::ReadTrailer(payload.data() + payload.size() - terminal::TrailerSize,
-                                                               length, checksum);
-    if (fault == terminal::PayloadFault::None && length != payload.size() - terminal::TrailerSize)
-        fault = terminal::PayloadFault::CutShort;
-    if (fault == terminal::PayloadFault::None) {
-        loaded.Segment = std::make_unique<uint8_t[]>(SegmentSize);
-        fault = terminal::UnpackPayload(payload.data(), length, checksum, loaded.Segment.get(), loaded.Doc,
-                                        loaded.Settings);
-    }
+    loaded.Segment = std::make_unique<uint8_t[]>(SegmentSize);
+    const terminal::PayloadFault fault = terminal::UnpackStandalonePayload(
+        payload.data(), payload.size(), loaded.Segment.get(), loaded.Doc, loaded.Settings);
     if (fault != terminal::PayloadFault::None) {
         error = std::string("the page's document: ") + terminal::DescribePayloadFault(fault);
         return false;

@@ -96,4 +96,14 @@ PayloadFault UnpackPayload(const uint8_t* payload, uint32_t length, uint32_t che
     return PayloadFault::None;
 }
 
+PayloadFault UnpackStandalonePayload(const uint8_t* bytes, size_t length, uint8_t* segment, DocumentImage& doc,
+                                     StoredSettings& settings) {
+    if (length < TrailerSize) return PayloadFault::NoTrailer;
+    uint32_t payloadLength = 0, checksum = 0;
+    const PayloadFault fault = ReadTrailer(bytes + length - TrailerSize, payloadLength, checksum);
+    if (fault != PayloadFault::None) return fault;
+    if (payloadLength != length - TrailerSize) return PayloadFault::CutShort;
+    return UnpackPayload(bytes, payloadLength, checksum, segment, doc, settings);
+}
+
 }  // namespace selfshow::terminal

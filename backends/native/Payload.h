@@ -44,4 +44,10 @@ PayloadFault ReadTrailer(const uint8_t* trailer, uint32_t& length, uint32_t& che
 PayloadFault UnpackPayload(const uint8_t* payload, uint32_t length, uint32_t checksum, uint8_t* segment,
                            DocumentImage& doc, StoredSettings& settings, uint32_t stubChecksum = 0);
 
+// A payload that stands alone, its trailer at its end and nothing in front
+// (the web page carries one so): the trailer read, its length matched
+// against the bytes, then unpacked as UnpackPayload does.
+PayloadFault UnpackStandalonePayload(const uint8_t* bytes, size_t length, uint8_t* segment, DocumentImage& doc,
+                                     StoredSettings& settings);
+
 }  // namespace selfshow::terminal

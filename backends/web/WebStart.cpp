@@ -41,12 +41,8 @@ extern "C" {
 // Unpacks the payload; 0 when it is sound, else the payload fault's number.
 [[clang::export_name("load_document")]] uint32_t LoadDocument(uint32_t length) {
     using namespace selfshow::terminal;
-    if (length < TrailerSize || length > sizeof PayloadBuffer) return static_cast<uint32_t>(PayloadFault::NoTrailer);
-    uint32_t payloadLength = 0, checksum = 0;
-    PayloadFault fault = ReadTrailer(PayloadBuffer + length - TrailerSize, payloadLength, checksum);
-    if (fault == PayloadFault::None && payloadLength != length - TrailerSize) fault = PayloadFault::CutShort;
-    if (fault == PayloadFault::None)
-        fault = UnpackPayload(PayloadBuffer, payloadLength, checksum, Segment, TheDocument, TheSettings);
+    if (length > sizeof PayloadBuffer) return static_cast<uint32_t>(PayloadFault::NoTrailer);
+    PayloadFault fault = UnpackStandalonePayload(PayloadBuffer, length, Segment, TheDocument, TheSettings);
     if (fault == PayloadFault::None && selfshow::ValidateImage(TheDocument).Fault != selfshow::ImageFault::None)
         fault = PayloadFault::BadLayout;
     return static_cast<uint32_t>(fault);
