@@ -38,6 +38,11 @@ struct ExecParameterBlock {
     uint16_t SecondFcbOffset;     // 6Ch
 };
 
+// The PC's timer: its 1.193182 MHz input divided by 65536 makes the ticks of
+// the time-of-day count that paces timed scrolling.
+constexpr uint32_t TimerHz = 1193182;
+constexpr uint32_t TimerDivisor = 65536;
+
 class Platform {
 public:
     // Video service, display page 0 only.
@@ -54,7 +59,7 @@ public:
     virtual Key ReadKeyboard() = 0;                 // 00h: waits and removes
     virtual bool TestKeyboard(Key& waiting) = 0;    // 01h: never waits, never removes
 
-    // Tick count since midnight, about 18.2 a second.
+    // Tick count since midnight: TimerHz / TimerDivisor, about 18.2 a second.
     virtual uint32_t ReadTickCount() = 0;
 
     // DOS services. Names are NUL-terminated; DisplayString text ends in '$'.

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "backends/dos/ViewerLayout.h"
-#include "tool/MzHeader.h"
+#include "backends/dos/MzHeader.h"
 
 namespace selfshow {
 
@@ -18,8 +18,6 @@ void PutWord(uint8_t* at, uint16_t value) {
     at[1] = static_cast<uint8_t>(value >> 8);
 }
 
-uint16_t GetWord(const uint8_t* at) { return static_cast<uint16_t>(at[0] | at[1] << 8); }
-
 void AppendLine(std::vector<uint8_t>& out, const std::string& text) {
     out.insert(out.end(), text.begin(), text.end());
     out.push_back(CR);
@@ -29,14 +27,7 @@ void AppendLine(std::vector<uint8_t>& out, const std::string& text) {
 }  // namespace
 
 bool RecordedLayout(const uint8_t* segment, dos::LayoutRecord& record, DosLayout& layout) {
-    const uint8_t* at = segment + dos::LayoutRecordPosition;
-    if (std::memcmp(at, dos::LayoutSignature, sizeof dos::LayoutSignature) != 0) return false;
-    std::memcpy(record.Signature, at, sizeof record.Signature);
-    record.TextStart = GetWord(at + 4);
-    record.SettingsPosition = GetWord(at + 6);
-    record.FieldsPosition = GetWord(at + 8);
-    record.NoticePosition = GetWord(at + 10);
-    record.NoticeSize = GetWord(at + 12);
+    if (!dos::ReadLayoutRecord(segment, record)) return false;
     // StoredSettings: TextAttribute, then StatusLine and HeaderLine as declared.
     layout = DosLayout{record.TextStart, record.SettingsPosition,
                        static_cast<uint16_t>(record.SettingsPosition + offsetof(StoredSettings, StatusLine)),

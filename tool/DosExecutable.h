@@ -9,7 +9,7 @@
 #include "backends/dos/ImageLayout.h"
 #include "backends/dos/ViewerLayout.h"
 #include "tool/DocumentFile.h"
-#include "tool/MzHeader.h"
+#include "backends/dos/MzHeader.h"
 
 namespace selfshow {
 

@@ -2,6 +2,7 @@
 // Where the DOS viewer keeps what the builder fills in. The builder reads the
 // positions from the layout record in the entry code, so a file stays
 // readable whatever size later viewers have.
+#include <stddef.h>
 #include <stdint.h>
 
 namespace selfshow::dos {
@@ -27,5 +28,21 @@ struct DocumentFields {
     uint16_t LineTablePosition;
 };
 static_assert(sizeof(DocumentFields) == 6);
+
+// The layout record of an image (segment: the whole 64 KB, the image from
+// 100h); false when the image holds none.
+inline bool ReadLayoutRecord(const uint8_t* segment, LayoutRecord& record) {
+    const uint8_t* at = segment + LayoutRecordPosition;
+    for (size_t i = 0; i < sizeof LayoutSignature; ++i)
+        if (at[i] != LayoutSignature[i]) return false;
+    const auto word = [&](size_t offset) { return static_cast<uint16_t>(at[offset] | at[offset + 1] << 8); };
+    for (size_t i = 0; i < sizeof record.Signature; ++i) record.Signature[i] = at[i];
+    record.TextStart = word(4);
+    record.SettingsPosition = word(6);
+    record.FieldsPosition = word(8);
+    record.NoticePosition = word(10);
+    record.NoticeSize = word(12);
+    return true;
+}
 
 }  // namespace selfshow::dos

@@ -25,7 +25,7 @@ namespace {
 constexpr int LoneEscapeWaitMs = 1;
 constexpr int CutSequenceWaitMs = 25;
 constexpr uint8_t CtrlZ = 0x1A;  // what the terminal's suspend key sends in raw mode
-constexpr uint64_t TickNumerator = 1193182, TickDenominatorUs = 65536ull * 1000000;  // PIT 1.193182 MHz / 65536
+constexpr uint64_t TickNumerator = TimerHz, TickDenominatorUs = uint64_t{TimerDivisor} * 1000000;
 
 uint64_t MonotonicMicroseconds() {
     struct timespec now {};

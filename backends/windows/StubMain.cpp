@@ -12,6 +12,7 @@
 #include "backends/windows/PeImage.h"
 #include "backends/windows/WindowsPc.h"
 #include "backends/dos/ImageLayout.h"
+#include "backends/dos/MzHeader.h"
 #include "backends/native/Payload.h"
 #include "viewer/Viewer.h"
 
@@ -76,17 +77,16 @@ terminal::PayloadFault ReadPayload(HANDLE file, uint64_t end, DocumentImage& doc
 // header: the load module is the image from 100h, and its layout record says
 // where the text, the settings and the header fields are.
 bool ReadDosImage(HANDLE file, uint64_t fileSize, DocumentImage& doc, StoredSettings& settings) {
-    // MZ header words: bytes in the last page (02h), pages (04h), header paragraphs (08h).
-    const uint32_t header = Read16(Head + 8) * 16u, pages = Read16(Head + 4), lastPage = Read16(Head + 2);
-    const uint32_t declared = lastPage == 0 ? pages * 512 : (pages - 1) * 512 + lastPage;
+    const uint32_t header = mz::Word(Head, mz::HeaderParagraphs) * 16u, pages = mz::Word(Head, mz::Pages),
+                   lastPage = mz::Word(Head, mz::LastPageBytes);
+    const uint32_t declared = static_cast<uint32_t>(mz::DeclaredSize(pages, lastPage));
     if (pages == 0 || declared > fileSize || declared <= header || declared - header > SegmentSize - ImageOrigin)
         return false;
     const uint32_t imageEnd = ImageOrigin + declared - header;
     if (!ReadAt(file, Segment + ImageOrigin, declared - header, header)) return false;
-    const uint8_t* record = Segment + dos::LayoutRecordPosition;
-    for (size_t i = 0; i < sizeof dos::LayoutSignature; ++i)
-        if (record[i] != dos::LayoutSignature[i]) return false;
-    const uint16_t textStart = Read16(record + 4), settingsAt = Read16(record + 6), fieldsAt = Read16(record + 8);
+    dos::LayoutRecord record{};
+    if (!dos::ReadLayoutRecord(Segment, record)) return false;
+    const uint16_t textStart = record.TextStart, settingsAt = record.SettingsPosition, fieldsAt = record.FieldsPosition;
     if (textStart > imageEnd || settingsAt < ImageOrigin || fieldsAt < ImageOrigin ||
         settingsAt + sizeof(StoredSettings) > textStart || fieldsAt + sizeof(dos::DocumentFields) > textStart)
         return false;

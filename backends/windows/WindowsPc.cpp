@@ -11,7 +11,7 @@ namespace selfshow::windows {
 
 namespace {
 
-constexpr int64_t TickNumerator = 1193182, TickDenominator = 65536;  // PIT 1.193182 MHz / 65536 a tick
+constexpr int64_t TickNumerator = TimerHz, TickDenominator = TimerDivisor;
 constexpr uint16_t ColourSegment = 0xB800;
 constexpr uint8_t ColourMode80 = 3, ColourMode40 = 1;
 constexpr char16_t TooSmallMessage[] = u"Make this console at least 80 x 25 to go on.";

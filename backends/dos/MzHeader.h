@@ -1,9 +1,10 @@
 #pragma once
 // The 64-byte DOS executable header of a document file: where its fields
 // stand, and the values every document file carries. The writer and the
-// reader of DOS files both go by this one description.
-#include <cstddef>
-#include <cstdint>
+// readers of DOS files (the tool, the Windows viewer reading the DOS part of
+// its own file) all go by this one description.
+#include <stddef.h>
+#include <stdint.h>
 
 namespace selfshow::mz {
 
