@@ -8,7 +8,6 @@ namespace {
 
 constexpr uint8_t OpenBrace = '{';
 constexpr uint8_t CloseBrace = '}';
-constexpr uint16_t LongestCommand = 124;  // "/C ", the command and CR stay within DOS's 127
 constexpr uint8_t TailPrefix[] = {'/', 'C', ' '};
 constexpr uint8_t TailPrefixLength = sizeof TailPrefix;
 

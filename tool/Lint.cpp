@@ -1,9 +1,14 @@
 #include "tool/Lint.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
+#include "actions/Actions.h"
+#include "document/DocumentImage.h"
+#include "locate/Locate.h"
 #include "render/Render.h"
+#include "state/ViewerState.h"
 #include "tool/Encoding.h"
 
 namespace selfshow {
@@ -16,11 +21,12 @@ constexpr uint8_t TildeByte = '~';
 constexpr uint32_t ShownColumns = 80;
 constexpr uint32_t PageLines = 23;
 
-// How many bytes each argument keeps; the rest is dropped by the viewer.
-constexpr size_t TitleLimit = 81;
-constexpr size_t StatusLimit = 63;
-constexpr size_t SearchLimit = 63;
-constexpr size_t CommandLimit = 124;
+// How many bytes each argument keeps, the sizes of the viewer's own fields;
+// the rest is dropped.
+constexpr size_t TitleLimit = HeaderLineSize;
+constexpr size_t StatusLimit = KeySummaryCells;
+constexpr size_t SearchLimit = decltype(ViewerState::SearchField)::Capacity;
+constexpr size_t CommandLimit = LongestCommand;
 
 constexpr const char KnownCommands[] = "UDTSBZQONWXHFPR0123456789{";
 
@@ -159,36 +165,23 @@ std::vector<Code> ReadCodes(TextLine line, size_t from = 0, bool limited = false
     return codes;
 }
 
-// The anchors of one label in a line, found the way label jumps scan: tilde
-// pairs pass over together, nothing else is skipped, arguments included.
-std::vector<size_t> AnchorsInLine(TextLine line, uint8_t label) {
-    std::vector<size_t> offsets;
-    int state = 1;
-    for (size_t i = 0; i < line.Length; ++i) {
-        const uint8_t b = line.Bytes[i];
-        if (state == 1) {
-            state = b == TildeByte ? 2 : 1;
-        } else if (state == 2) {
-            state = b == '#' ? 3 : 1;  // a second tilde closes a pair
-        } else {
-            if (b == label) offsets.push_back(i - 2);
-            state = b == label ? 1 : b == TildeByte ? 2 : 1;
-        }
-    }
-    return offsets;
-}
-
 struct Anchor {
     size_t Line;
     size_t Offset;
 };
 
-std::vector<Anchor> AnchorsOf(const std::vector<TextLine>& lines, uint8_t label) {
-    std::vector<Anchor> anchors;
-    for (size_t l = 0; l < lines.size(); ++l)
-        for (size_t offset : AnchorsInLine(lines[l], label)) anchors.push_back(Anchor{l, offset});
-    return anchors;
-}
+// The text in a segment of its own, for the viewer's own scans: from
+// position 0, with a CR behind it so that every scan ends.
+struct ScanSegment {
+    explicit ScanSegment(const std::vector<uint8_t>& text) : Bytes(SegmentSize) {
+        const size_t length = std::min(text.size(), size_t{SegmentSize} - 1);
+        std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length), Bytes.begin());
+        Bytes[length] = Cr;
+        Doc.Segment = Bytes.data();
+    }
+    std::vector<uint8_t> Bytes;
+    DocumentImage Doc{};
+};
 
 uint8_t Capital(uint8_t b) { return b >= 'a' && b <= 'z' ? static_cast<uint8_t>(b - 0x20) : b; }
 
@@ -229,7 +222,7 @@ std::string CodeText(const Code& code) {
 
 class Linter {
 public:
-    explicit Linter(const std::vector<uint8_t>& text) : Lines(SplitLines(text)) {}
+    explicit Linter(const std::vector<uint8_t>& text) : Text(text), Lines(SplitLines(text)), Segment(text) {}
 
     std::vector<Finding> Run() {
         for (size_t l = 0; l < Lines.size(); ++l) LintLine(l);
@@ -269,6 +262,11 @@ private:
                     "colour code ~" + std::string(1, static_cast<char>(code.Byte)) +
                         static_cast<char>(code.Second) +
                         " has the same foreground and background, so the text after it is invisible.");
+            if (HexOf(code.Byte) >= 8)
+                Add(l, code.Offset, Severity::Info,
+                    "colour code ~" + std::string(1, static_cast<char>(code.Byte)) + static_cast<char>(code.Second) +
+                        " has a background digit of 8 or more: the PC shows the text blinking on background " +
+                        std::to_string(HexOf(code.Byte) - 8) + ", not on a bright background.");
             break;
         case CodeKind::HalfColour:
             Add(l, code.Offset, Severity::Warning,
@@ -381,7 +379,7 @@ private:
     }
 
     void LintLabelJump(size_t l, const Code& code) {
-        const std::vector<Anchor> anchors = AnchorsOf(Lines, code.Byte);
+        const std::vector<Anchor>& anchors = AnchorsOf(code.Byte);
         const std::string name = CodeText(code);
         if (anchors.empty()) {
             Add(l, code.Offset, Severity::Error,
@@ -415,7 +413,7 @@ private:
         int withCount = 0;
         for (int key = 1; key <= 10; ++key) {
             const uint8_t label = static_cast<uint8_t>('0' + key % 10);
-            const bool anchored = !AnchorsOf(Lines, label).empty();
+            const bool anchored = !AnchorsOf(label).empty();
             std::string& list = anchored ? with : without;
             list += (list.empty() ? "F" : ", F") + std::to_string(key);
             withCount += anchored;
@@ -429,7 +427,29 @@ private:
         Add(0, 0, Severity::Info, message);
     }
 
+    // The anchors of a label, found as label jumps find them (the viewer's
+    // own scan), once per label however many jumps lead to it.
+    const std::vector<Anchor>& AnchorsOf(uint8_t label) {
+        std::vector<Anchor>& anchors = Anchors[label];
+        if (Scanned[label]) return anchors;
+        Scanned[label] = true;
+        for (size_t l = 0; l < Lines.size(); ++l) {
+            const size_t start = static_cast<size_t>(Lines[l].Bytes - Text.data());
+            if (start >= size_t{SegmentSize} - 1) break;
+            uint16_t position = static_cast<uint16_t>(start), after = 0;
+            while (ScanLineForLabel(Segment.Doc, label, position, after)) {
+                anchors.push_back(Anchor{l, size_t{after} - 3 - start});
+                position = after;
+            }
+        }
+        return anchors;
+    }
+
+    const std::vector<uint8_t>& Text;
     std::vector<TextLine> Lines;
+    ScanSegment Segment;
+    std::array<std::vector<Anchor>, 256> Anchors;
+    std::array<bool, 256> Scanned{};
     std::vector<Finding> Findings;
 };
 
