@@ -15,8 +15,17 @@ ReEntry GotoLine(Viewer& viewer);
 // after is the position just behind the label character.
 bool ScanLineForLabel(const DocumentImage& doc, uint8_t label, uint16_t position, uint16_t& after);
 
+// The letter as search compares it: a to z become capitals, every other
+// byte stays as it is.
+constexpr uint8_t SearchCapital(uint8_t b) { return b >= 'a' && b <= 'z' ? static_cast<uint8_t>(b - 0x20) : b; }
+
+// Whether capitals (length bytes, at least one, already in capitals) occur in
+// the line from position up to its CR, letters a to z of the line taken as
+// capitals. Reads the document only.
+bool LineHoldsText(const DocumentImage& doc, uint16_t position, const uint8_t* capitals, uint16_t length);
+
 // Whether the search text (in capitals, SearchLength bytes) occurs in the
-// line from position up to its CR, letters a to z taken as capitals.
+// line from position up to its CR.
 bool SearchLine(const Viewer& viewer, uint16_t position);
 
 // A line number as typed into the four cells of LineNumberField.

@@ -13,9 +13,6 @@ constexpr PromptText SearchPrompt = MakePrompt("Enter string:");
 static_assert(SearchPrompt.Bytes[13] == ':' && SearchPrompt.Bytes[79] == ' ' && SearchPrompt.Bytes[80] == 0);
 constexpr uint8_t SearchFieldColumn = 15;
 
-constexpr bool IsSmallLetter(uint8_t b) { return b >= 'a' && b <= 'z'; }
-constexpr uint8_t Capital(uint8_t b) { return IsSmallLetter(b) ? static_cast<uint8_t>(b - 0x20) : b; }
-
 uint16_t MeasureText(const uint8_t* text, uint8_t capacity) {
     uint16_t length = 0;
     while (length < capacity && text[length]) ++length;
@@ -38,25 +35,26 @@ int32_t SearchFrom(Viewer& viewer, int32_t topLine, uint32_t firstOffset) {
 
 }  // namespace
 
-bool SearchLine(const Viewer& viewer, uint16_t position) {
-    const DocumentImage& doc = viewer.Doc;
-    const uint8_t* text = viewer.State.SearchField.Text;
-    const uint16_t length = viewer.State.SearchLength;
+bool LineHoldsText(const DocumentImage& doc, uint16_t position, const uint8_t* capitals, uint16_t length) {
     for (;;) {
         const uint8_t first = doc.Byte(position++);
         if (first == CR) return false;
-        if (Capital(first) != text[0]) continue;
+        if (SearchCapital(first) != capitals[0]) continue;
         uint16_t at = position;
         uint16_t matched = 1;
         for (; matched < length; ++matched) {
             const uint8_t b = doc.Byte(at++);
             // No later candidate could fit before the line end either.
             if (b == CR) return false;
-            if (Capital(b) != text[matched]) break;
+            if (SearchCapital(b) != capitals[matched]) break;
         }
         if (matched >= length) return true;
         // Restart one byte behind the candidate's first byte.
     }
+}
+
+bool SearchLine(const Viewer& viewer, uint16_t position) {
+    return LineHoldsText(viewer.Doc, position, viewer.State.SearchField.Text, viewer.State.SearchLength);
 }
 
 ReEntry DoSearch(Viewer& viewer) {
@@ -64,7 +62,7 @@ ReEntry DoSearch(Viewer& viewer) {
     uint8_t* text = s.SearchField.Text;
     s.SearchLength = MeasureText(text, s.SearchField.Capacity);
     if (s.SearchLength == 0) return ReEntry::Redraw;
-    for (uint16_t i = 0; i < s.SearchLength; ++i) text[i] = Capital(text[i]);
+    for (uint16_t i = 0; i < s.SearchLength; ++i) text[i] = SearchCapital(text[i]);
     const uint32_t firstOffset = uint32_t{static_cast<uint16_t>(s.ColumnOffset)} + 1;
     return ShowMatch(viewer, SearchFrom(viewer, s.TopLine, firstOffset));
 }

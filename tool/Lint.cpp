@@ -185,16 +185,6 @@ struct ScanSegment {
 
 uint8_t Capital(uint8_t b) { return b >= 'a' && b <= 'z' ? static_cast<uint8_t>(b - 0x20) : b; }
 
-bool LineHolds(TextLine line, const std::vector<uint8_t>& capitals) {
-    if (capitals.empty() || capitals.size() > line.Length) return false;
-    for (size_t start = 0; start + capitals.size() <= line.Length; ++start) {
-        size_t k = 0;
-        while (k < capitals.size() && Capital(line.Bytes[start + k]) == capitals[k]) ++k;
-        if (k == capitals.size()) return true;
-    }
-    return false;
-}
-
 // Whether drawing the line from `offset` on runs the command `command`.
 bool RunsWhenDrawnFrom(TextLine line, size_t offset, uint8_t command) {
     for (const Code& code : ReadCodes(line, offset, true))
@@ -398,10 +388,10 @@ private:
     void LintStringJump(size_t l, const Code& code) {
         std::vector<uint8_t> capitals;
         const size_t length = std::min(code.ArgumentLength, SearchLimit);
-        for (size_t i = 0; i < length; ++i) capitals.push_back(Capital(Lines[l].Bytes[code.ArgumentStart + i]));
+        for (size_t i = 0; i < length; ++i) capitals.push_back(SearchCapital(Lines[l].Bytes[code.ArgumentStart + i]));
         bool leaves = false;
         for (size_t m = 0; m < Lines.size() && !leaves; ++m)
-            leaves = LineHolds(Lines[m], capitals) && !OnPage(l, m);
+            leaves = Holds(m, capitals) && !OnPage(l, m);
         if (!leaves)
             Add(l, code.Offset, Severity::Error,
                 "every line that " + CodeText(code) +
@@ -434,7 +424,7 @@ private:
         if (Scanned[label]) return anchors;
         Scanned[label] = true;
         for (size_t l = 0; l < Lines.size(); ++l) {
-            const size_t start = static_cast<size_t>(Lines[l].Bytes - Text.data());
+            const size_t start = LineStart(l);
             if (start >= size_t{SegmentSize} - 1) break;
             uint16_t position = static_cast<uint16_t>(start), after = 0;
             while (ScanLineForLabel(Segment.Doc, label, position, after)) {
@@ -444,6 +434,16 @@ private:
         }
         return anchors;
     }
+
+    // Whether line m holds the capitals, matched as the viewer's search matches.
+    bool Holds(size_t m, const std::vector<uint8_t>& capitals) const {
+        const size_t start = LineStart(m);
+        if (capitals.empty() || start >= size_t{SegmentSize} - 1) return false;
+        return LineHoldsText(Segment.Doc, static_cast<uint16_t>(start), capitals.data(),
+                             static_cast<uint16_t>(capitals.size()));
+    }
+
+    size_t LineStart(size_t l) const { return static_cast<size_t>(Lines[l].Bytes - Text.data()); }
 
     const std::vector<uint8_t>& Text;
     std::vector<TextLine> Lines;
