@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -14,11 +15,12 @@
 namespace selfshow::testing {
 namespace {
 
-// Colours, the title and status commands, shades, a box and HTML's special characters.
+// Colours, a blinking one too, the title and status commands, shades, a box
+// and HTML's special characters.
 const char* const GoldenSource =
     "~/H{Golden screen}~/F{F1=Help}~1EYellow on blue ~4FWhite on red~1F\n"
     "\xe2\x96\x91\xe2\x96\x92\xe2\x96\x93\xe2\x96\x88\xe2\x96\xa0 \xe2\x94\x8c\xe2\x94\x80\xe2\x94\x90 <a & b> "
-    "caf\xc3\xa9 ~F0bright~1F\n";
+    "caf\xc3\xa9 ~F0blinking~1F\n";
 
 std::string Golden(const std::string& name) {
     std::ifstream in(std::string(SELFSHOW_SOURCE_DIR) + "/tests/golden/" + name, std::ios::binary);
@@ -83,6 +85,39 @@ TEST(Screenshot, CellsAreDrawnWithTheFontInTheirColours) {
     for (int y = 0; y < PcFontHeight; ++y) lit += PcFontGlyphs['A'][y] != 0;
     EXPECT_GT(lit, 4);  // a real glyph, not an empty table
     for (int y = 0; y < PcFontHeight; ++y) EXPECT_EQ(PcFontGlyphs[' '][y], 0);
+}
+
+// Bit 7 blinks over the dark background, as in the terminal: the PNG shows
+// the visible phase, ANSI asks for blinking (SGR 5), HTML animates the span.
+TEST(Screenshot, BitSevenBlinksOverTheDarkBackground) {
+    struct AttrCase {
+        uint8_t Attr;
+        uint8_t Foreground, Background;
+        bool Blinking;
+        const char* Ansi;
+    } const cases[] = {
+        {0x1F, 0x0F, 0x01, false, "\x1b[0;97;44m"},
+        {0x70, 0x00, 0x07, false, "\x1b[0;30;47m"},
+        {0xF0, 0x00, 0x07, true, "\x1b[0;5;30;47m"},
+        {0x8E, 0x0E, 0x00, true, "\x1b[0;5;93;40m"},
+        {0xC9, 0x09, 0x04, true, "\x1b[0;5;94;41m"},
+    };
+    for (const AttrCase& c : cases) {
+        CellScreen screen;
+        for (Cell& cell : screen.Cells) cell = Cell{0xDB, 0x07};  // full blocks in grey on black
+        screen.Cells[0] = Cell{0xDC, c.Attr};                     // lower half block
+        const std::vector<uint8_t> pixels = ScreenPixels(screen);
+        EXPECT_EQ(pixels[0], c.Background) << int{c.Attr};
+        EXPECT_EQ(pixels[15 * 640], c.Foreground) << int{c.Attr};
+        const std::string ansi = ScreenAnsi(screen);
+        EXPECT_EQ(ansi.substr(0, ansi.find('m') + 1), c.Ansi) << int{c.Attr};
+        const std::string html = ScreenHtml(screen);
+        const std::string firstSpan = html.substr(html.find("<pre"), html.find("</span>") - html.find("<pre"));
+        EXPECT_EQ(firstSpan.find("class=\"blink\"") != std::string::npos, c.Blinking) << int{c.Attr};
+        char background[32];
+        std::snprintf(background, sizeof background, "background-color:#%06X", unsigned{PcColourRgb[c.Background]});
+        EXPECT_NE(firstSpan.find(background), std::string::npos) << int{c.Attr};
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "actions/Actions.h"
+#include "backends/screen/PcColours.h"
 #include "document/DocumentImage.h"
 #include "locate/Locate.h"
 #include "render/Render.h"
@@ -246,18 +247,20 @@ private:
 
     void LintCode(size_t l, const Code& code) {
         switch (code.Kind) {
-        case CodeKind::Colour:
-            if (HexOf(code.Byte) == HexOf(code.Second))
+        case CodeKind::Colour: {
+            const uint8_t attr = static_cast<uint8_t>(HexOf(code.Byte) << 4 | HexOf(code.Second));
+            const std::string name = "colour code ~" + std::string(1, static_cast<char>(code.Byte)) +
+                                     static_cast<char>(code.Second);
+            // Bit 7 blinks, so only the low three bits of the first digit give the background.
+            if (BackgroundOf(attr) == ForegroundOf(attr))
                 Add(l, code.Offset, Severity::Warning,
-                    "colour code ~" + std::string(1, static_cast<char>(code.Byte)) +
-                        static_cast<char>(code.Second) +
-                        " has the same foreground and background, so the text after it is invisible.");
-            if (HexOf(code.Byte) >= 8)
+                    name + " has the same foreground and background, so the text after it is invisible.");
+            if (Blinks(attr))
                 Add(l, code.Offset, Severity::Info,
-                    "colour code ~" + std::string(1, static_cast<char>(code.Byte)) + static_cast<char>(code.Second) +
-                        " has a background digit of 8 or more: the PC shows the text blinking on background " +
-                        std::to_string(HexOf(code.Byte) - 8) + ", not on a bright background.");
+                    name + " has a background digit of 8 or more: the text after it blinks, on background " +
+                        std::to_string(BackgroundOf(attr)) + ", not on a bright background.");
             break;
+        }
         case CodeKind::HalfColour:
             Add(l, code.Offset, Severity::Warning,
                 "a tilde before a single hex digit is dropped and the digit shown; write ~~ for a tilde.");

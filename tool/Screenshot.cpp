@@ -10,9 +10,9 @@ namespace selfshow {
 namespace {
 
 std::string AnsiAttribute(uint8_t attr) {
-    const int fg = AttrForeground(attr), bg = AttrBackground(attr);
-    return "\x1b[0;" + std::to_string((fg & 8 ? 90 : 30) + AnsiFromPc[fg & 7]) + ";" +
-           std::to_string((bg & 8 ? 100 : 40) + AnsiFromPc[bg & 7]) + "m";
+    const int fg = ForegroundOf(attr);
+    return std::string("\x1b[0;") + (Blinks(attr) ? "5;" : "") + std::to_string((fg & 8 ? 90 : 30) + AnsiFromPc[fg & 7]) +
+           ";" + std::to_string(40 + AnsiFromPc[BackgroundOf(attr)]) + "m";
 }
 
 std::string HexColour(int index) {
@@ -53,13 +53,16 @@ std::string ScreenHtml(const CellScreen& screen) {
         "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>selfshow screenshot</title>\n"
         "<style>\npre.screen { display: inline-block; margin: 0; padding: 0; background: #000000;\n"
         "  font-family: \"DejaVu Sans Mono\", monospace; font-size: 16px; line-height: 1; }\n"
+        // The PC's blink, as the web page paints it: 16 frames of 70 Hz shown, 16 hidden.
+        "span.blink { animation: blink 0.457s step-end infinite; }\n"
+        "@keyframes blink { 50% { color: transparent; } }\n"
         "</style>\n</head>\n<body>\n<pre class=\"screen\">";
     for (int r = 0; r < ScreenRows; ++r) {
         int c = 0;
         while (c < ScreenColumns) {
             const uint8_t attr = CellAt(screen, r, c).Attr;
-            out += "<span style=\"color:" + HexColour(AttrForeground(attr)) +
-                   ";background-color:" + HexColour(AttrBackground(attr)) + "\">";
+            out += std::string("<span") + (Blinks(attr) ? " class=\"blink\"" : "") + " style=\"color:" +
+                   HexColour(ForegroundOf(attr)) + ";background-color:" + HexColour(BackgroundOf(attr)) + "\">";
             for (; c < ScreenColumns && CellAt(screen, r, c).Attr == attr; ++c)
                 out += HtmlGlyph(CellAt(screen, r, c).Char);
             out += "</span>";

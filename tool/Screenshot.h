@@ -12,18 +12,18 @@ namespace selfshow {
 
 const CellScreen& CaptureScreen(const ModelPc& pc);
 
-inline int AttrForeground(uint8_t attr) { return attr & 0x0F; }
-inline int AttrBackground(uint8_t attr) { return attr >> 4; }
 inline const Cell& CellAt(const CellScreen& screen, int row, int column) {
     return screen.Cells[row * ScreenColumns + column];
 }
 
-// Text with ANSI colour sequences, one line per row, glyphs in UTF-8.
+// Text with ANSI colour sequences, one line per row, glyphs in UTF-8; bit 7
+// of an attribute blinks (SGR 5) over the dark background, as in the terminal.
 std::string ScreenAnsi(const CellScreen& screen);
-// A standalone HTML page showing the screen in a <pre>.
+// A standalone HTML page showing the screen in a <pre>; text whose attribute
+// has bit 7 blinks over the dark background (a CSS animation).
 std::string ScreenHtml(const CellScreen& screen);
-// 640 x 400 palette indices, row by row. Bit 7 of an attribute picks a bright
-// background, as on a screen with blinking turned off.
+// 640 x 400 palette indices, row by row: blinking text in its visible phase,
+// over the dark background that bit 7 leaves.
 std::vector<uint8_t> ScreenPixels(const CellScreen& screen);
 // The pixels as a PNG file's bytes; false with a message from the PNG library.
 bool ScreenPng(const CellScreen& screen, std::vector<uint8_t>& png, std::string& error);

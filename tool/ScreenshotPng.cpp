@@ -24,7 +24,7 @@ std::vector<uint8_t> ScreenPixels(const CellScreen& screen) {
             for (int y = 0; y < PcFontHeight; ++y) {
                 uint8_t* line = &pixels[static_cast<size_t>((r * PcFontHeight + y) * PixelWidth + c * PcFontWidth)];
                 for (int x = 0; x < PcFontWidth; ++x)
-                    line[x] = static_cast<uint8_t>(glyph[y] & (0x80 >> x) ? AttrForeground(attr) : AttrBackground(attr));
+                    line[x] = static_cast<uint8_t>(glyph[y] & (0x80 >> x) ? ForegroundOf(attr) : BackgroundOf(attr));
             }
         }
     }

@@ -1,8 +1,7 @@
 #pragma once
 // The PC's sixteen colours, as the colour text modes show them, by colour
 // number 0-15: the low nibble of an attribute is the foreground, bits 4-6
-// the background, bit 7 blinks (or, where nothing blinks, brightens the
-// background).
+// the background, bit 7 makes the text blink.
 #include <stdint.h>
 
 namespace selfshow {
@@ -16,6 +15,12 @@ constexpr uint32_t PcColourRgb[16] = {
 constexpr uint8_t AnsiFromPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr uint8_t BlinkBit = 0x80;
+
+// The parts of an attribute as the PC shows them with blinking on: the
+// foreground colour, the background colour (0-7) and whether the text blinks.
+constexpr uint8_t ForegroundOf(uint8_t attr) { return attr & 0x0F; }
+constexpr uint8_t BackgroundOf(uint8_t attr) { return attr >> 4 & 0x07; }
+constexpr bool Blinks(uint8_t attr) { return (attr & BlinkBit) != 0; }
 
 constexpr uint8_t RedOf(uint32_t rgb) { return static_cast<uint8_t>(rgb >> 16); }
 constexpr uint8_t GreenOf(uint32_t rgb) { return static_cast<uint8_t>(rgb >> 8); }

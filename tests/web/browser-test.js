@@ -215,7 +215,8 @@ async function realTimeCases(browser) {
   try {
     for (const c of cases) await check(c[0], () => modelCase(browser, c));
     for (const c of [['picture: first screen', sample('plain.txt'), ''], ['picture: colours and the line drawing', sample('guide.txt'), 'PgDn'],
-                     ['picture: the write prompt', sample('plain.txt'), '"t" "NAME"']])
+                     ['picture: the write prompt', sample('plain.txt'), '"t" "NAME"'],
+                     ['picture: blinking text in its visible phase', fixture('blink.txt'), '']])
       await check(c[0], () => pictureCase(browser, c));
     await check('real time', () => realTimeCases(browser));
   } finally {
