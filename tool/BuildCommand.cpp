@@ -200,6 +200,14 @@ bool IsDosName(const std::string& path) {
     return !base.empty() && base.size() <= 8 && extension.size() <= 3 && allowed(base) && allowed(extension);
 }
 
+// DOS finds a program only by a name of up to 8 characters, a dot and up to 3.
+void WarnUnlessDosName(const std::string& path) {
+    if (!IsDosName(path))
+        std::cerr << "selfshow build: warning: " << Printable(path)
+                  << " is not a DOS 8.3 name (up to 8 characters, a dot and up to 3); DOS will not find it "
+                     "by that name\n";
+}
+
 size_t FileSize(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 ? static_cast<size_t>(info.st_size) : 0;
@@ -256,11 +264,16 @@ int BuildCommand(const Arguments& args) {
 
     const std::string base = WithoutExtension(o.Output.empty() ? o.Text : o.Output);
     const bool named = !o.Output.empty();
+    std::string wrote;
+    const auto add = [&](const std::string& path, const char* target) {
+        wrote += (wrote.empty() ? "" : " and ") + Written(path, target, FileSize(path));
+    };
     if (o.Kind == Target::Windows || o.Kind == Target::DosWindows) {
-        const std::string path = named ? o.Output : base + (o.Kind == Target::Windows ? ".exe" : ".EXE");
+        const bool dosToo = o.Kind == Target::DosWindows;
+        const std::string path = named ? o.Output : base + (dosToo ? ".EXE" : ".exe");
+        if (dosToo) WarnUnlessDosName(path);
         if (!WriteWindows(document, notice, o, path, error)) return Fail(error);
-        ReportCommands(document);
-        return 0;
+        add(path, dosToo ? "DOS and Windows" : "Windows");
     }
     const std::string dosPath = o.Kind == Target::Dos && named ? o.Output : base + ".EXE";
     const std::string nativePath = o.Kind == Target::Native && named ? o.Output : base;
@@ -272,27 +285,23 @@ int BuildCommand(const Arguments& args) {
     if ((dos && !CheckOutputTarget(dosPath, error)) || (native && !CheckOutputTarget(nativePath, error)) ||
         (page && !CheckOutputTarget(pagePath, error)))
         return Fail(error);
-    std::string wrote;
     if (dos) {
-        if (!IsDosName(dosPath))
-            std::cerr << "selfshow build: warning: " << Printable(dosPath)
-                      << " is not a DOS 8.3 name (up to 8 characters, a dot and up to 3); DOS will not find it "
-                         "by that name\n";
+        WarnUnlessDosName(dosPath);
         std::vector<uint8_t> file;
         if (!BuildDosExecutable(document, notice, file, error) ||
             !WriteFileWhole(dosPath, file.data(), file.size(), FileMode::Plain, error))
             return Fail(error);
-        wrote = Written(dosPath, "DOS", file.size());
+        add(dosPath, "DOS");
     }
     if (native) {
         if (!WriteNativeExecutable(document, nativePath, error)) return Fail(error);
-        wrote += (wrote.empty() ? "" : " and ") + Written(nativePath, "native", FileSize(nativePath));
+        add(nativePath, "native");
     }
     if (page) {
         if (!WritePage(document, pagePath, error)) return Fail(error);
-        wrote += (wrote.empty() ? "" : " and ") + Written(pagePath, "web page", FileSize(pagePath));
+        add(pagePath, "web page");
     }
-    if (dos || native) ReportCommands(document);
+    if (o.Kind != Target::Html) ReportCommands(document);
     std::cerr << "selfshow build: wrote " << wrote << " from " << Printable(o.Text) << ", " << document.Doc.RealLines()
               << (document.Doc.RealLines() == 1 ? " line\n" : " lines\n");
     return 0;

@@ -46,5 +46,32 @@ for bad in "--tabs 0" "--tabs 81" "--tabs wide" "--encoding latin1"; do
     [ $? -eq 2 ] || fail "build $bad is no usage error"
 done
 
+# One success line for every target: each file written with its target and
+# size, then the source and its lines. Kinds are written with _ for a space.
+printf 'one\ntwo\n' >"$work/doc.txt"
+while read -r target files; do
+    rm -f "$work/doc.EXE" "$work/doc" "$work/doc.html" "$work/doc.exe"
+    "$selfshow" build "$work/doc.txt" --target "$target" 2>"$work/err" || { fail "--target $target: $(cat "$work/err")"; continue; }
+    wrote=""
+    for entry in $files; do
+        name=${entry%%:*} kind=${entry#*:}
+        wrote+="${wrote:+ and }$work/$name (${kind//_/ }, $(stat -c %s "$work/$name") bytes)"
+    done
+    expect "$(cat "$work/err")" "selfshow build: wrote $wrote from $work/doc.txt, 2 lines" "--target $target"
+done <<'TARGETS'
+dos doc.EXE:DOS
+native doc:native
+both doc.EXE:DOS doc:native
+html doc.html:web_page
+all doc.EXE:DOS doc:native doc.html:web_page
+windows doc.exe:Windows
+dos+windows doc.EXE:DOS_and_Windows
+TARGETS
+printf 'alone\n' >"$work/one.txt"
+"$selfshow" build "$work/one.txt" -o "$work/one.exe" --target windows 2>"$work/err"
+expect "$(cat "$work/err")" "selfshow build: wrote $work/one.exe (Windows, $(stat -c %s "$work/one.exe") bytes) from $work/one.txt, 1 line" "one line"
+"$selfshow" build "$work/one.txt" -o "$work/long-name.exe" --target dos+windows 2>"$work/err"
+grep -q "warning: $work/long-name.exe is not a DOS 8.3 name" "$work/err" || fail "dos+windows warns of a name DOS cannot run: $(cat "$work/err")"
+
 [ "$failures" -eq 0 ] && echo "build-options: all checks passed"
 [ "$failures" -eq 0 ]
