@@ -23,6 +23,24 @@ for sample in guide plain language; do
 done
 [ "$(wc -l <"$source_dir/samples/plain.txt")" -eq 153 ] || fail "samples/plain.txt is not 153 lines"
 
+# The guide's timed-scrolling demonstration (F9) gives back the usual key
+# summary and the first column: at its end after a key, or when a key stops it.
+summary='F1-F10=Sections Esc=Quit F=Find C=Next N=Line PgUp PgDn'
+while IFS='|' read -r keys status; do
+    "$selfshow" simulate "$source_dir/samples/guide.txt" --keys "$keys" --format text >"$work/out" 2>"$work/err" ||
+        fail "guide, $keys: $(cat "$work/err")"
+    got=$(sed -n 25p "$work/out")
+    # shellcheck disable=SC2053
+    [[ "$got" == $status ]] || fail "guide, $keys: the status line is '$got'"
+done <<TABLE
+F9 +200|The end of the demonstration: a key goes back to the contents *Row=0112,Col=021 
+F9 +200 Down|$summary *Row=0001,Col=001 
+F9 +200 PgUp|$summary *Row=0001,Col=001 
+F9 Left|$summary *Row=0112,Col=001 
+F9 +10 F1|$summary *Row=0024,Col=001 
+F9 +10 F10|$summary *Row=0001,Col=001 
+TABLE
+
 printf 'fine\n~/u\n' >"$work/bad.txt"
 expect_status 1 "check with an error" "$selfshow" check "$work/bad.txt"
 grep -q "^$work/bad.txt:2:1: error: " "$work/out" || fail "check names the error's place: $(cat "$work/out")"
