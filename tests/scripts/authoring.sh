@@ -41,6 +41,15 @@ F9 +10 F1|$summary *Row=0024,Col=001
 F9 +10 F10|$summary *Row=0001,Col=001 
 TABLE
 
+# The viewer's keys: the README's table and the man page's list the same
+# keys, and each key the guide's first sections highlight is among them.
+readme_keys=$(sed -n '/^## The viewer.s keys/,/^## [^T]/p' "$source_dir/README.md" | grep '^| [^K-]' | cut -d'|' -f2 | sed 's/^ *//; s/ *$//')
+man_keys=$(sed -n '/^\.SH KEYS/,/^\.TE/p' "$source_dir/doc/selfshow.1" | grep $'\t' | cut -f1)
+[ -n "$readme_keys" ] && [ "$readme_keys" = "$man_keys" ] || fail "README and man page list other keys: '$readme_keys' / '$man_keys'"
+for key in $(sed '/^~#4/q' "$source_dir/samples/guide.txt" | grep -o '~1B[A-Za-z0-9-]*~1F' | sed 's/~1B//; s/~1F//; s/^F[0-9][0-9]*$/F1 to F10/' | sort -u | tr ' ' '_'); do
+    grep -qE "(^|, )${key//_/ }(,|$)" <<<"$readme_keys" || fail "the guide teaches ${key//_/ }, which the key tables lack"
+done
+
 printf 'fine\n~/u\n' >"$work/bad.txt"
 expect_status 1 "check with an error" "$selfshow" check "$work/bad.txt"
 grep -q "^$work/bad.txt:2:1: error: " "$work/out" || fail "check names the error's place: $(cat "$work/out")"
