@@ -125,6 +125,27 @@ TEST(TerminalKeys, LettersTypedInUtf8ArriveAsTheirCodePage437Characters) {
     }
 }
 
+// What a one-line scroll sends besides the row that came in, on the
+// benchmark's text (whose rows are all in one colour).
+TEST(TerminalBytes, ALineScrollSendsLittleBesidesTheNewRow) {
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", std::string(SELFSHOW_SOURCE_DIR) + "/bench/document.txt"});
+    terminal.Settle();
+    terminal.Send("\x1b[6~");
+    terminal.Settle();
+    for (int i = 0; i < 8; ++i) {
+        const size_t mark = terminal.Output().size();
+        terminal.Send("\x1b[B");
+        terminal.Settle();
+        std::string row = terminal.RowText(23);
+        row.erase(row.find_last_not_of(' ') + 1);
+        ASSERT_GT(terminal.BytesSince(mark), row.size()) << "Down " << i + 1;
+        // Status digits (up to 10 bytes with the move to them), one pen change (19 in
+        // 256-colour form), the move to the window's last row and the scroll (7), the
+        // cursor to the PC's (up to 8), and a move or an erase in the row (2).
+        EXPECT_LE(terminal.BytesSince(mark) - row.size(), 46u) << "Down " << i + 1 << ": " << row;
+    }
+}
+
 // --- the terminal is given back ---
 
 struct Ending {

@@ -322,24 +322,27 @@ int Painter::FirstChangedAttr(const Cell* cells, uint8_t row) const {
     return -1;
 }
 
-// ED (ECMA-48 8.3.39) erases in the pen's background, as EL does.
-void Painter::ClearInDefaultColours() {
-    PutText("\x1b[0m\x1b[r\x1b[2J");
-    PenKnown = false;
+// ED (ECMA-48 8.3.39) erases in the pen's background, as EL does. The
+// scrolling region goes first (resetting it homes the cursor).
+void Painter::EraseScreen() {
+    PutText("\x1b[r\x1b[2J");
     RegionKnown = true;
     RegionTop = 0;
     RegionBottom = 0xFF;
     CursorKnown = true;
     WrapPending = false;
     CursorRow = CursorColumn = 0;
-    for (bool& known : Known) known = false;  // every cell of ours is painted
     NeedsClear = false;
     Held.Active = false;
 }
 
 void Painter::ClearInCommonAttribute(const CellScreen& screen) {
     if (!ExactWidth || !ExactHeight) {
-        ClearInDefaultColours();  // the cells beyond ours keep the terminal's colours
+        // The cells beyond ours keep the terminal's colours; every cell of ours is painted.
+        PutText("\x1b[0m");
+        PenKnown = false;
+        EraseScreen();
+        for (bool& known : Known) known = false;
         return;
     }
     uint16_t counts[256] = {};
@@ -347,19 +350,11 @@ void Painter::ClearInCommonAttribute(const CellScreen& screen) {
     for (const Cell& cell : screen.Cells)
         if (++counts[cell.Attr] > counts[common]) common = cell.Attr;
     SetPen(common);
-    PutText("\x1b[r\x1b[2J");  // no scrolling region (which homes the cursor), then the erase
-    RegionKnown = true;
-    RegionTop = 0;
-    RegionBottom = 0xFF;
-    CursorKnown = true;
-    WrapPending = false;
-    CursorRow = CursorColumn = 0;
+    EraseScreen();
     for (uint16_t i = 0; i < ScreenCells; ++i) {
         Shown[i] = Cell{Blank, common};
         Known[i] = true;
     }
-    NeedsClear = false;
-    Held.Active = false;
 }
 
 // Rows that start in the pen already set go first: one colour change fewer.

@@ -70,7 +70,7 @@ private:
     bool CloseGap(const Cell* cells, uint8_t row, uint8_t column);
     void PaintRow(const CellScreen& screen, uint8_t row);
     void ClearInCommonAttribute(const CellScreen& screen);
-    void ClearInDefaultColours();
+    void EraseScreen();
     int FirstChangedAttr(const Cell* cells, uint8_t row) const;
     bool Changed(const Cell* cells, uint16_t index) const;
 

@@ -94,7 +94,8 @@ bool TerminalPc::OpenPrinter(const char* name, uint16_t& handle) {
     size_t slot = 0;
     while (slot < PrinterSlots && Printers[slot].Pid) ++slot;
     int ends[2];
-    if (slot == PrinterSlots || pipe(ends) != 0) return false;
+    // Both ends close when a program starts; the spooler's input is a copy made for it.
+    if (slot == PrinterSlots || pipe2(ends, O_CLOEXEC) != 0) return false;
     const pid_t pid = fork();
     if (pid == 0) {
         ChildSignals();
@@ -112,7 +113,6 @@ bool TerminalPc::OpenPrinter(const char* name, uint16_t& handle) {
         close(ends[1]);
         return false;
     }
-    fcntl(ends[1], F_SETFD, FD_CLOEXEC);
     Printers[slot] = PrinterJob{ends[1], pid};
     handle = static_cast<uint16_t>(ends[1]);
     return true;

@@ -264,9 +264,8 @@ void MarkScreenTaken(bool alternate) {
 }
 
 void OpenWakePipe() {
-    if (WakePipe[0] >= 0 || pipe(WakePipe) != 0) return;
-    for (int fd : WakePipe) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    for (int fd : WakePipe) fcntl(fd, F_SETFD, FD_CLOEXEC);
+    if (WakePipe[0] >= 0) return;
+    [[maybe_unused]] const int made = pipe2(WakePipe, O_NONBLOCK | O_CLOEXEC);
 }
 
 void DrainWakePipe() {
