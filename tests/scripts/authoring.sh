@@ -24,7 +24,8 @@ done
 [ "$(wc -l <"$source_dir/samples/plain.txt")" -eq 153 ] || fail "samples/plain.txt is not 153 lines"
 
 # The guide's timed-scrolling demonstration (F9) gives back the usual key
-# summary and the first column: at its end after a key, or when a key stops it.
+# summary and the first column: at its end after a key, or when a key stops it;
+# reading to the end in the first column does not end it.
 summary='F1-F10=Sections Esc=Quit F=Find C=Next N=Line PgUp PgDn'
 while IFS='|' read -r keys status; do
     "$selfshow" simulate "$source_dir/samples/guide.txt" --keys "$keys" --format text >"$work/out" 2>"$work/err" ||
@@ -39,6 +40,7 @@ F9 +200 PgUp|$summary *Row=0001,Col=001
 F9 Left|$summary *Row=0112,Col=001 
 F9 +10 F1|$summary *Row=0024,Col=001 
 F9 +10 F10|$summary *Row=0001,Col=001 
+End|$summary *Row=0122,Col=001 
 TABLE
 
 # The viewer's keys: the README's table and the man page's list the same
