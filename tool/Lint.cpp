@@ -32,7 +32,6 @@ constexpr size_t CommandLimit = LongestCommand;
 constexpr const char KnownCommands[] = "UDTSBZQONWXHFPR0123456789{";
 
 bool IsHex(uint8_t b) { return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'F') || (b >= 'a' && b <= 'f'); }
-int HexOf(uint8_t b) { return b <= '9' ? b - '0' : (b | 0x20) - 'a' + 10; }
 bool IsKnownCommand(uint8_t b) {
     for (const char* k = KnownCommands; *k; ++k)
         if (static_cast<uint8_t>(*k) == b) return true;
@@ -248,7 +247,7 @@ private:
     void LintCode(size_t l, const Code& code) {
         switch (code.Kind) {
         case CodeKind::Colour: {
-            const uint8_t attr = static_cast<uint8_t>(HexOf(code.Byte) << 4 | HexOf(code.Second));
+            const uint8_t attr = static_cast<uint8_t>(HexValue(code.Byte) << 4 | HexValue(code.Second));
             const std::string name = "colour code ~" + std::string(1, static_cast<char>(code.Byte)) +
                                      static_cast<char>(code.Second);
             // Bit 7 blinks, so only the low three bits of the first digit give the background.
