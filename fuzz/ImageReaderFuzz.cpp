@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "backends/native/Payload.h"
 #include "tool/DocumentFile.h"
 
 namespace {
@@ -67,6 +69,23 @@ void ReadAsFile(const std::vector<uint8_t>& bytes) {
     else Require(!error.empty(), "an image file refused without a message");
 }
 
+// The native executable's payload reader on any bytes, with the checksum
+// made to match them so that the header's lies get past it: it refuses them,
+// or unpacks into the segment (a heap block of exactly its size) without a
+// byte outside it, and what it unpacked gets the same verdict as any image.
+void ReadAsPayload(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() > terminal::LargestPayload) return;
+    const auto segment = std::make_unique<uint8_t[]>(SegmentSize);
+    DocumentImage doc{};
+    StoredSettings settings{};
+    const uint32_t length = static_cast<uint32_t>(bytes.size());
+    const uint32_t checksum = terminal::Crc32(bytes.data(), bytes.size());
+    if (terminal::UnpackPayload(bytes.data(), length, checksum, segment.get(), doc, settings) != terminal::PayloadFault::None)
+        return;
+    Require(doc.Segment == segment.get(), "an unpacked payload does not point at its segment");
+    CheckVerdict(doc);
+}
+
 uint8_t Segment[SegmentSize];
 
 uint16_t WordAt(const uint8_t* data, size_t at) { return static_cast<uint16_t>(data[at] | data[at + 1] << 8); }
@@ -113,7 +132,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> rest(data + 1, data + size);
     switch (data[0] % 4) {
     case 0: ReadAsSource(rest); break;
-    case 1: ReadAsFile(rest); break;
+    case 1:
+        ReadAsFile(rest);
+        ReadAsPayload(rest);
+        break;
     case 2: ReadAsSegment(data + 1, size - 1); break;
     case 3: ReadWithALie(data + 1, size - 1); break;
     }

@@ -80,6 +80,7 @@ PayloadFault ReadTrailer(const uint8_t* trailer, uint32_t& length, uint32_t& che
 
 PayloadFault UnpackPayload(const uint8_t* payload, uint32_t length, uint32_t checksum, uint8_t* segment,
                            DocumentImage& doc, StoredSettings& settings, uint32_t stubChecksum) {
+    if (length < PayloadHeaderSize) return PayloadFault::BadLayout;
     if (Crc32(payload, length, stubChecksum) != checksum) return PayloadFault::BadChecksum;
     doc.TextStart = Get16(payload + 0);
     doc.DocumentLength = Get16(payload + 2);
@@ -91,7 +92,12 @@ PayloadFault UnpackPayload(const uint8_t* payload, uint32_t length, uint32_t che
     for (size_t i = 0; i < HeaderLineSize; ++i) settings.HeaderLine[i] = payload[9 + i];
     for (size_t i = 0; i < StatusLineSize; ++i) settings.StatusLine[i] = payload[9 + HeaderLineSize + i];
     for (uint32_t i = 0; i < SegmentSize; ++i) segment[i] = 0;
-    for (uint32_t i = 0; i < image; ++i) segment[doc.TextStart + i] = payload[PayloadHeaderSize + i];
+    // The copy keeps to the segment and to the bytes carried by itself, not
+    // only through the check above: a header that lies under a matching
+    // checksum never has a byte written outside the segment.
+    const uint32_t room = SegmentSize - doc.TextStart, carried = length - PayloadHeaderSize;
+    const uint32_t copied = image < room ? (image < carried ? image : carried) : (room < carried ? room : carried);
+    for (uint32_t i = 0; i < copied; ++i) segment[doc.TextStart + i] = payload[PayloadHeaderSize + i];
     doc.Segment = segment;
     return PayloadFault::None;
 }
