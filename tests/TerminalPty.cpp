@@ -12,7 +12,6 @@
 #include <cstring>
 
 #include "platform/Cp437.h"
-#include "backends/terminal/Colours.h"
 
 namespace selfshow::testing {
 
@@ -166,19 +165,25 @@ VTermPos PtyTerminal::Cursor() const {
 
 namespace {
 
+// The oracle, written out here rather than taken from the painter's tables:
+// the PC's sixteen colours, the xterm 256-colour entry nearest each, and the
+// ANSI colour numbers (red before blue) of PC colours 0-7.
+constexpr uint32_t PcRgb[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+constexpr uint8_t Xterm256[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+constexpr uint8_t Ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
 bool SameColour(const VTermColor& shown, uint8_t pc, Palette palette) {
     switch (palette) {
-    case Palette::Indexed256:
-        return VTERM_COLOR_IS_INDEXED(&shown) &&
-               shown.indexed.idx == terminal::Nearest256(selfshow::PcColourRgb[pc]);
+    case Palette::Indexed256: return VTERM_COLOR_IS_INDEXED(&shown) && shown.indexed.idx == Xterm256[pc];
     case Palette::TrueColour: {
-        const uint32_t rgb = selfshow::PcColourRgb[pc];
+        const uint32_t rgb = PcRgb[pc];
         return VTERM_COLOR_IS_RGB(&shown) && shown.rgb.red == (rgb >> 16 & 0xFF) &&
                shown.rgb.green == (rgb >> 8 & 0xFF) && shown.rgb.blue == (rgb & 0xFF);
     }
-    case Palette::Ansi16:
-        return VTERM_COLOR_IS_INDEXED(&shown) &&
-               shown.indexed.idx == selfshow::AnsiFromPc[pc & 7] + (pc & 8);
+    case Palette::Ansi16: return VTERM_COLOR_IS_INDEXED(&shown) && shown.indexed.idx == Ansi[pc & 7] + (pc & 8);
     }
     return false;
 }

@@ -15,9 +15,13 @@
 namespace selfshow::testing {
 namespace {
 
-// Colour codes (one blinking), a label, CP437 glyphs, control-code glyphs, and enough lines to page and scroll.
+// Colour codes (all 16 foregrounds, all 8 backgrounds, one blinking), a
+// label, CP437 glyphs, control-code glyphs, and enough lines to page and scroll.
+constexpr int LinesBeforeTheNumbers = 5;
 std::string ColourDocument() {
     return "~1FColour codes: ~4Ered on yellow~1F, ~70grey bar~1F, ~8Cblinking red~1F, ~2Agreen.\n"
+           "~0FA~1EB~2DC~3CD~4BE~5AF~69G~78H~1F bright on every background\n"
+           "~07a~16b~25c~34d~43e~52f~61g~70h~1F dark on every background\n"
            "Glyphs: \u2591\u2592\u2593\u2588\u25a0 \u263a\u266b\u2191\u2192 caf\u00e9 \u00bd\n"
            "~#1Label one is on this line\n" +
            NumberedLines(80) + "~#1Label one again\n" + NumberedLines(20);
@@ -84,7 +88,7 @@ TEST(TerminalView, PromptForALineNumberAndGoThere) {
 // (document line 3 on are "line 0", "line 1", ...).
 int TopLineShown(const PtyTerminal& terminal) {
     const std::string row = terminal.RowText(1);
-    return row.rfind("line ", 0) == 0 ? std::stoi(row.substr(5)) + 3 : 0;
+    return row.rfind("line ", 0) == 0 ? std::stoi(row.substr(5)) + LinesBeforeTheNumbers : 0;
 }
 
 TEST(TerminalView, AutoScrollStepsMatchTheModel) {
