@@ -43,6 +43,16 @@ struct ExecParameterBlock {
 constexpr uint32_t TimerHz = 1193182;
 constexpr uint32_t TimerDivisor = 65536;
 
+// For the back ends whose clock keeps real time: the tick count a time after
+// the count began, and the first microsecond of a tick (rounded up).
+constexpr uint32_t TicksAfterMicroseconds(uint64_t microseconds) {
+    return static_cast<uint32_t>(microseconds * TimerHz / (uint64_t{TimerDivisor} * 1000000));
+}
+constexpr uint64_t MicrosecondOfTick(uint64_t tick) {
+    return (tick * TimerDivisor * 1000000 + TimerHz - 1) / TimerHz;
+}
+static_assert(TicksAfterMicroseconds(MicrosecondOfTick(18)) == 18 && TicksAfterMicroseconds(MicrosecondOfTick(18) - 1) == 17);
+
 class Platform {
 public:
     // Video service, display page 0 only.

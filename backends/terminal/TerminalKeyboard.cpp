@@ -25,7 +25,6 @@ namespace {
 constexpr int LoneEscapeWaitMs = 1;
 constexpr int CutSequenceWaitMs = 25;
 constexpr uint8_t CtrlZ = 0x1A;  // what the terminal's suspend key sends in raw mode
-constexpr uint64_t TickNumerator = TimerHz, TickDenominatorUs = uint64_t{TimerDivisor} * 1000000;
 
 uint64_t MonotonicMicroseconds() {
     struct timespec now {};
@@ -107,11 +106,11 @@ bool TerminalPc::TestKeyboard(Key& waiting) {
 }
 
 uint32_t TerminalPc::TickNow() const {
-    return static_cast<uint32_t>((MonotonicMicroseconds() - StartMicroseconds) * TickNumerator / TickDenominatorUs);
+    return TicksAfterMicroseconds(MonotonicMicroseconds() - StartMicroseconds);
 }
 
 void TerminalPc::WaitForTick(uint32_t now, bool readKeys) {
-    const uint64_t nextUs = ((uint64_t(now) + 1) * TickDenominatorUs + TickNumerator - 1) / TickNumerator;
+    const uint64_t nextUs = MicrosecondOfTick(uint64_t{now} + 1);
     const uint64_t elapsedUs = MonotonicMicroseconds() - StartMicroseconds;
     if (nextUs <= elapsedUs) return;
     FillInput(static_cast<int>((nextUs - elapsedUs + 999) / 1000), readKeys);

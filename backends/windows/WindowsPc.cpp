@@ -11,7 +11,6 @@ namespace selfshow::windows {
 
 namespace {
 
-constexpr int64_t TickNumerator = TimerHz, TickDenominator = TimerDivisor;
 constexpr uint16_t ColourSegment = 0xB800;
 constexpr uint8_t ColourMode80 = 3, ColourMode40 = 1;
 constexpr char16_t TooSmallMessage[] = u"Make this console at least 80 x 25 to go on.";
@@ -363,23 +362,21 @@ bool WindowsPc::TestKeyboard(Key& waiting) {
     return true;
 }
 
-uint32_t WindowsPc::TickNow() const {
+uint64_t WindowsPc::ElapsedMicroseconds() const {
     LARGE_INTEGER count;
     QueryPerformanceCounter(&count);
     const int64_t elapsed = count.QuadPart - StartCount;
     // In two steps, so that days of counts at 10 MHz do not overflow.
     const int64_t seconds = elapsed / CountsPerSecond, rest = elapsed % CountsPerSecond;
-    return static_cast<uint32_t>((seconds * TickNumerator + rest * TickNumerator / CountsPerSecond) / TickDenominator);
+    return static_cast<uint64_t>(seconds * 1000000 + rest * 1000000 / CountsPerSecond);
 }
 
+uint32_t WindowsPc::TickNow() const { return TicksAfterMicroseconds(ElapsedMicroseconds()); }
+
 void WindowsPc::WaitForTick(uint32_t now, bool forKeys) {
-    // The next tick's moment in milliseconds since the start, rounded up.
-    const int64_t nextMs = ((int64_t{now} + 1) * TickDenominator * 1000 + TickNumerator - 1) / TickNumerator;
-    LARGE_INTEGER count;
-    QueryPerformanceCounter(&count);
-    const int64_t elapsedMs = (count.QuadPart - StartCount) * 1000 / CountsPerSecond;
-    if (nextMs <= elapsedMs) return;
-    const DWORD wait = static_cast<DWORD>(nextMs - elapsedMs);
+    const uint64_t nextUs = MicrosecondOfTick(uint64_t{now} + 1), elapsedUs = ElapsedMicroseconds();
+    if (nextUs <= elapsedUs) return;
+    const DWORD wait = static_cast<DWORD>((nextUs - elapsedUs + 999) / 1000);
     if (forKeys) WaitForSingleObject(Input, wait);
     else Sleep(wait);
 }

@@ -58,6 +58,7 @@ private:
     void TakeEvent(bool wait);
     bool TakeWaitingEvents();
     void WaitForTick(uint32_t now, bool forKeys);
+    uint64_t ElapsedMicroseconds() const;
     uint32_t TickNow() const;
     bool OpenPath(const uint8_t* name, bool create, uint16_t& handle);
     void WriteText(const char16_t* text, size_t length);
