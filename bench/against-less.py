@@ -5,7 +5,10 @@ Runs ../shared/tools/ptybench.py from the project (or --harness) on less, `selfs
 and the native executable in turn, round after round so that all three see
 the same machine load, and prints the medians over every round as Markdown:
 bytes and latency per key, time to the first full screen, peak resident
-size and CPU per run.
+size and CPU per run. The native executable runs twice: with the default
+wait for the rest of a key's bytes (which the quit key pays, since Esc
+alone and a cut sequence look alike until it has passed), and with the
+short wait ESCDELAY=5 that a local terminal can afford.
 
     make build && python3 bench/against-less.py --selfshow build/selfshow --rounds 7
 """
@@ -40,18 +43,19 @@ def main():
     text, image, native = (os.path.join(work, n) for n in ("document.txt", "document.exe", "document"))
     subprocess.run([sys.executable, os.path.join(HERE, "make-document.py"), text, "--image", image], check=True)
     subprocess.run([args.selfshow, "build", text, "--target", "native", "-o", native], check=True)
-    programs = [("less -S", LESS, ["less", "-S", text]),
-                ("selfshow view", OURS, [args.selfshow, "view", image]),
-                ("native", OURS, [native])]
-    samples = {name: [] for name, _, _ in programs}
+    programs = [("less -S", LESS, ["less", "-S", text], []),
+                ("selfshow view", OURS, [args.selfshow, "view", image], []),
+                ("native", OURS, [native], []),
+                ("native ESCDELAY=5", OURS, [native], ["--env", "ESCDELAY=5"])]
+    samples = {name: [] for name, _, _, _ in programs}
     for round_ in range(args.rounds):
-        for name, keys, argv in programs:
+        for name, keys, argv, env in programs:
             out = os.path.join(work, "run.json")
-            subprocess.run([sys.executable, args.harness, "--runs", str(args.runs), "--keys", keys, "--json", out,
-                            "--"] + argv, check=True, stdout=subprocess.DEVNULL)
+            subprocess.run([sys.executable, args.harness, "--runs", str(args.runs), "--keys", keys, "--json", out]
+                           + env + ["--"] + argv, check=True, stdout=subprocess.DEVNULL)
             with open(out) as f:
                 samples[name] += json.load(f)["results"]
-    names = [name for name, _, _ in programs]
+    names = [name for name, _, _, _ in programs]
 
     def per_key(name, kind, field):
         kinds = kind if isinstance(kind, tuple) else (kind,)

@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "tests/TerminalPty.h"
 #include "tests/TestFiles.h"
@@ -129,6 +131,51 @@ TEST(TerminalKeys, LettersTypedInUtf8ArriveAsTheirCodePage437Characters) {
     }
 }
 
+// A slow link may deliver a key's bytes apart. Each key goes byte by byte,
+// 5 or 10 ms apart; true when every gap kept under LongestGap, so that a run
+// the machine's load stretched proves nothing either way and is tried again.
+constexpr auto LongestGap = std::chrono::milliseconds(15);
+bool SendByteByByte(PtyTerminal& terminal, const std::string& bytes) {
+    bool kept = true;
+    auto sent = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(i % 2 ? 5 : 10));
+            const auto now = std::chrono::steady_clock::now();
+            kept = kept && now - sent < LongestGap;
+            sent = now;
+        }
+        terminal.Send(bytes.substr(i, 1));
+    }
+    return kept;
+}
+
+// Down, F1 and a UTF-8 letter (in the search prompt) with their bytes apart
+// are still those keys: none is cut into an Esc that ends the viewer.
+TEST(TerminalKeys, KeysWhoseBytesComeApartAreStillOneKey) {
+    const std::string source = ColourDocument();
+    const std::vector<Step> steps = {{"\x1b[B", "Down"},    {"\x1bOP", "F1"},     {"\x1b[B", "Down"},
+                                     {"f", "\"f\""},        {"\u00fc", "k:00:81"}, {"\x1b[D", "Left"},
+                                     {"\r", "Enter"}};
+    const ScratchFolder folder;
+    const std::string file = folder.Write("apart.txt", source);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        PtyTerminal terminal({SELFSHOW_BINARY, "view", file});
+        ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
+        bool kept = true;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            kept = SendByteByByte(terminal, steps[i].Bytes) && kept;
+            const std::string script = ModelScript(steps.data(), i + 1);
+            const std::string difference = SettleUntilModel(terminal, Simulate(source, script)->Pc, Palette::Indexed256);
+            if (!kept) break;
+            ASSERT_EQ(difference, "") << "after " << script;
+            ASSERT_TRUE(terminal.Running()) << "after " << script;
+        }
+        if (kept) return;
+    }
+    GTEST_SKIP() << "the machine never kept the bytes within " << LongestGap.count() << " ms of each other";
+}
+
 // What a one-line scroll sends besides the row that came in, on the
 // benchmark's text (whose rows are all in one colour).
 TEST(TerminalBytes, ALineScrollSendsLittleBesidesTheNewRow) {
@@ -147,6 +194,44 @@ TEST(TerminalBytes, ALineScrollSendsLittleBesidesTheNewRow) {
         // 256-colour form), the move to the window's last row and the scroll (7), the
         // cursor to the PC's (up to 8), and a move or an erase in the row (2).
         EXPECT_LE(terminal.BytesSince(mark) - row.size(), 46u) << "Down " << i + 1 << ": " << row;
+    }
+}
+
+// The bytes of the status line's cells from the first that differs to the last.
+size_t ChangedStatusBytes(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+    size_t first = 0, last = after.size();
+    while (first < last && before[first] == after[first]) ++first;
+    while (last > first && before[last - 1] == after[last - 1]) --last;
+    size_t bytes = 0;
+    for (size_t column = first; column < last; ++column) bytes += after[column].size();
+    return bytes;
+}
+
+std::vector<std::string> StatusCells(const PtyTerminal& terminal) {
+    std::vector<std::string> cells;
+    for (int column = 0; column < 80; ++column) cells.push_back(terminal.Glyph(24, column));
+    return cells;
+}
+
+// A change to the status line alone sends the cells that changed and little
+// else: the search prompt opened, letters typed and taken back, the status
+// line given back.
+TEST(TerminalBytes, AStatusLineChangeSendsItsChangedCellsAndLittleElse) {
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", std::string(SELFSHOW_SOURCE_DIR) + "/bench/document.txt"});
+    ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
+    const std::pair<const char*, const char*> changes[] = {
+        {"f", "f"}, {"q", "q"}, {"u", "u"}, {"\x7f", "Backspace"}, {"\x1b", "Esc"},
+    };
+    for (const auto& [bytes, name] : changes) {
+        const std::vector<std::string> before = StatusCells(terminal);
+        const size_t mark = terminal.Output().size();
+        terminal.Send(bytes);
+        terminal.Settle();
+        const size_t changed = ChangedStatusBytes(before, StatusCells(terminal));
+        ASSERT_GT(terminal.BytesSince(mark), 0u) << name;
+        // Besides the cells: the move into the line (up to 8), two pen changes
+        // (11 each in 256-colour form) and the cursor back to the PC's (up to 8).
+        EXPECT_LE(terminal.BytesSince(mark), changed + 38) << name;
     }
 }
 

@@ -19,11 +19,6 @@ namespace selfshow::terminal {
 
 namespace {
 
-// A terminal sends a key's sequence in one write, so its bytes come in one
-// read. An Esc byte read on its own is the Esc key unless more follows at
-// once; the part of a sequence that a slow link cut off gets longer.
-constexpr int LoneEscapeWaitMs = 1;
-constexpr int CutSequenceWaitMs = 25;
 constexpr uint8_t CtrlZ = 0x1A;  // what the terminal's suspend key sends in raw mode
 
 uint64_t MonotonicMicroseconds() {
@@ -47,21 +42,19 @@ bool TerminalPc::FillInput(int timeoutMs, bool readKeys) {
     const ssize_t got = read(InFd, Input + InputLength, sizeof Input - InputLength);
     if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) HungUp();
     if (got > 0) InputLength += size_t(got);
-    if (got > 0) LastReadLength = size_t(got);
     return got > 0;
 }
 
-bool TerminalPc::MoreCame(size_t at) {
+bool TerminalPc::MoreCame() {
     if (InputLength == sizeof Input) return false;
-    const bool readAlone = InputLength - at == 1 && LastReadLength == 1;
-    return FillInput(readAlone ? LoneEscapeWaitMs : CutSequenceWaitMs, true);
+    return FillInput(Traits.SequenceWaitMs, true);
 }
 
 bool TerminalPc::DecodeWaiting(Key& key) {
     while (InputLength) {
         Decoded d = DecodeKey(Input, InputLength, false, Traits.Flavour, Traits.Utf8);
         if (d.Status == DecodeStatus::NeedMore) {
-            if (MoreCame(0)) continue;
+            if (MoreCame()) continue;
             d = DecodeKey(Input, InputLength, true, Traits.Flavour, Traits.Utf8);
         }
         // Ctrl-C ends the viewer, as in every terminal program.

@@ -94,9 +94,9 @@ private:
     void NoteScroll(bool scrolled);
     bool FillInput(int timeoutMs, bool readKeys);
     bool DecodeWaiting(Key& key);
-    // A key sequence may have begun at Input[at] and stopped: whether more
-    // bytes came in the time the rest of a sequence would take.
-    bool MoreCame(size_t at);
+    // A key sequence has begun and stopped: whether more bytes came in the
+    // time the rest of a sequence may take.
+    bool MoreCame();
     void WaitForTick(uint32_t now, bool readKeys);
     uint32_t TickNow() const;
     void DiscardTypeahead();
@@ -116,7 +116,6 @@ private:
     Painter Paint{};
     uint8_t Input[256] = {};
     size_t InputLength = 0;
-    size_t LastReadLength = 0;
     bool HavePeeked = false;
     Key Peeked{};
     uint32_t LastTick = 0;

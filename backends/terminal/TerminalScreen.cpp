@@ -140,7 +140,7 @@ bool TerminalPc::LeaveKeyWaiting(uint8_t& status) {
     for (size_t at = 0; at < InputLength;) {
         Decoded d = DecodeKey(Input + at, InputLength - at, false, Traits.Flavour, Traits.Utf8);
         if (d.Status == DecodeStatus::NeedMore) {
-            if (MoreCame(at)) continue;
+            if (MoreCame()) continue;
             d = DecodeKey(Input + at, InputLength - at, true, Traits.Flavour, Traits.Utf8);
         }
         if (d.Status == DecodeStatus::Key && (d.Pressed.Char == 0x1B || (d.Pressed.Char | 0x20) == 'q')) {

@@ -39,6 +39,19 @@ ColourMode ColoursFor(const TerminalEnvironment& e) {
     return IsDecTerminal(e.Term) ? ColourMode::Monochrome : ColourMode::Ansi16;
 }
 
+// ESCDELAY as a whole number of milliseconds up to the longest wait; anything
+// else leaves the default, as a mistyped variable should not make Esc hang.
+int SequenceWaitFor(const char* escDelay) {
+    if (!IsSet(escDelay)) return DefaultSequenceWaitMs;
+    int ms = 0;
+    for (const char* at = escDelay; *at; ++at) {
+        if (*at < '0' || *at > '9') return DefaultSequenceWaitMs;
+        ms = ms * 10 + (*at - '0');
+        if (ms > LongestSequenceWaitMs) return DefaultSequenceWaitMs;
+    }
+    return ms;
+}
+
 }  // namespace
 
 bool StartsWith(const char* text, const char* prefix) {
@@ -48,7 +61,7 @@ bool StartsWith(const char* text, const char* prefix) {
 TerminalTraits TraitsFor(const TerminalEnvironment& e) {
     const bool dumb = e.Term && strcmp(e.Term, "dumb") == 0;
     const bool utf8 = Contains(e.Locale, "utf-8") || Contains(e.Locale, "utf8");
-    return TerminalTraits{dumb, ColoursFor(e), utf8, FlavourForTerm(e.Term)};
+    return TerminalTraits{dumb, ColoursFor(e), utf8, FlavourForTerm(e.Term), SequenceWaitFor(e.EscDelay)};
 }
 
 TerminalEnvironment EnvironmentNow() {
@@ -58,7 +71,7 @@ TerminalEnvironment EnvironmentNow() {
         locale = getenv(name);
         if (IsSet(locale)) break;
     }
-    return TerminalEnvironment{getenv("TERM"), getenv("COLORTERM"), getenv("NO_COLOR"), locale};
+    return TerminalEnvironment{getenv("TERM"), getenv("COLORTERM"), getenv("NO_COLOR"), locale, getenv("ESCDELAY")};
 }
 
 }  // namespace selfshow::terminal
