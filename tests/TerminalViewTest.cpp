@@ -132,20 +132,19 @@ TEST(TerminalKeys, LettersTypedInUtf8ArriveAsTheirCodePage437Characters) {
 }
 
 // A slow link may deliver a key's bytes apart. Each key goes byte by byte,
-// 5 or 10 ms apart; true when every gap kept under LongestGap, so that a run
-// the machine's load stretched proves nothing either way and is tried again.
-constexpr auto LongestGap = std::chrono::milliseconds(15);
+// 5 or 10 ms apart; true when every gap, write to write, kept under
+// LongestGap (the viewer waits 25 ms), so that a run the machine's load
+// stretched proves nothing either way and is tried again.
+constexpr auto LongestGap = std::chrono::milliseconds(20);
 bool SendByteByByte(PtyTerminal& terminal, const std::string& bytes) {
     bool kept = true;
     auto sent = std::chrono::steady_clock::now();
     for (size_t i = 0; i < bytes.size(); ++i) {
-        if (i > 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(i % 2 ? 5 : 10));
-            const auto now = std::chrono::steady_clock::now();
-            kept = kept && now - sent < LongestGap;
-            sent = now;
-        }
+        if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(i % 2 ? 5 : 10));
         terminal.Send(bytes.substr(i, 1));
+        const auto now = std::chrono::steady_clock::now();
+        kept = kept && (i == 0 || now - sent < LongestGap);
+        sent = now;
     }
     return kept;
 }
@@ -159,7 +158,7 @@ TEST(TerminalKeys, KeysWhoseBytesComeApartAreStillOneKey) {
                                      {"\r", "Enter"}};
     const ScratchFolder folder;
     const std::string file = folder.Write("apart.txt", source);
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
         PtyTerminal terminal({SELFSHOW_BINARY, "view", file});
         ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
         bool kept = true;
