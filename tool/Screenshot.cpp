@@ -38,10 +38,10 @@ std::string ScreenAnsi(const CellScreen& screen) {
     for (int r = 0; r < ScreenRows; ++r) {
         int last = -1;
         for (int c = 0; c < ScreenColumns; ++c) {
-            const uint8_t attr = CellAt(screen, r, c).Attr;
-            if (attr != last) out += AnsiAttribute(attr);
-            last = attr;
-            out += Cp437ToUtf8(&CellAt(screen, r, c).Char, 1);
+            const Cell cell = screen.At(r, c);
+            if (cell.Attr != last) out += AnsiAttribute(cell.Attr);
+            last = cell.Attr;
+            out += Cp437ToUtf8(&cell.Char, 1);
         }
         out += "\x1b[0m\n";
     }
@@ -60,11 +60,10 @@ std::string ScreenHtml(const CellScreen& screen) {
     for (int r = 0; r < ScreenRows; ++r) {
         int c = 0;
         while (c < ScreenColumns) {
-            const uint8_t attr = CellAt(screen, r, c).Attr;
+            const uint8_t attr = screen.At(r, c).Attr;
             out += std::string("<span") + (Blinks(attr) ? " class=\"blink\"" : "") + " style=\"color:" +
                    HexColour(ForegroundOf(attr)) + ";background-color:" + HexColour(BackgroundOf(attr)) + "\">";
-            for (; c < ScreenColumns && CellAt(screen, r, c).Attr == attr; ++c)
-                out += HtmlGlyph(CellAt(screen, r, c).Char);
+            for (; c < ScreenColumns && screen.At(r, c).Attr == attr; ++c) out += HtmlGlyph(screen.At(r, c).Char);
             out += "</span>";
         }
         out += "\n";

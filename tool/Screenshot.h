@@ -12,10 +12,6 @@ namespace selfshow {
 
 const CellScreen& CaptureScreen(const ModelPc& pc);
 
-inline const Cell& CellAt(const CellScreen& screen, int row, int column) {
-    return screen.Cells[row * ScreenColumns + column];
-}
-
 // Text with ANSI colour sequences, one line per row, glyphs in UTF-8; bit 7
 // of an attribute blinks (SGR 5) over the dark background, as in the terminal.
 std::string ScreenAnsi(const CellScreen& screen);

@@ -19,12 +19,12 @@ std::vector<uint8_t> ScreenPixels(const CellScreen& screen) {
     std::vector<uint8_t> pixels(static_cast<size_t>(PixelWidth * PixelHeight));
     for (int r = 0; r < ScreenRows; ++r) {
         for (int c = 0; c < ScreenColumns; ++c) {
-            const uint8_t attr = CellAt(screen, r, c).Attr;
-            const uint8_t* glyph = PcFontGlyphs[CellAt(screen, r, c).Char];
+            const Cell cell = screen.At(r, c);
+            const uint8_t* glyph = PcFontGlyphs[cell.Char];
             for (int y = 0; y < PcFontHeight; ++y) {
                 uint8_t* line = &pixels[static_cast<size_t>((r * PcFontHeight + y) * PixelWidth + c * PcFontWidth)];
                 for (int x = 0; x < PcFontWidth; ++x)
-                    line[x] = static_cast<uint8_t>(glyph[y] & (0x80 >> x) ? ForegroundOf(attr) : BackgroundOf(attr));
+                    line[x] = static_cast<uint8_t>(glyph[y] & (0x80 >> x) ? ForegroundOf(cell.Attr) : BackgroundOf(cell.Attr));
             }
         }
     }
