@@ -219,8 +219,7 @@ std::string Written(const std::string& path, const char* target, size_t bytes) {
 
 // A built executable runs the document's commands without asking: say so, with where they are.
 void ReportCommands(const LoadedDocument& document) {
-    const uint8_t* text = document.Doc.Segment + document.Doc.TextStart;
-    const std::vector<uint32_t> lines = CommandLines(std::vector<uint8_t>(text, text + document.Doc.DocumentLength));
+    const std::vector<uint32_t> lines = CommandLines(StoredText(document));
     if (lines.empty()) return;
     std::string where;
     for (size_t i = 0; i < lines.size(); ++i)

@@ -6,11 +6,6 @@ namespace selfshow {
 
 namespace {
 
-std::vector<uint8_t> StoredText(const LoadedDocument& loaded) {
-    const uint8_t* text = loaded.Doc.Segment + loaded.Doc.TextStart;
-    return std::vector<uint8_t>(text, text + loaded.Doc.DocumentLength);
-}
-
 void AddError(CheckedDocument& checked, uint32_t line, uint32_t column, const std::string& message) {
     checked.Findings.push_back(Finding{line, column, Severity::Error, message});
 }

@@ -77,6 +77,11 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
     return true;
 }
 
+std::vector<uint8_t> StoredText(const LoadedDocument& loaded) {
+    const uint8_t* text = loaded.Doc.Segment + loaded.Doc.TextStart;
+    return std::vector<uint8_t>(text, text + loaded.Doc.DocumentLength);
+}
+
 bool NormaliseLineEnds(const std::vector<uint8_t>& raw, std::vector<uint8_t>& text, std::string& error) {
     text.clear();
     text.reserve(raw.size() + raw.size() / 16 + 2);

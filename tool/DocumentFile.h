@@ -43,6 +43,9 @@ struct LoadedDocument {
     StoredSettings Settings{};
 };
 
+// The document's text as stored: code page 437, its codes, CR LF line ends.
+std::vector<uint8_t> StoredText(const LoadedDocument& loaded);
+
 // Line ends to CR LF (a lone LF becomes CR LF), CR LF appended when the text
 // does not end in one; a lone CR is an error naming its line.
 bool NormaliseLineEnds(const std::vector<uint8_t>& raw, std::vector<uint8_t>& text, std::string& error);

@@ -51,8 +51,7 @@ int ExtractCommand(const Arguments& args) {
     LoadedDocument loaded;
     std::string error;
     if (!LoadDocument(path, settings, loaded, error)) return Fail(error);
-    const uint8_t* text = loaded.Doc.Segment + loaded.Doc.TextStart;
-    const std::vector<uint8_t> stored(text, text + loaded.Doc.DocumentLength);
+    const std::vector<uint8_t> stored = StoredText(loaded);
     if (plain) {
         std::string out;
         WritePlainUtf8(stored.data(), stored.size(),
