@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "backends/native/Payload.h"
+#include "render/Render.h"
 #include "tool/Encoding.h"
 #include "tool/Messages.h"
 #include "tool/OutputFile.h"
@@ -140,17 +141,12 @@ bool ParseStatus(const std::string& text, BuildSettings& settings, std::string& 
 }
 
 bool ParseColour(const std::string& text, BuildSettings& settings, std::string& error) {
-    auto nibble = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    if (text.size() != 2 || nibble(text[0]) < 0 || nibble(text[1]) < 0) {
+    const auto* digits = reinterpret_cast<const uint8_t*>(text.data());
+    if (text.size() != 2 || !IsHexDigit(digits[0]) || !IsHexDigit(digits[1])) {
         error = "--colour: '" + text + "' is not two hex digits";
         return false;
     }
-    settings.Colour = static_cast<uint8_t>(nibble(text[0]) << 4 | nibble(text[1]));
+    settings.Colour = static_cast<uint8_t>(HexValue(digits[0]) << 4 | HexValue(digits[1]));
     return true;
 }
 

@@ -31,7 +31,6 @@ constexpr size_t CommandLimit = LongestCommand;
 
 constexpr const char KnownCommands[] = "UDTSBZQONWXHFPR0123456789{";
 
-bool IsHex(uint8_t b) { return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'F') || (b >= 'a' && b <= 'f'); }
 bool IsKnownCommand(uint8_t b) {
     for (const char* k = KnownCommands; *k; ++k)
         if (static_cast<uint8_t>(*k) == b) return true;
@@ -101,13 +100,13 @@ public:
             code.Byte = At(Position + 2);
             return Consume(code, 3);
         }
-        if (IsHex(after) && IsHex(At(Position + 2))) {
+        if (IsHexDigit(after) && IsHexDigit(At(Position + 2))) {
             code.Kind = CodeKind::Colour;
             code.Byte = after;
             code.Second = At(Position + 2);
             return Consume(code, 3);
         }
-        if (IsHex(after)) {
+        if (IsHexDigit(after)) {
             code.Kind = CodeKind::HalfColour;
             code.Byte = after;
             return Consume(code, 1);
