@@ -175,8 +175,7 @@ bool ImageFromSource(const std::vector<uint8_t>& raw, const BuildSettings& setti
     std::vector<uint8_t> text;
     std::vector<TextFault> faults;
     if (!ReadSourceText(raw, settings.Reading, text, faults)) {
-        error = "line " + std::to_string(faults[0].Line) + ", column " + std::to_string(faults[0].Column) + ": " +
-                faults[0].Message;
+        error = DescribeFirstFault(faults);
         return false;
     }
     return ImageFromCp437Text(text, settings, loaded, error);

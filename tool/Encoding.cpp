@@ -46,10 +46,6 @@ bool IsUtf8BeyondAscii(const std::vector<uint8_t>& s) {
     return beyond;
 }
 
-}  // namespace
-
-namespace {
-
 // What authors usually write instead of characters the PC cannot show.
 struct Replacement {
     char32_t CodePoint;
@@ -109,9 +105,13 @@ bool Utf8ToCp437(const std::vector<uint8_t>& utf8, std::vector<uint8_t>& out, st
 bool Utf8ToCp437(const std::vector<uint8_t>& utf8, std::vector<uint8_t>& out, std::string& error) {
     std::vector<TextFault> faults;
     if (Utf8ToCp437(utf8, out, faults)) return true;
-    error = "line " + std::to_string(faults[0].Line) + ", column " + std::to_string(faults[0].Column) + ": " +
-            faults[0].Message;
+    error = DescribeFirstFault(faults);
     return false;
+}
+
+std::string DescribeFirstFault(const std::vector<TextFault>& faults) {
+    const TextFault& first = faults.front();
+    return "line " + std::to_string(first.Line) + ", column " + std::to_string(first.Column) + ": " + first.Message;
 }
 
 bool DecodeText(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& out, std::string& error) {

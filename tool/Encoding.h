@@ -20,8 +20,10 @@ struct TextFault {
 // not UTF-8 and every character that code page 437 lacks (each then taken as
 // a "?" so the rest is read on).
 bool Utf8ToCp437(const std::vector<uint8_t>& utf8, std::vector<uint8_t>& out, std::vector<TextFault>& faults);
-// The same, with the first fault as "line L, column C: ..." in error.
+// The same, with the first fault as DescribeFirstFault gives it in error.
 bool Utf8ToCp437(const std::vector<uint8_t>& utf8, std::vector<uint8_t>& out, std::string& error);
+// The first of faults (there is one at least) as "line L, column C: ...".
+std::string DescribeFirstFault(const std::vector<TextFault>& faults);
 
 // Bytes as they arrive: UTF-8 with any character beyond ASCII is converted,
 // anything else (ASCII, or bytes that are not UTF-8) is taken as code page 437.
