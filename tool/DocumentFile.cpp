@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "backends/native/Payload.h"
 #include "render/Render.h"
 #include "tool/Encoding.h"
 #include "tool/Messages.h"
@@ -219,30 +218,6 @@ DocumentKind KindOf(const std::vector<uint8_t>& bytes) {
     if (bytes.size() >= sizeof Elf && std::memcmp(bytes.data(), Elf, sizeof Elf) == 0) return DocumentKind::Executable;
     if (LooksLikeImage(bytes)) return DocumentKind::DosImage;
     return LooksLikeWebPage(bytes) ? DocumentKind::WebPage : DocumentKind::Source;
-}
-
-bool ImageFromNativeExecutable(const std::vector<uint8_t>& file, LoadedDocument& loaded, std::string& error) {
-    uint32_t length = 0, checksum = 0;
-    terminal::PayloadFault fault = file.size() < terminal::TrailerSize
-                                       ? terminal::PayloadFault::NoTrailer
-                                       : terminal::ReadTrailer(file.data() + file.size() - terminal::TrailerSize, length,
-                                                               checksum);
-    if (fault == terminal::PayloadFault::NoTrailer) {
-        error = "not a document: an executable that carries none";
-        return false;
-    }
-    if (fault == terminal::PayloadFault::None && length > file.size() - terminal::TrailerSize)
-        fault = terminal::PayloadFault::CutShort;
-    if (fault == terminal::PayloadFault::None) {
-        loaded.Segment = std::make_unique<uint8_t[]>(SegmentSize);
-        const size_t stubSize = file.size() - terminal::TrailerSize - length;
-        // The checksum runs over the viewer stub in front of the payload as well.
-        fault = terminal::UnpackPayload(file.data() + stubSize, length, checksum, loaded.Segment.get(), loaded.Doc,
-                                        loaded.Settings, terminal::Crc32(file.data(), stubSize));
-    }
-    if (fault == terminal::PayloadFault::None) return true;
-    error = std::string("the document this executable carries is damaged: ") + terminal::DescribePayloadFault(fault);
-    return false;
 }
 
 bool ImageFromBytes(const std::vector<uint8_t>& bytes, const BuildSettings& settings, LoadedDocument& loaded,

@@ -68,18 +68,28 @@ bool LayoutFits(const DosLayout& layout, size_t imageEnd) {
            inside(layout.FieldsPosition, 6);
 }
 
-// The document appended behind a viewer stub, with its trailer ending at trailerEnd.
+// The document appended behind a viewer stub, with its trailer ending at
+// trailerEnd. With stubInChecksum the trailer's CRC runs over the stub in
+// front of the payload as well, as the native executable writes it.
+terminal::PayloadFault UnpackAppended(const std::vector<uint8_t>& file, size_t trailerEnd, bool stubInChecksum,
+                                      LoadedDocument& loaded) {
+    if (trailerEnd < terminal::TrailerSize) return terminal::PayloadFault::NoTrailer;
+    const size_t trailer = trailerEnd - terminal::TrailerSize;
+    uint32_t length = 0, checksum = 0;
+    const terminal::PayloadFault fault = terminal::ReadTrailer(file.data() + trailer, length, checksum);
+    if (fault != terminal::PayloadFault::None) return fault;
+    if (length > trailer) return terminal::PayloadFault::CutShort;
+    const size_t stubSize = trailer - length;
+    loaded.Segment = std::make_unique<uint8_t[]>(SegmentSize);
+    return terminal::UnpackPayload(file.data() + stubSize, length, checksum, loaded.Segment.get(), loaded.Doc,
+                                   loaded.Settings, stubInChecksum ? terminal::Crc32(file.data(), stubSize) : 0);
+}
+
+// A file with a document trailer ending at trailerEnd: the Windows viewer with
+// its document, whose checksum leaves the stub out.
 bool ImageFromPayload(const std::vector<uint8_t>& file, size_t trailerEnd, LoadedDocument& loaded,
                       std::string& error) {
-    uint32_t length = 0, checksum = 0;
-    terminal::PayloadFault fault =
-        terminal::ReadTrailer(file.data() + trailerEnd - terminal::TrailerSize, length, checksum);
-    if (fault == terminal::PayloadFault::None && length > trailerEnd - terminal::TrailerSize)
-        fault = terminal::PayloadFault::CutShort;
-    loaded.Segment = std::make_unique<uint8_t[]>(SegmentSize);
-    if (fault == terminal::PayloadFault::None)
-        fault = terminal::UnpackPayload(file.data() + trailerEnd - terminal::TrailerSize - length, length, checksum,
-                                        loaded.Segment.get(), loaded.Doc, loaded.Settings);
+    const terminal::PayloadFault fault = UnpackAppended(file, trailerEnd, false, loaded);
     if (fault != terminal::PayloadFault::None) {
         error = std::string("not a document image: ") + terminal::DescribePayloadFault(fault);
         return false;
@@ -105,6 +115,16 @@ size_t PayloadTrailerEnd(const std::vector<uint8_t>& file) {
     if (!windows::CertificateTableStart(file.data(), file.size(), file.size(), certificates)) return 0;
     const size_t end = windows::WithoutSigningPadding(file.data(), static_cast<size_t>(certificates));
     return trailerEndsAt(end) ? end : 0;
+}
+
+bool ImageFromNativeExecutable(const std::vector<uint8_t>& file, LoadedDocument& loaded, std::string& error) {
+    const terminal::PayloadFault fault = UnpackAppended(file, file.size(), true, loaded);
+    if (fault == terminal::PayloadFault::None) return true;
+    error = fault == terminal::PayloadFault::NoTrailer
+                ? "not a document: an executable that carries none"
+                : std::string("the document this executable carries is damaged: ") +
+                      terminal::DescribePayloadFault(fault);
+    return false;
 }
 
 bool ImageFromFile(const std::vector<uint8_t>& file, LoadedDocument& loaded, std::string& error) {
