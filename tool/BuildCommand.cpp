@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <iostream>
 
-#include <sys/stat.h>
-
 #include "tool/CommandLine.h"
 #include "tool/Commands.h"
 #include "tool/DocumentCheck.h"
@@ -46,6 +44,12 @@ constexpr const char* Usage =
     "  --force          build even when the check finds errors\n";
 
 enum class Target : uint8_t { Dos, Native, Both, Html, All, Windows, DosWindows };
+
+// The files a target writes; windows and dos+windows write one file of their own.
+bool WritesDos(Target t) { return t == Target::Dos || t == Target::Both || t == Target::All; }
+bool WritesNative(Target t) { return t == Target::Native || t == Target::Both || t == Target::All; }
+bool WritesPage(Target t) { return t == Target::Html || t == Target::All; }
+bool WritesWindows(Target t) { return t == Target::Windows || t == Target::DosWindows; }
 
 struct BuildOptions {
     std::string Text;
@@ -153,7 +157,7 @@ bool LoadText(const BuildOptions& o, LoadedDocument& document, bool& refused) {
         return false;
     }
     CheckedDocument checked = CheckDocument(raw, o.Settings);
-    const bool carriesDos = o.Kind == Target::Dos || o.Kind == Target::Both || o.Kind == Target::All || o.Kind == Target::DosWindows;
+    const bool carriesDos = WritesDos(o.Kind) || o.Kind == Target::DosWindows;
     if (checked.Made && carriesDos) CheckFitsDos(checked);
     PrintFindings(std::cerr, Printable(o.Text), checked.Findings, Severity::Warning);
     refused = !checked.Made || (HasErrors(checked.Findings) && !o.Force);
@@ -208,11 +212,6 @@ void WarnUnlessDosName(const std::string& path) {
                      "by that name\n";
 }
 
-size_t FileSize(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 ? static_cast<size_t>(info.st_size) : 0;
-}
-
 std::string Written(const std::string& path, const char* target, size_t bytes) {
     return Printable(path) + " (" + target + ", " + std::to_string(bytes) + " bytes)";
 }
@@ -229,19 +228,16 @@ void ReportCommands(const LoadedDocument& document) {
               << "; the built executable runs them without asking\n";
 }
 
-bool WriteWindows(const LoadedDocument& document, const std::vector<std::vector<uint8_t>>& notice,
-                  const BuildOptions& o, const std::string& path, std::string& error) {
-    std::vector<uint8_t> file, dos;
-    const bool built = o.Kind == Target::Windows
-                           ? BuildWindowsExecutable(document, o.Cpu, file, error)
-                           : BuildDosExecutable(document, notice, dos, error) &&
-                                 BuildDosWindowsExecutable(dos, o.Cpu, file, error);
-    return built && WriteFileWhole(path, file.data(), file.size(), FileMode::Executable, error);
+bool BuildWindows(const LoadedDocument& document, const std::vector<std::vector<uint8_t>>& notice,
+                  const BuildOptions& o, std::vector<uint8_t>& file, std::string& error) {
+    if (o.Kind == Target::Windows) return BuildWindowsExecutable(document, o.Cpu, file, error);
+    std::vector<uint8_t> dos;
+    return BuildDosExecutable(document, notice, dos, error) && BuildDosWindowsExecutable(dos, o.Cpu, file, error);
 }
 
-bool WritePage(const LoadedDocument& document, const std::string& path, std::string& error) {
+std::vector<uint8_t> PageBytes(const LoadedDocument& document) {
     const std::string page = WebPage(document);
-    return WriteFileWhole(path, reinterpret_cast<const uint8_t*>(page.data()), page.size(), FileMode::Plain, error);
+    return std::vector<uint8_t>(page.begin(), page.end());
 }
 
 }  // namespace
@@ -264,42 +260,38 @@ int BuildCommand(const Arguments& args) {
     const std::string base = WithoutExtension(o.Output.empty() ? o.Text : o.Output);
     const bool named = !o.Output.empty();
     std::string wrote;
-    const auto add = [&](const std::string& path, const char* target) {
-        wrote += (wrote.empty() ? "" : " and ") + Written(path, target, FileSize(path));
+    // One file written whole, and named in the closing line with its size.
+    const auto write = [&](const std::string& path, const char* target, const std::vector<uint8_t>& file,
+                           FileMode mode) {
+        if (!WriteFileWhole(path, file.data(), file.size(), mode, error)) return false;
+        wrote += (wrote.empty() ? "" : " and ") + Written(path, target, file.size());
+        return true;
     };
-    if (o.Kind == Target::Windows || o.Kind == Target::DosWindows) {
+    std::vector<uint8_t> file;
+    if (WritesWindows(o.Kind)) {
         const bool dosToo = o.Kind == Target::DosWindows;
         const std::string path = named ? o.Output : base + (dosToo ? ".EXE" : ".exe");
         if (dosToo) WarnUnlessDosName(path);
-        if (!WriteWindows(document, notice, o, path, error)) return Fail(error);
-        add(path, dosToo ? "DOS and Windows" : "Windows");
+        if (!BuildWindows(document, notice, o, file, error) ||
+            !write(path, dosToo ? "DOS and Windows" : "Windows", file, FileMode::Executable))
+            return Fail(error);
     }
     const std::string dosPath = o.Kind == Target::Dos && named ? o.Output : base + ".EXE";
     const std::string nativePath = o.Kind == Target::Native && named ? o.Output : base;
     const std::string pagePath = o.Kind == Target::Html && named ? o.Output : base + ".html";
-    const bool dos = o.Kind == Target::Dos || o.Kind == Target::Both || o.Kind == Target::All;
-    const bool native = o.Kind == Target::Native || o.Kind == Target::Both || o.Kind == Target::All;
-    const bool page = o.Kind == Target::Html || o.Kind == Target::All;
+    const bool dos = WritesDos(o.Kind), native = WritesNative(o.Kind), page = WritesPage(o.Kind);
     // Every target is checked before any is written: nothing half-done.
     if ((dos && !CheckOutputTarget(dosPath, error)) || (native && !CheckOutputTarget(nativePath, error)) ||
         (page && !CheckOutputTarget(pagePath, error)))
         return Fail(error);
     if (dos) {
         WarnUnlessDosName(dosPath);
-        std::vector<uint8_t> file;
-        if (!BuildDosExecutable(document, notice, file, error) ||
-            !WriteFileWhole(dosPath, file.data(), file.size(), FileMode::Plain, error))
+        if (!BuildDosExecutable(document, notice, file, error) || !write(dosPath, "DOS", file, FileMode::Plain))
             return Fail(error);
-        add(dosPath, "DOS");
     }
-    if (native) {
-        if (!WriteNativeExecutable(document, nativePath, error)) return Fail(error);
-        add(nativePath, "native");
-    }
-    if (page) {
-        if (!WritePage(document, pagePath, error)) return Fail(error);
-        add(pagePath, "web page");
-    }
+    if (native && (!BuildNativeExecutable(document, file, error) || !write(nativePath, "native", file, FileMode::Executable)))
+        return Fail(error);
+    if (page && !write(pagePath, "web page", PageBytes(document), FileMode::Plain)) return Fail(error);
     if (o.Kind != Target::Html) ReportCommands(document);
     std::cerr << "selfshow build: wrote " << wrote << " from " << Printable(o.Text) << ", " << document.Doc.RealLines()
               << (document.Doc.RealLines() == 1 ? " line\n" : " lines\n");

@@ -9,7 +9,7 @@
 
 namespace selfshow {
 
-bool WriteNativeExecutable(const LoadedDocument& document, const std::string& path, std::string& error) {
+bool BuildNativeExecutable(const LoadedDocument& document, std::vector<uint8_t>& file, std::string& error) {
     const ImageCheck check = ValidateImage(document.Doc);
     if (check.Fault != ImageFault::None) {
         error = DescribeImageCheck(check);
@@ -22,13 +22,18 @@ bool WriteNativeExecutable(const LoadedDocument& document, const std::string& pa
         return false;
     }
     // Sized once: the stub, then the payload behind it.
-    std::vector<uint8_t> bytes(stub.Size + terminal::PayloadSize(document.Doc));
-    std::memcpy(bytes.data(), stub.Data, stub.Size);
+    file.assign(stub.Size + terminal::PayloadSize(document.Doc), 0);
+    std::memcpy(file.data(), stub.Data, stub.Size);
     // The checksum covers the stub too: a damaged viewer is told like a damaged document.
-    terminal::WritePayload(document.Doc, document.Settings, bytes.data() + stub.Size,
+    terminal::WritePayload(document.Doc, document.Settings, file.data() + stub.Size,
                            terminal::Crc32(stub.Data, stub.Size));
+    return true;
+}
 
-    return WriteFileWhole(path, bytes.data(), bytes.size(), FileMode::Executable, error);
+bool WriteNativeExecutable(const LoadedDocument& document, const std::string& path, std::string& error) {
+    std::vector<uint8_t> file;
+    return BuildNativeExecutable(document, file, error) &&
+           WriteFileWhole(path, file.data(), file.size(), FileMode::Executable, error);
 }
 
 }  // namespace selfshow
