@@ -1,6 +1,5 @@
 #include "backends/terminal/RunTerminal.h"
 
-#include <string.h>
 #include <unistd.h>
 
 #include "backends/terminal/Traits.h"
@@ -18,8 +17,7 @@ Viewer TheViewer;
 
 void Complain(const char* program, const char* message) {
     const char* parts[] = {program, ": ", message, "\n"};
-    for (const char* part : parts)
-        if (write(2, part, strlen(part)) < 0) return;
+    for (const char* part : parts) WriteText(ErrFd, part);
 }
 
 // Plain text in pieces of a few kilobytes to standard output.
@@ -50,12 +48,13 @@ int WritePlain(const DocumentImage& doc) {
 
 int ShowInTerminal(const DocumentImage& doc, const StoredSettings& settings, const TerminalOptions& options,
                    const char* program) {
-    if (!isatty(OutFd) || TraitsFromEnvironment().PlainText) return WritePlain(doc);
+    const TerminalTraits traits = TraitsFromEnvironment();
+    if (!isatty(OutFd) || traits.PlainText) return WritePlain(doc);
     if (!isatty(InFd)) {
         Complain(program, "standard input must be a terminal to read the keys from");
         return 2;
     }
-    Pc.Begin(options);
+    Pc.Begin(options, traits);
     InitViewer(TheViewer, Pc, doc, settings);
     if (setjmp(Pc.Finished) == 0) RunViewer(TheViewer);  // ends only through EndProgram
     return Pc.ExitCode;

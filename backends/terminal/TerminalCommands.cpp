@@ -3,14 +3,11 @@
 #include "backends/terminal/TerminalPc.h"
 
 #include <errno.h>
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/wait.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include "backends/terminal/CommandPrompt.h"
@@ -24,11 +21,11 @@ namespace selfshow::terminal {
 void TerminalPc::BuildEnvironment() {
     // COMSPEC comes first, so a command finds its interpreter within the first bytes.
     auto add = [&](const char* a, const char* b) {
-        const size_t length = strlen(a) + strlen(b);
-        if (EnvironmentLength + length + 2 > EnvironmentSize) return;
-        memcpy(Environment + EnvironmentLength, a, strlen(a));
-        memcpy(Environment + EnvironmentLength + strlen(a), b, strlen(b));
-        EnvironmentLength += length;
+        const size_t aLength = strlen(a), bLength = strlen(b);
+        if (EnvironmentLength + aLength + bLength + 2 > EnvironmentSize) return;
+        memcpy(Environment + EnvironmentLength, a, aLength);
+        memcpy(Environment + EnvironmentLength + aLength, b, bLength);
+        EnvironmentLength += aLength + bLength;
         Environment[EnvironmentLength++] = 0;
     };
     const char* comspec = getenv("COMSPEC");

@@ -4,7 +4,6 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
@@ -13,26 +12,12 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "backends/terminal/Traits.h"
 #include "backends/terminal/Tty.h"
+#include "platform/DeviceNames.h"
 
 namespace selfshow::terminal {
 
 namespace {
-
-bool SameLetters(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b)
-        if ((*a | 0x20) != (*b | 0x20)) return false;
-    return *a == 0 && (*b == 0 || (*b == ':' && b[1] == 0));
-}
-
-// DOS printer devices, in any case, with or without the colon.
-bool IsPrinterName(const char* name) {
-    constexpr const char* Devices[] = {"lpt1", "lpt2", "prn"};
-    for (const char* device : Devices)
-        if (SameLetters(device, name)) return true;
-    return false;
-}
 
 // The full path of a program found on PATH, into path; false if none.
 bool FindOnPath(const char* program, char (&path)[512]) {
@@ -78,6 +63,15 @@ int OpenForWriting(const char* path, int flags) {
     return fd;
 }
 
+// A file as a DOS handle: the viewer keeps handles in 16 bits.
+bool OpenAsHandle(const char* path, int flags, uint16_t& handle) {
+    if (!*path) return false;
+    const int fd = OpenForWriting(path, flags);
+    if (fd < 0 || fd > 0xFFFF) return false;
+    handle = static_cast<uint16_t>(fd);
+    return true;
+}
+
 }  // namespace
 
 bool TerminalPc::OpenPrinter(const char* name, uint16_t& handle) {
@@ -120,22 +114,13 @@ bool TerminalPc::OpenPrinter(const char* name, uint16_t& handle) {
 
 bool TerminalPc::CreateFile(const uint8_t* name, uint16_t& handle) {
     const char* path = reinterpret_cast<const char*>(name);
-    if (IsPrinterName(path)) return OpenPrinter(path, handle);
-    if (!*path) return false;
-    const int fd = OpenForWriting(path, O_RDWR | O_CREAT | O_TRUNC);
-    if (fd < 0 || fd > 0xFFFF) return false;
-    handle = static_cast<uint16_t>(fd);
-    return true;
+    if (IsPrinterName(name)) return OpenPrinter(path, handle);
+    return OpenAsHandle(path, O_RDWR | O_CREAT | O_TRUNC, handle);
 }
 
 bool TerminalPc::OpenFile(const uint8_t* name, uint16_t& handle) {
-    const char* path = reinterpret_cast<const char*>(name);
-    if (IsPrinterName(path)) return false;  // create has tried the spooler already
-    if (!*path) return false;
-    const int fd = OpenForWriting(path, O_RDWR);
-    if (fd < 0 || fd > 0xFFFF) return false;
-    handle = static_cast<uint16_t>(fd);
-    return true;
+    if (IsPrinterName(name)) return false;  // create has tried the spooler already
+    return OpenAsHandle(reinterpret_cast<const char*>(name), O_RDWR, handle);
 }
 
 bool TerminalPc::WriteFile(uint16_t handle, const uint8_t* data, uint16_t count, uint16_t& written) {

@@ -3,12 +3,8 @@
 #include "backends/terminal/TerminalPc.h"
 
 #include <errno.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <stdlib.h>
 #include <string.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -103,10 +99,8 @@ uint32_t TerminalPc::TickNow() const {
 }
 
 void TerminalPc::WaitForTick(uint32_t now, bool readKeys) {
-    const uint64_t nextUs = MicrosecondOfTick(uint64_t{now} + 1);
-    const uint64_t elapsedUs = MonotonicMicroseconds() - StartMicroseconds;
-    if (nextUs <= elapsedUs) return;
-    FillInput(static_cast<int>((nextUs - elapsedUs + 999) / 1000), readKeys);
+    const uint32_t wait = MillisecondsUntilTickAfter(now, MonotonicMicroseconds() - StartMicroseconds);
+    if (wait) FillInput(static_cast<int>(wait), readKeys);
 }
 
 uint32_t TerminalPc::ReadTickCount() {

@@ -1,15 +1,7 @@
 // The terminal PC's life: taking the terminal, notes for the reader, the end.
 #include "backends/terminal/TerminalPc.h"
 
-#include <errno.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <stdlib.h>
 #include <string.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
 
 #include "backends/terminal/Traits.h"
 #include "backends/terminal/Tty.h"
@@ -26,9 +18,9 @@ void AppendTo(char* buffer, size_t size, const char* text) {
 
 }  // namespace
 
-void TerminalPc::Begin(const TerminalOptions& options) {
+void TerminalPc::Begin(const TerminalOptions& options, const TerminalTraits& traits) {
     Options = options;
-    Traits = TraitsFromEnvironment();
+    Traits = traits;
     Screen.Reset();
     Paint.Start(Traits.Colours, Traits.Utf8, ByteSink{nullptr, WriteToTerminal});
     StartClock();
@@ -48,7 +40,7 @@ void TerminalPc::TakeOver() {
     RawMode();
     MarkScreenTaken(!Options.KeepScreen);
     TakenOver = true;
-    Paint.SetSize(ExactlyEightyWide(), ExactlyTwentyFiveHigh());
+    FitPainterToSize();
     Paint.Invalidate();  // the first paint clears the terminal
 }
 

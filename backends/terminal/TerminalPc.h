@@ -32,8 +32,9 @@ constexpr uint8_t CtrlC = 0x03;
 
 class TerminalPc final : public Platform {
 public:
-    // Takes the terminal on fds 0 and 1. Call once, before the viewer starts.
-    void Begin(const TerminalOptions& options);
+    // Takes the terminal on fds 0 and 1, with the traits its environment
+    // gives. Call once, before the viewer starts.
+    void Begin(const TerminalOptions& options, const TerminalTraits& traits);
     // Where EndProgram continues: set with setjmp by the caller.
     jmp_buf Finished;
     int ExitCode = 0;
@@ -86,6 +87,7 @@ private:
     void Repaint();
     void WaitWhileTooSmall();
     void WaitUntilLargeEnough();
+    void FitPainterToSize();
     void ShowSizeNotice(unsigned columns, unsigned rows);
     bool LeaveKeyWaiting(uint8_t& status);
     // Ends the viewer at once: the terminal given back, notes to stderr.

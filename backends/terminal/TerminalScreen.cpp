@@ -2,15 +2,7 @@
 // painter brings the terminal up to date whenever the viewer waits.
 #include "backends/terminal/TerminalPc.h"
 
-#include <errno.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <string.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
 
 #include "backends/terminal/Traits.h"
 #include "backends/terminal/Tty.h"
@@ -162,7 +154,7 @@ void TerminalPc::WaitUntilLargeEnough() {
     unsigned shownColumns = 0, shownRows = 0;
     for (;;) {
         unsigned columns = 0, rows = 0;
-        if (!TerminalSize(columns, rows) || (columns >= ScreenColumns && rows >= ScreenRows)) break;
+        if (!TerminalSize(columns, rows) || HoldsTheScreen(columns, rows)) break;
         if (columns != shownColumns || rows != shownRows) ShowSizeNotice(columns, rows);
         shownColumns = columns;
         shownRows = rows;
@@ -177,7 +169,7 @@ void TerminalPc::WaitUntilLargeEnough() {
     ResizePending = 0;
     SizeNote[0] = 0;
     // Any resize may have moved or wiped the terminal's contents.
-    Paint.SetSize(ExactlyEightyWide(), ExactlyTwentyFiveHigh());
+    FitPainterToSize();
     ClearTerminal();
     Paint.Invalidate();
 }
@@ -186,6 +178,14 @@ void TerminalPc::WaitWhileTooSmall() {
     if (!ResizePending) return;
     ResizePending = 0;
     WaitUntilLargeEnough();
+}
+
+// Exactly as wide or as high as the screen, the terminal's own edges stand
+// where the PC's do, and the painter may lean on them.
+void TerminalPc::FitPainterToSize() {
+    unsigned columns = 0, rows = 0;
+    const bool told = TerminalSize(columns, rows);
+    Paint.SetSize(told && columns == ScreenColumns, told && rows == ScreenRows);
 }
 
 // The viewer waits: bring the terminal up to date in one write.

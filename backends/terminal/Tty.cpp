@@ -2,8 +2,6 @@
 // out, signals, and its size.
 #include "backends/terminal/Tty.h"
 
-#include "platform/Platform.h"
-
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -112,14 +110,15 @@ void OnStop(int) {
     errno = saved;
 }
 
-void InstallStopHandler() {
+void Catch(int signal, void (*handler)(int), int flags) {
     struct sigaction action {};
-    action.sa_handler = OnStop;
+    action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTSTP, &action, nullptr);
+    action.sa_flags = flags;
+    sigaction(signal, &action, nullptr);
 }
 
+void InstallStopHandler() { Catch(SIGTSTP, OnStop, SA_RESTART); }
 
 void OnResize(int) {
     ResizePending = 1;
@@ -170,8 +169,6 @@ void GiveBack() {
     ScreenTaken = 0;
 }
 
-
-
 void InstallHandlers() {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
@@ -180,30 +177,18 @@ void InstallHandlers() {
         sigaction(IgnoredSignals[i], &ignore, &SavedIgnoredActions[i]);
     // Every signal that would end us, the real-time ones included; one we
     // were started with ignored stays ignored.
-    struct sigaction action {};
-    action.sa_handler = OnEndingSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
     for (int s = 1; s < NSIG; ++s) {
         struct sigaction current {};
         if (!EndsByDefault(s) || sigaction(s, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
-        sigaction(s, &action, nullptr);
+        Catch(s, OnEndingSignal, SA_RESETHAND);
     }
     struct sigaction stop {};
     if (sigaction(SIGTSTP, nullptr, &stop) == 0 && stop.sa_handler == SIG_DFL) {
         StopsOnRequest = 1;
         InstallStopHandler();
     }
-    struct sigaction resume {};
-    resume.sa_handler = OnContinue;
-    sigemptyset(&resume.sa_mask);
-    resume.sa_flags = SA_RESTART;
-    sigaction(SIGCONT, &resume, nullptr);
-    struct sigaction resize {};
-    resize.sa_handler = OnResize;
-    sigemptyset(&resize.sa_mask);
-    resize.sa_flags = SA_RESTART;
-    sigaction(SIGWINCH, &resize, nullptr);
+    Catch(SIGCONT, OnContinue, SA_RESTART);
+    Catch(SIGWINCH, OnResize, SA_RESTART);
 }
 
 bool TerminalSize(unsigned& columns, unsigned& rows) {
@@ -214,20 +199,10 @@ bool TerminalSize(unsigned& columns, unsigned& rows) {
     return true;
 }
 
-bool ExactlyEightyWide() {
-    unsigned columns = 0, rows = 0;
-    return TerminalSize(columns, rows) && columns == ScreenColumns;
-}
-
-bool ExactlyTwentyFiveHigh() {
-    unsigned columns = 0, rows = 0;
-    return TerminalSize(columns, rows) && rows == ScreenRows;
-}
-
 bool LargeEnough() {
     unsigned columns = 0, rows = 0;
     // A terminal that does not tell its size is taken to be large enough.
-    return !TerminalSize(columns, rows) || (columns >= ScreenColumns && rows >= ScreenRows);
+    return !TerminalSize(columns, rows) || HoldsTheScreen(columns, rows);
 }
 
 void ClearTerminal() { WriteAll(OutFd, ClearSequence, sizeof ClearSequence - 1); }
@@ -249,7 +224,6 @@ bool StopForShell() {
     GiveBack();
     _exit(0);
 }
-
 
 bool SaveTerminalMode() {
     if (tcgetattr(InFd, &SavedTermios) != 0) return false;

@@ -5,6 +5,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "platform/Platform.h"
+
 namespace selfshow::terminal {
 
 constexpr int InFd = 0, OutFd = 1, ErrFd = 2;
@@ -40,10 +42,12 @@ bool StopForShell();
 // The terminal went away: nothing more can be read or shown.
 [[noreturn]] void HungUp();
 
+// The terminal's size; false where it does not tell.
 bool TerminalSize(unsigned& columns, unsigned& rows);
-// Whether the terminal is exactly 80 wide, and 25 high; false where it does not tell.
-bool ExactlyEightyWide();
-bool ExactlyTwentyFiveHigh();
+// Whether a terminal of this size has room for the 80 x 25 screen.
+constexpr bool HoldsTheScreen(unsigned columns, unsigned rows) {
+    return columns >= ScreenColumns && rows >= ScreenRows;
+}
 // At least 80 x 25, or of a size it does not tell.
 bool LargeEnough();
 void ClearTerminal();

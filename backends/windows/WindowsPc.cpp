@@ -6,6 +6,7 @@
 #include "backends/windows/ChangedCells.h"
 #include "backends/windows/ConsoleKeys.h"
 #include "platform/Cp437.h"
+#include "platform/DeviceNames.h"
 
 namespace selfshow::windows {
 
@@ -41,26 +42,15 @@ BOOL WINAPI RestoreOnEnding(DWORD) {
     return FALSE;
 }
 
-// A DOS name, in code page 437, as a Win32 path.
+// A character of a name or a command, in code page 437, for Win32: ASCII as
+// itself, the upper half as the glyph it shows.
+wchar_t WideFromCp437(uint8_t b) { return b < 0x80 ? b : Cp437Glyphs[b]; }
+
+// A DOS name as a Win32 path.
 void WideName(const uint8_t* name, wchar_t (&out)[MAX_PATH]) {
     size_t i = 0;
-    for (; name[i] && i + 1 < MAX_PATH; ++i) out[i] = name[i] < 0x80 ? name[i] : Cp437Glyphs[name[i]];
+    for (; name[i] && i + 1 < MAX_PATH; ++i) out[i] = WideFromCp437(name[i]);
     out[i] = 0;
-}
-
-bool SameLetters(const uint8_t* name, const char* device) {
-    size_t i = 0;
-    for (; device[i]; ++i)
-        if ((name[i] | 0x20) != device[i]) return false;
-    return name[i] == 0 || (name[i] == ':' && name[i + 1] == 0);
-}
-
-// DOS printer devices, in any case, with or without the colon: Windows has devices of the same names.
-bool IsPrinterName(const uint8_t* name) {
-    constexpr const char* Devices[] = {"lpt1", "lpt2", "prn"};
-    for (const char* device : Devices)
-        if (SameLetters(name, device)) return true;
-    return false;
 }
 
 }  // namespace
@@ -374,9 +364,8 @@ uint64_t WindowsPc::ElapsedMicroseconds() const {
 uint32_t WindowsPc::TickNow() const { return TicksAfterMicroseconds(ElapsedMicroseconds()); }
 
 void WindowsPc::WaitForTick(uint32_t now, bool forKeys) {
-    const uint64_t nextUs = MicrosecondOfTick(uint64_t{now} + 1), elapsedUs = ElapsedMicroseconds();
-    if (nextUs <= elapsedUs) return;
-    const DWORD wait = static_cast<DWORD>((nextUs - elapsedUs + 999) / 1000);
+    const DWORD wait = MillisecondsUntilTickAfter(now, ElapsedMicroseconds());
+    if (wait == 0) return;
     if (forKeys) WaitForSingleObject(Input, wait);
     else Sleep(wait);
 }
@@ -401,7 +390,7 @@ bool WindowsPc::OpenPath(const uint8_t* name, bool create, uint16_t& handle) {
     if (slot == FileSlots) return false;  // DOS's "too many open files"
     wchar_t path[MAX_PATH];
     WideName(name, path);
-    // A device exists already: it is opened, never created.
+    // Windows has devices of the printers' DOS names; a device exists already: it is opened, never created.
     const DWORD disposition = create && !IsPrinterName(name) ? CREATE_ALWAYS : OPEN_EXISTING;
     HANDLE file = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -456,7 +445,7 @@ void WindowsPc::LoadAndExecute(const uint8_t*, const ExecParameterBlock& block) 
     const uint8_t* tail = block.CommandTail + 1;
     uint8_t count = block.CommandTail[0];
     while (count && *tail == ' ') ++tail, --count;
-    for (uint8_t i = 0; i < count && tail[i] != '\r'; ++i) line[length++] = tail[i] < 0x80 ? tail[i] : Cp437Glyphs[tail[i]];
+    for (uint8_t i = 0; i < count && tail[i] != '\r'; ++i) line[length++] = WideFromCp437(tail[i]);
     line[length] = 0;
 
     Repaint();  // the cleared screen, with the cursor where the command's output begins
