@@ -10,28 +10,49 @@ namespace selfshow {
 
 namespace {
 
-struct NamedKey {
+struct KeyName {
     std::string_view Name;
-    uint8_t Scan;
-    uint8_t Char;
+    Key Pressed;
 };
 
-constexpr NamedKey NamedKeys[] = {
-    {"Esc", 0x01, 0x1B},   {"Enter", 0x1C, 0x0D}, {"Tab", 0x0F, 0x09},  {"Backspace", 0x0E, 0x08},
-    {"Space", 0x39, 0x20}, {"Up", 0x48, 0},       {"Down", 0x50, 0},    {"Left", 0x4B, 0},
-    {"Right", 0x4D, 0},    {"Home", 0x47, 0},     {"End", 0x4F, 0},     {"PgUp", 0x49, 0},
-    {"PgDn", 0x51, 0},     {"Ins", 0x52, 0},      {"Del", 0x53, 0},     {"F11", 0x85, 0},
-    {"F12", 0x86, 0},      {"Ctrl-[", 0x1A, 0x1B}, {"Ctrl-Backspace", 0x0E, 0x7F},
-    {"KP0", 0x52, '0'},    {"KP1", 0x4F, '1'},    {"KP2", 0x50, '2'},   {"KP3", 0x51, '3'},
-    {"KP4", 0x4B, '4'},    {"KP5", 0x4C, '5'},    {"KP6", 0x4D, '6'},   {"KP7", 0x47, '7'},
-    {"KP8", 0x48, '8'},    {"KP9", 0x49, '9'},    {"KP.", 0x53, '.'},
+constexpr KeyName KeyNames[] = {
+    {"Esc", EscKey},
+    {"Enter", PlainByte(Char::Enter)},
+    {"Tab", PlainByte('\t')},
+    {"Backspace", PlainByte(Char::Backspace)},
+    {"Space", PlainByte(Char::Space)},
+    {"Up", NamedKey(Named::Up)},
+    {"Down", NamedKey(Named::Down)},
+    {"Left", NamedKey(Named::Left)},
+    {"Right", NamedKey(Named::Right)},
+    {"Home", NamedKey(Named::Home)},
+    {"End", NamedKey(Named::End)},
+    {"PgUp", NamedKey(Named::PgUp)},
+    {"PgDn", NamedKey(Named::PgDn)},
+    {"Ins", NamedKey(Named::Ins)},
+    {"Del", NamedKey(Named::Del)},
+    {"F11", NamedKey(Fn(11))},
+    {"F12", NamedKey(Fn(12))},
+    {"Ctrl-[", Key{UsScanCode('['), Char::Esc}},
+    {"Ctrl-Backspace", Key{PlainByte(Char::Backspace).Scan, 0x7F}},
+    {"KP0", Key{KeypadScans[0], '0'}},
+    {"KP1", Key{KeypadScans[1], '1'}},
+    {"KP2", Key{KeypadScans[2], '2'}},
+    {"KP3", Key{KeypadScans[3], '3'}},
+    {"KP4", Key{KeypadScans[4], '4'}},
+    {"KP5", Key{KeypadScans[5], '5'}},
+    {"KP6", Key{KeypadScans[6], '6'}},
+    {"KP7", Key{KeypadScans[7], '7'}},
+    {"KP8", Key{KeypadScans[8], '8'}},
+    {"KP9", Key{KeypadScans[9], '9'}},
+    {"KP.", Key{NamedKey(Named::Del).Scan, '.'}},
 };
 
 }  // namespace
 
 std::string KeyScriptNames() {
     std::string names = "the keys are";
-    for (const NamedKey& key : NamedKeys) names += " " + std::string(key.Name);
+    for (const KeyName& key : KeyNames) names += " " + std::string(key.Name);
     return names + ", F1 to F10, Shift-, Ctrl- and Alt- with F1 to F10, Ctrl- and Alt- with a capital letter";
 }
 
@@ -67,19 +88,19 @@ bool ParseHexByte(std::string_view text, uint8_t& value) {
 bool ParseModifiedKey(std::string_view token, Key& key) {
     struct Modifier {
         std::string_view Prefix;
-        uint8_t FunctionBase;  // scan code of the modified F1
+        uint8_t Bit;
         bool Letters;
         bool CtrlChar;
     };
     constexpr Modifier Modifiers[] = {
-        {"Shift-", 0x54, false, false}, {"Ctrl-", 0x5E, true, true}, {"Alt-", 0x68, true, false}};
+        {"Shift-", ShiftBit, false, false}, {"Ctrl-", CtrlBit, true, true}, {"Alt-", AltBit, true, false}};
     for (const Modifier& m : Modifiers) {
         if (token.substr(0, m.Prefix.size()) != m.Prefix) continue;
         const std::string_view rest = token.substr(m.Prefix.size());
         uint32_t n = 0;
         if (rest.size() >= 2 && rest[0] == 'F' && ParseNumber(rest.substr(1), n) && n >= 1 && n <= 10 &&
             rest[1] != '0') {
-            key = Key{static_cast<uint8_t>(m.FunctionBase + n - 1), 0};
+            key = NamedKey(Fn(static_cast<int>(n)), m.Bit);
             return true;
         }
         if (m.Letters && rest.size() == 1 && rest[0] >= 'A' && rest[0] <= 'Z') {
@@ -92,16 +113,16 @@ bool ParseModifiedKey(std::string_view token, Key& key) {
 }
 
 bool ParseToken(std::string_view token, Key& key) {
-    for (const NamedKey& named : NamedKeys) {
+    for (const KeyName& named : KeyNames) {
         if (named.Name == token) {
-            key = Key{named.Scan, named.Char};
+            key = named.Pressed;
             return true;
         }
     }
     uint32_t n = 0;
     if (token.size() >= 2 && token[0] == 'F' && token[1] != '0' && ParseNumber(token.substr(1), n) && n >= 1 &&
         n <= 10) {
-        key = Key{static_cast<uint8_t>(0x3B + n - 1), 0};
+        key = NamedKey(Fn(static_cast<int>(n)));
         return true;
     }
     if (token.size() == 7 && token.substr(0, 2) == "k:" && token[4] == ':')

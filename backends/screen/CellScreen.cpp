@@ -76,17 +76,7 @@ void CellScreen::MoveRows(Window window, int lines, uint8_t fill) {
     auto blankRow = [&](int row) {
         for (int c = window.Left; c <= window.Right; ++c) Cells[row * ScreenColumns + c] = Cell{Blank, fill};
     };
-    if (lines > 0) {
-        for (int r = window.Top; r <= window.Bottom; ++r) {
-            if (r + lines <= window.Bottom) copyRow(r, r + lines);
-            else blankRow(r);
-        }
-    } else {
-        for (int r = window.Bottom; r >= window.Top; --r) {
-            if (r + lines >= window.Top) copyRow(r, r + lines);
-            else blankRow(r);
-        }
-    }
+    ForEachScrolledRow(window.Top, window.Bottom, lines, copyRow, blankRow);
 }
 
 void CellScreen::StoreWord(uint16_t offset, uint16_t word) {

@@ -18,6 +18,24 @@ struct Cell {
     uint8_t Attr;
 };
 
+// Walks the rows top to bottom of a scroll by lines (> 0 up, < 0 down) in
+// the order that moves every row before it is overwritten: move(to, from)
+// for a row that takes another's cells, vacate(row) for one that comes free.
+template <class Move, class Vacate>
+void ForEachScrolledRow(int top, int bottom, int lines, Move move, Vacate vacate) {
+    if (lines > 0) {
+        for (int r = top; r <= bottom; ++r) {
+            if (r + lines <= bottom) move(r, r + lines);
+            else vacate(r);
+        }
+    } else {
+        for (int r = bottom; r >= top; --r) {
+            if (r + lines >= top) move(r, r + lines);
+            else vacate(r);
+        }
+    }
+}
+
 struct CellScreen {
     Cell Cells[ScreenCells];
     uint16_t CursorCell;  // row * 80 + column; column 80 counts as the next row

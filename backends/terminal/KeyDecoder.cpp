@@ -10,29 +10,6 @@ namespace {
 constexpr uint8_t Esc = 0x1B;
 constexpr size_t LongestSequence = 16;  // anything longer is noise, not a key
 
-// Keys that a terminal reports by sequence, and their PC scan codes plain,
-// with Shift, with Ctrl and with Alt (IBM enhanced keyboard BIOS).
-struct NamedScans {
-    uint8_t Plain, Shift, Ctrl, Alt;
-};
-constexpr NamedScans NamedKeyScans[] = {
-    {0x48, 0x48, 0x8D, 0x98},  // Up
-    {0x50, 0x50, 0x91, 0xA0},  // Down
-    {0x4B, 0x4B, 0x73, 0x9B},  // Left
-    {0x4D, 0x4D, 0x74, 0x9D},  // Right
-    {0x47, 0x47, 0x77, 0x97},  // Home
-    {0x4F, 0x4F, 0x75, 0x9F},  // End
-    {0x49, 0x49, 0x84, 0x99},  // PgUp
-    {0x51, 0x51, 0x76, 0xA1},  // PgDn
-    {0x52, 0x52, 0x92, 0xA2},  // Ins
-    {0x53, 0x53, 0x93, 0xA3},  // Del
-};
-constexpr NamedScans FunctionKeyScans[12] = {
-    {0x3B, 0x54, 0x5E, 0x68}, {0x3C, 0x55, 0x5F, 0x69}, {0x3D, 0x56, 0x60, 0x6A}, {0x3E, 0x57, 0x61, 0x6B},
-    {0x3F, 0x58, 0x62, 0x6C}, {0x40, 0x59, 0x63, 0x6D}, {0x41, 0x5A, 0x64, 0x6E}, {0x42, 0x5B, 0x65, 0x6F},
-    {0x43, 0x5C, 0x66, 0x70}, {0x44, 0x5D, 0x67, 0x71}, {0x85, 0x87, 0x89, 0x8B}, {0x86, 0x88, 0x8A, 0x8C},
-};
-
 struct Sequence {
     uint8_t Number;  // the leading parameter of a "~" sequence
     int8_t Key;      // index into NamedKeyScans, or 100 + function key number - 1
@@ -74,53 +51,10 @@ constexpr LetterKey Ss3LetterKeys[] = {
     {'a', 0, CtrlBit}, {'b', 1, CtrlBit}, {'c', 3, CtrlBit}, {'d', 2, CtrlBit},  // rxvt Ctrl-arrows
 };
 
-// Control characters that have a key of their own on a PC.
-struct ControlKey {
-    uint8_t Byte;
-    Key Pressed;
-};
-constexpr ControlKey ControlKeys[] = {
-    {0x00, {0x03, 0x00}},  // Ctrl-@ (Ctrl-2)
-    {0x08, {0x0E, 0x08}},  // Backspace on terminals that send ^H
-    {0x09, {0x0F, 0x09}},  // Tab
-    {0x0D, {0x1C, 0x0D}},  // Enter
-    {0x1C, {0x2B, 0x1C}},  // Ctrl-backslash
-    {0x1D, {0x1B, 0x1D}},  // Ctrl-]
-    {0x1E, {0x07, 0x1E}},  // Ctrl-^ (Ctrl-6)
-    {0x1F, {0x0C, 0x1F}},  // Ctrl-_ (Ctrl-minus)
-    {0x7F, {0x0E, 0x08}},  // Backspace (DEL on most terminals)
-};
-
 Decoded Give(uint8_t used, Key key) { return Decoded{DecodeStatus::Key, used, key}; }
 Decoded Drop(uint8_t used) { return Decoded{DecodeStatus::Dropped, used, Key{0, 0}}; }
 Decoded More() { return Decoded{DecodeStatus::NeedMore, 0, Key{0, 0}}; }
 
-}  // namespace
-
-Key NamedKey(int8_t key, uint8_t modifiers) {
-    const NamedScans& scans = key >= 100 ? FunctionKeyScans[key - 100] : NamedKeyScans[key];
-    if (modifiers & (AltBit | MetaBit)) return Key{scans.Alt, 0};
-    if (modifiers & CtrlBit) return Key{scans.Ctrl, 0};
-    if (modifiers & ShiftBit) return Key{scans.Shift, 0};
-    return Key{scans.Plain, 0};
-}
-
-Key PlainByte(uint8_t b) {
-    for (const ControlKey& control : ControlKeys)
-        if (control.Byte == b) return control.Pressed;
-    if (b >= 0x01 && b <= 0x1A) return Key{UsScanCode(static_cast<uint8_t>('a' + b - 1)), b};  // Ctrl-letter
-    return Key{UsScanCode(b), b};
-}
-
-// ESC and a printable character: the character's key with Alt.
-Key AltKey(uint8_t b) {
-    constexpr char TopRow[] = "1234567890-=";
-    for (uint8_t i = 0; TopRow[i]; ++i)
-        if (b == static_cast<uint8_t>(TopRow[i])) return Key{static_cast<uint8_t>(0x78 + i), 0};
-    return Key{UsScanCode(b), 0};
-}
-
-namespace {
 
 Decoded DecodeUtf8(const uint8_t* bytes, size_t length, bool complete) {
     const uint8_t lead = bytes[0];

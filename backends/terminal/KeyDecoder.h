@@ -5,7 +5,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "platform/Platform.h"
+#include "platform/Keys.h"
 
 namespace selfshow::terminal {
 
@@ -32,24 +32,5 @@ struct Decoded {
 // taken as it stands: a lone ESC is the Esc key. utf8: bytes from 80h on
 // are UTF-8 text, turned into code page 437 characters.
 Decoded DecodeKey(const uint8_t* bytes, size_t length, bool complete, KeyFlavour flavour, bool utf8);
-
-// The keys other input sources name too (the Windows console by virtual key).
-// Modifier bits as xterm numbers them, less 1 (xterm ctlseqs, PC-Style
-// Function Keys): Shift, Alt, Ctrl, Meta.
-enum class Named : uint8_t { Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del, F1 };
-constexpr uint8_t ShiftBit = 1, AltBit = 2, CtrlBit = 4, MetaBit = 8;
-// A named key: its index in Named, or 100 + function key number - 1.
-constexpr int8_t Fn(int n) { return static_cast<int8_t>(100 + n - 1); }
-constexpr uint8_t NamedKeyCount = 10, FunctionKeyCount = 12;
-inline constexpr Key EscKey{0x01, 0x1B};
-// The keypad digits with NumLock on, 0 to 9 (application keypad SS3 p to y).
-inline constexpr uint8_t KeypadScans[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49};
-
-// The PC key of a named key with modifiers (IBM enhanced keyboard BIOS).
-Key NamedKey(int8_t key, uint8_t modifiers);
-// A byte below 80h as a PC key: control characters by their own key, Ctrl-letters, text.
-Key PlainByte(uint8_t b);
-// A printable character typed with Alt.
-Key AltKey(uint8_t b);
 
 }  // namespace selfshow::terminal

@@ -419,17 +419,7 @@ void Painter::ScrollRows(Window window, int lines, bool fillKnown, uint8_t fill)
             Known[row * ScreenColumns + c] = false;
         }
     };
-    if (lines > 0) {
-        for (int r = window.Top; r <= window.Bottom; ++r) {
-            if (r + count <= window.Bottom) moveRow(r, r + count);
-            else forgetRow(r);
-        }
-    } else {
-        for (int r = window.Bottom; r >= window.Top; --r) {
-            if (r - count >= window.Top) moveRow(r, r - count);
-            else forgetRow(r);
-        }
-    }
+    ForEachScrolledRow(window.Top, window.Bottom, lines, moveRow, forgetRow);
     Held = HeldScroll{true,
                       fillKnown,
                       fill,

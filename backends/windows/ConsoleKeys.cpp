@@ -2,13 +2,10 @@
 
 #include "platform/Cp437.h"
 #include "platform/Keys.h"
-#include "backends/terminal/KeyDecoder.h"
 
 namespace selfshow::windows {
 
 namespace {
-
-using terminal::Fn;
 
 // Virtual-key codes (WinUser.h).
 constexpr uint16_t VkBack = 0x08, VkTab = 0x09, VkReturn = 0x0D, VkShift = 0x10, VkControl = 0x11, VkMenu = 0x12,
@@ -18,14 +15,14 @@ constexpr uint16_t VkBack = 0x08, VkTab = 0x09, VkReturn = 0x0D, VkShift = 0x10,
 
 struct VirtualNamedKey {
     uint16_t VirtualKey;
-    int8_t Key;  // as terminal::NamedKey takes it
+    int8_t Key;  // as NamedKey takes it
 };
 constexpr VirtualNamedKey NamedKeys[] = {
-    {0x26, int8_t(terminal::Named::Up)},   {0x28, int8_t(terminal::Named::Down)},
-    {0x25, int8_t(terminal::Named::Left)}, {0x27, int8_t(terminal::Named::Right)},
-    {0x24, int8_t(terminal::Named::Home)}, {0x23, int8_t(terminal::Named::End)},
-    {0x21, int8_t(terminal::Named::PgUp)}, {0x22, int8_t(terminal::Named::PgDn)},
-    {0x2D, int8_t(terminal::Named::Ins)},  {0x2E, int8_t(terminal::Named::Del)},
+    {0x26, int8_t(Named::Up)},   {0x28, int8_t(Named::Down)},
+    {0x25, int8_t(Named::Left)}, {0x27, int8_t(Named::Right)},
+    {0x24, int8_t(Named::Home)}, {0x23, int8_t(Named::End)},
+    {0x21, int8_t(Named::PgUp)}, {0x22, int8_t(Named::PgDn)},
+    {0x2D, int8_t(Named::Ins)},  {0x2E, int8_t(Named::Del)},
 };
 
 bool IsModifierOnly(uint16_t vk) {
@@ -37,16 +34,16 @@ uint8_t ModifierBits(uint32_t state) {
     const bool ctrl = state & (LeftCtrlPressed | RightCtrlPressed);
     const bool alt = state & (LeftAltPressed | RightAltPressed);
     // AltGr arrives as right Alt with left Ctrl: it types characters, it is no modifier.
-    if ((state & RightAltPressed) && (state & LeftCtrlPressed)) return state & ShiftPressed ? terminal::ShiftBit : 0;
-    return static_cast<uint8_t>((state & ShiftPressed ? terminal::ShiftBit : 0) | (alt ? terminal::AltBit : 0) |
-                                (ctrl ? terminal::CtrlBit : 0));
+    if ((state & RightAltPressed) && (state & LeftCtrlPressed)) return state & ShiftPressed ? ShiftBit : 0;
+    return static_cast<uint8_t>((state & ShiftPressed ? ShiftBit : 0) | (alt ? AltBit : 0) |
+                                (ctrl ? CtrlBit : 0));
 }
 
 // The named key or function key of a virtual key, or -1.
 int NamedKeyOf(uint16_t vk) {
     for (const VirtualNamedKey& named : NamedKeys)
         if (named.VirtualKey == vk) return named.Key;
-    if (vk >= VkF1 && vk < VkF1 + terminal::FunctionKeyCount) return Fn(vk - VkF1 + 1);
+    if (vk >= VkF1 && vk < VkF1 + FunctionKeyCount) return Fn(vk - VkF1 + 1);
     return -1;
 }
 
@@ -66,31 +63,31 @@ bool PcKeyFromConsole(const ConsoleKeyEvent& event, Key& key) {
     const uint8_t modifiers = ModifierBits(event.ControlState);
     if (IsModifierOnly(vk)) return false;
     // With Alt the keypad's digits compose a character, given when Alt is released.
-    if ((modifiers & terminal::AltBit) && vk >= VkNumpad0 && vk <= VkNumpad0 + 9) return false;
+    if ((modifiers & AltBit) && vk >= VkNumpad0 && vk <= VkNumpad0 + 9) return false;
     // The keypad's digits with NumLock on carry their digit; off, they are the named keys.
     if (vk >= VkNumpad0 && vk <= VkNumpad0 + 9 && event.Char) {
-        key = Key{terminal::KeypadScans[vk - VkNumpad0], static_cast<uint8_t>('0' + vk - VkNumpad0)};
+        key = Key{KeypadScans[vk - VkNumpad0], static_cast<uint8_t>('0' + vk - VkNumpad0)};
         return true;
     }
     if (vk == VkDecimal && event.Char) {
-        key = terminal::NamedKey(int8_t(terminal::Named::Del), 0);
+        key = NamedKey(int8_t(Named::Del), 0);
         key.Char = '.';
         return true;
     }
     const int named = NamedKeyOf(vk);
     if (named >= 0) {
-        key = terminal::NamedKey(static_cast<int8_t>(named), modifiers);
+        key = NamedKey(static_cast<int8_t>(named), modifiers);
         return true;
     }
     if (vk == VkEscape) {
-        key = terminal::EscKey;
+        key = EscKey;
         return true;
     }
-    if (vk == VkBack && (modifiers & terminal::CtrlBit)) {
+    if (vk == VkBack && (modifiers & CtrlBit)) {
         key = Key{0x0E, 0x7F};
         return true;
     }
-    if (vk == VkTab && (modifiers & terminal::ShiftBit)) {
+    if (vk == VkTab && (modifiers & ShiftBit)) {
         key = Key{0x0F, 0};
         return true;
     }
@@ -105,16 +102,16 @@ bool PcKeyFromConsole(const ConsoleKeyEvent& event, Key& key) {
     }
     const uint8_t byte = static_cast<uint8_t>(ch);
     // Ctrl with a letter, Ctrl-H, Ctrl-I and Ctrl-M too, is that letter's key (Backspace, Tab and Enter are others).
-    if ((modifiers & terminal::CtrlBit) && vk >= 'A' && vk <= 'Z' && byte == vk - 'A' + 1) {
+    if ((modifiers & CtrlBit) && vk >= 'A' && vk <= 'Z' && byte == vk - 'A' + 1) {
         key = Key{UsScanCode(static_cast<uint8_t>(vk | 0x20)), byte};
         return true;
     }
-    if ((modifiers & terminal::AltBit) && byte > 0x20 && byte < 0x7F) {
-        key = terminal::AltKey(IsLetter(byte) ? static_cast<uint8_t>(byte | 0x20) : byte);
+    if ((modifiers & AltBit) && byte > 0x20 && byte < 0x7F) {
+        key = AltKey(IsLetter(byte) ? static_cast<uint8_t>(byte | 0x20) : byte);
         return true;
     }
     // Ctrl-[ gives ESC from the bracket's key, not from the Esc key.
-    key = byte == terminal::EscKey.Char ? Key{UsScanCode('['), byte} : terminal::PlainByte(byte);
+    key = byte == EscKey.Char ? Key{UsScanCode('['), byte} : PlainByte(byte);
     return true;
 }
 
@@ -127,17 +124,17 @@ bool PcKeyFromAltComposition(char16_t ch, Key& key) {
 
 bool ConsoleEventForKey(Key key, ConsoleKeyEvent& event) {
     event = ConsoleKeyEvent{0, 0, 0};
-    if (key.Scan == terminal::EscKey.Scan && key.Char == terminal::EscKey.Char) {
+    if (key.Scan == EscKey.Scan && key.Char == EscKey.Char) {
         event = ConsoleKeyEvent{VkEscape, 0x1B, 0};
         return true;
     }
     if (key.Char == 0) {
-        constexpr uint8_t Modifiers[] = {0, terminal::ShiftBit, terminal::CtrlBit, terminal::AltBit};
+        constexpr uint8_t Modifiers[] = {0, ShiftBit, CtrlBit, AltBit};
         constexpr uint32_t States[] = {0, ShiftPressed, LeftCtrlPressed, LeftAltPressed};
-        for (int8_t named = 0; named < Fn(terminal::FunctionKeyCount + 1); ++named) {
-            if (named == terminal::NamedKeyCount) named = Fn(1);
+        for (int8_t named = 0; named < Fn(FunctionKeyCount + 1); ++named) {
+            if (named == NamedKeyCount) named = Fn(1);
             for (size_t m = 0; m < sizeof Modifiers; ++m) {
-                const Key pressed = terminal::NamedKey(named, Modifiers[m]);
+                const Key pressed = NamedKey(named, Modifiers[m]);
                 if (pressed.Scan != key.Scan) continue;
                 event = ConsoleKeyEvent{VirtualKeyOfNamed(named), 0, States[m] | (named < Fn(1) ? EnhancedKey : 0)};
                 return true;
@@ -155,11 +152,11 @@ bool ConsoleEventForKey(Key key, ConsoleKeyEvent& event) {
         return false;
     }
     for (uint8_t d = 0; d < 10; ++d)
-        if (key.Scan == terminal::KeypadScans[d] && key.Char == '0' + d) {
+        if (key.Scan == KeypadScans[d] && key.Char == '0' + d) {
             event = ConsoleKeyEvent{static_cast<uint16_t>(VkNumpad0 + d), key.Char, 0};
             return true;
         }
-    if (key.Char == '.' && key.Scan == terminal::NamedKey(int8_t(terminal::Named::Del), 0).Scan) {
+    if (key.Char == '.' && key.Scan == NamedKey(int8_t(Named::Del), 0).Scan) {
         event = ConsoleKeyEvent{VkDecimal, '.', 0};
         return true;
     }
@@ -171,7 +168,7 @@ bool ConsoleEventForKey(Key key, ConsoleKeyEvent& event) {
         event = ConsoleKeyEvent{0, Cp437Glyphs[key.Char], 0};
         return true;
     }
-    if (key.Char == terminal::EscKey.Char && key.Scan == UsScanCode('[')) {
+    if (key.Char == EscKey.Char && key.Scan == UsScanCode('[')) {
         event = ConsoleKeyEvent{0xDB, key.Char, LeftCtrlPressed};  // VK_OEM_4, the bracket's key
         return true;
     }
@@ -179,7 +176,7 @@ bool ConsoleEventForKey(Key key, ConsoleKeyEvent& event) {
         event = ConsoleKeyEvent{static_cast<uint16_t>('A' + key.Char - 1), key.Char, LeftCtrlPressed};
         return true;
     }
-    const Key plain = terminal::PlainByte(key.Char);
+    const Key plain = PlainByte(key.Char);
     if (plain.Scan != key.Scan) return false;
     uint16_t vk = 0;
     uint32_t state = 0;

@@ -1,6 +1,6 @@
 #pragma once
-// Key events of the Windows console as PC keys, through the terminal's key
-// tables. Plain C++ without windows.h, so the host's tests use it too; the
+// Key events of the Windows console as PC keys, through the PC keyboard's
+// tables (platform/Keys.h). Plain C++ without windows.h, so the host's tests use it too; the
 // numbers are those of the Win32 headers (virtual keys, control-key state).
 #include <stdint.h>
 
