@@ -99,6 +99,8 @@ bool MovesTheView(uint8_t command) {
 
 }  // namespace
 
+bool TakesArgument(uint8_t command) { return command == 'H' || command == 'F' || command == 'X'; }
+
 ReEntry DispatchCommand(Viewer& viewer, uint16_t& position) {
     ViewerState& s = viewer.State;
     const uint8_t command = viewer.Doc.Byte(static_cast<uint16_t>(position + 1));

@@ -12,8 +12,6 @@ constexpr uint8_t Hash = '#';
 constexpr uint8_t OpenBrace = '{';
 constexpr uint8_t CloseBrace = '}';
 
-bool TakesArgument(uint8_t command) { return command == 'H' || command == 'F' || command == 'X'; }
-
 // One line's bytes up to its first CR, where drawing stops; codes read as the
 // viewer reads them, and every code's bytes dropped.
 void WriteLineWithoutCodes(const uint8_t* line, size_t length, PlainSink out) {

@@ -21,6 +21,9 @@ ReEntry DrawLine(Viewer& viewer, uint16_t position);
 // bytes are skipped first, and a line end among them leaves the row blank.
 ReEntry DrawDocumentLine(Viewer& viewer, int16_t line);
 
+// ~/H, ~/F and ~/X take their text in braces behind the command letter.
+bool TakesArgument(uint8_t command);
+
 // An embedded command: position is at the slash; on Proceed it is left behind
 // everything the command consumed.
 ReEntry DispatchCommand(Viewer& viewer, uint16_t& position);

@@ -36,7 +36,6 @@ bool IsKnownCommand(uint8_t b) {
         if (static_cast<uint8_t>(*k) == b) return true;
     return false;
 }
-bool TakesArgument(uint8_t command) { return command == 'H' || command == 'F' || command == 'X'; }
 
 // One line of the text: its bytes up to the first CR or LF, where drawing stops.
 struct TextLine {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/Keys.h"
+#include "render/Render.h"
 
 namespace selfshow {
 
@@ -71,16 +72,10 @@ bool ParseNumber(std::string_view text, uint32_t& value) {
     return true;
 }
 
-int HexNibble(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 bool ParseHexByte(std::string_view text, uint8_t& value) {
-    if (text.size() != 2 || HexNibble(text[0]) < 0 || HexNibble(text[1]) < 0) return false;
-    value = static_cast<uint8_t>(HexNibble(text[0]) << 4 | HexNibble(text[1]));
+    if (text.size() != 2 || !IsHexDigit(static_cast<uint8_t>(text[0])) || !IsHexDigit(static_cast<uint8_t>(text[1])))
+        return false;
+    value = static_cast<uint8_t>(HexValue(static_cast<uint8_t>(text[0])) << 4 | HexValue(static_cast<uint8_t>(text[1])));
     return true;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // The document as the native executable carries it: appended behind the
 // viewer stub, with its length, a CRC-32 and a magic trailer at the very end
-// of the file, so that the stub finds it from there. The CRC covers the stub
-// and the payload together: a damaged file, in its document or in the viewer
-// itself, is told from a good one. No runtime needed.
+// of the file, so that the stub finds it from there. In a native executable
+// the CRC covers the stub and the payload together: a damaged file, in its
+// document or in the viewer itself, is told from a good one. A Windows
+// viewer's file leaves its stub out (stubChecksum 0): signing rewrites the
+// stub's header, and the header's own checksum covers the whole file. No
+// runtime needed.
 #include <stddef.h>
 #include <stdint.h>
 

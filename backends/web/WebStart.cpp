@@ -1,5 +1,6 @@
-// The page's entry points into the viewer, and the helpers a freestanding
-// compiler calls on its own. The page copies the document's payload into
+// The page's entry points into the viewer, and the slot of a pure virtual
+// function (the block moves a freestanding compiler calls are in
+// backends/runtime). The page copies the document's payload into
 // PayloadBuffer and calls selfshow_start with its length; the screen and
 // the asyncify save area are read through the addresses exported here.
 #include "backends/web/WebPlatform.h"
@@ -53,27 +54,6 @@ extern "C" {
     ThePc.Screen.Reset();
     selfshow::InitViewer(TheViewer, ThePc, TheDocument, TheSettings);
     selfshow::RunViewer(TheViewer);
-}
-
-void* memcpy(void* to, const void* from, size_t count) {
-    auto* d = static_cast<uint8_t*>(to);
-    const auto* s = static_cast<const uint8_t*>(from);
-    while (count--) *d++ = *s++;
-    return to;
-}
-
-void* memmove(void* to, const void* from, size_t count) {
-    auto* d = static_cast<uint8_t*>(to);
-    const auto* s = static_cast<const uint8_t*>(from);
-    if (d <= s || s + count <= d) return memcpy(to, from, count);
-    while (count--) d[count] = s[count];
-    return to;
-}
-
-void* memset(void* to, int value, size_t count) {
-    auto* d = static_cast<uint8_t*>(to);
-    while (count--) *d++ = static_cast<uint8_t>(value);
-    return to;
 }
 
 void __cxa_pure_virtual() { __builtin_trap(); }

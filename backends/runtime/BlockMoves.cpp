@@ -1,5 +1,6 @@
 // The helpers the compiler calls on its own when no C runtime is linked:
-// block copies, fills and compares.
+// block copies, fills and compares. The viewers built without one (the
+// Windows console stubs, the page's WebAssembly) link this file.
 #include <stddef.h>
 
 extern "C" {
