@@ -16,8 +16,7 @@ struct Registers {
 
 // Loads the registers, raises the interrupt, stores them back. Inlined into
 // each service, it loads only what that service sets and keeps only what it
-// reads. EBP is kept across the call because some video BIOSes lose it in
-// the scroll functions (int 10h AH=06h/07h).
+// reads. EBP is kept across the call because some video BIOSes lose it.
 template <uint8_t Number>
 [[gnu::always_inline]] inline void Raise(Registers& r) {
     uint16_t ax = r.Ax, bx = r.Bx, cx = r.Cx, dx = r.Dx;
@@ -32,7 +31,6 @@ template <uint8_t Number>
 }
 [[gnu::always_inline]] inline void Int10(Registers& r) { Raise<0x10>(r); }  // video BIOS
 [[gnu::always_inline]] inline void Int16(Registers& r) { Raise<0x16>(r); }  // keyboard BIOS
-[[gnu::always_inline]] inline void Int1A(Registers& r) { Raise<0x1A>(r); }  // BIOS time of day
 [[gnu::always_inline]] inline void Int21(Registers& r) { Raise<0x21>(r); }  // DOS
 
 constexpr uint16_t Pair(uint8_t high, uint8_t low) { return static_cast<uint16_t>(high << 8 | low); }
@@ -50,29 +48,11 @@ inline uint8_t GetVideoMode() {  // AH=0Fh: AL = mode
     Int10(r);
     return Low(r.Ax);
 }
-inline void SetCursorPosition(uint8_t row, uint8_t column) {  // AH=02h, BH page, DH row, DL column
-    Registers r{Pair(0x02, 0), Pair(Page0, 0), 0, Pair(row, column), false, false};
-    Int10(r);
-}
 inline CursorPosition ReadCursorPosition() {  // AH=03h: DH row, DL column
     Registers r{Pair(0x03, 0), Pair(Page0, 0), 0, 0, false, false};
     Int10(r);
     return CursorPosition{High(r.Dx), Low(r.Dx)};
 }
-inline void WriteCharAndAttribute(uint8_t ch, uint8_t attr, uint16_t count) {  // AH=09h, BL attr, CX count
-    Registers r{Pair(0x09, ch), Pair(Page0, attr), count, 0, false, false};
-    Int10(r);
-}
-inline void TeletypeOutput(uint8_t ch) {  // AH=0Eh, BH page
-    Registers r{Pair(0x0E, ch), Pair(Page0, 0), 0, 0, false, false};
-    Int10(r);
-}
-// AH=06h up / 07h down, AL lines (0 clears), BH fill, CH:CL top left, DH:DL bottom right.
-inline void ScrollWindow(uint8_t function, uint8_t lines, Window w, uint8_t fill) {
-    Registers r{Pair(function, lines), Pair(fill, 0), Pair(w.Top, w.Left), Pair(w.Bottom, w.Right), false, false};
-    Int10(r);
-}
-constexpr uint8_t ScrollUpFunction = 0x06, ScrollDownFunction = 0x07;
 
 // --- int 16h, keyboard BIOS ---
 inline Key ReadKey() {  // AH=00h: waits; AH scan code, AL character
@@ -92,31 +72,13 @@ inline bool StoreKey(Key key) {  // AH=05h, CH scan, CL character: AL = 0 stored
     return Low(r.Ax) == 0;
 }
 
-// --- int 1Ah, time of day ---
-inline uint32_t ReadTickCount() {  // AH=00h: CX:DX ticks since midnight
-    Registers r{Pair(0x00, 0), 0, 0, 0, false, false};
-    Int1A(r);
-    return uint32_t{r.Cx} << 16 | r.Dx;
-}
-
 // --- int 21h, DOS ---
-inline void DisplayString(const uint8_t* text) {  // AH=09h, DS:DX text ending in '$'
-    Registers r{Pair(0x09, 0), 0, 0, Offset(text), false, false};
-    Int21(r);
-}
 inline bool CreateFile(const uint8_t* name, uint16_t& handle) {  // AH=3Ch, CX attributes 0: AX handle
     Registers r{Pair(0x3C, 0), 0, 0, Offset(name), false, false};
     Int21(r);
     handle = r.Ax;
     return !r.Carry;
 }
-inline bool OpenFile(const uint8_t* name, uint8_t access, uint16_t& handle) {  // AH=3Dh, AL access
-    Registers r{Pair(0x3D, access), 0, 0, Offset(name), false, false};
-    Int21(r);
-    handle = r.Ax;
-    return !r.Carry;
-}
-constexpr uint8_t ReadWriteAccess = 2;
 inline bool WriteFile(uint16_t handle, const uint8_t* data, uint16_t count, uint16_t& written) {  // AH=40h
     Registers r{Pair(0x40, 0), handle, count, Offset(data), false, false};
     Int21(r);
@@ -128,29 +90,13 @@ inline bool CloseFile(uint16_t handle) {  // AH=3Eh, BX handle
     Int21(r);
     return !r.Carry;
 }
-void ResizeBlock(uint16_t paragraphs);  // AH=4Ah, ES our block, BX paragraphs
-// AX=4B00h: runs the program at path with the parameter block at ES:BX; keeps
-// our stack across the call itself, since DOS preserves no register.
-void LoadAndExecute(const uint8_t* path, const void* parameterBlock);
 [[noreturn]] void EndProgram(uint8_t exitCode);  // AH=4Ch, AL exit code
-[[noreturn]] void TerminateProgram();           // int 20h: exit code 0; needs CS = our PSP
 
-// --- memory outside our segment, I/O ports, the interrupt flag ---
+// --- memory outside our segment ---
 uint16_t OwnSegment();  // the segment of our program segment prefix
 uint8_t FarByte(uint16_t segment, uint16_t offset);
-uint16_t FarWord(uint16_t segment, uint16_t offset);
-void StoreFarWord(uint16_t segment, uint16_t offset, uint16_t word);
-inline uint8_t InPort(uint16_t port) {
-    uint8_t value;
-    asm volatile("inb %w1, %b0" : "=a"(value) : "Nd"(port));
-    return value;
-}
-inline void DisableInterrupts() { asm volatile("cli" ::: "memory"); }
-inline void EnableInterrupts() { asm volatile("sti" ::: "memory"); }
 
 // The program segment prefix, at offset 0 of our segment.
-constexpr uint16_t EnvironmentSegmentWord = 0x2C;  // PSP word 2Ch: environment segment
-constexpr uint16_t FirstFcb = 0x5C, SecondFcb = 0x6C;  // PSP default FCBs
 constexpr uint16_t CommandTail = 0x80;  // PSP 80h: length byte, text, CR
 
 }  // namespace selfshow::dos

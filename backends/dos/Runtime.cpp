@@ -1,8 +1,5 @@
-// The helpers a freestanding compiler calls on its own: block copies and
-// fills, and the slot of a pure virtual function.
+// The helpers a freestanding compiler calls on its own: block copies and fills.
 #include <stddef.h>
-
-#include "backends/dos/Interrupts.h"
 
 extern "C" {
 
@@ -27,7 +24,5 @@ void* memmove(void* to, const void* from, size_t count) {
     asm volatile("std\n\trep movsb\n\tcld" : "+D"(d), "+S"(s), "+c"(count) : : "memory");
     return to;
 }
-
-void __cxa_pure_virtual() { selfshow::dos::EndProgram(0xFF); }
 
 }  // extern "C"

@@ -2,13 +2,14 @@
 // B800h) to the file NAME: 4000 bytes of cells, then the cursor's row and
 // column and the video mode, one byte each.
 #include "backends/dos/Interrupts.h"
+#include "platform/VideoCall.h"
 
 using namespace selfshow;
 using namespace selfshow::dos;
 
 namespace {
 
-constexpr uint16_t ScreenBytes = 4000;
+constexpr uint16_t ScreenBytes = ScreenRows * ScreenColumns * 2;
 uint8_t Dump[ScreenBytes + 3];
 uint8_t Name[128];
 
@@ -30,12 +31,8 @@ void TakeName() {
 
 extern "C" [[noreturn]] void HelperMain() {
     const uint8_t mode = GetVideoMode();
-    const uint16_t segment = mode == 7 ? 0xB000 : 0xB800;  // text video memory, mode 7 / modes 2, 3
-    for (uint16_t i = 0; i < ScreenBytes; i = static_cast<uint16_t>(i + 2)) {
-        const uint16_t cell = FarWord(segment, i);
-        Dump[i] = Low(cell);
-        Dump[i + 1] = High(cell);
-    }
+    const uint16_t segment = mode == 7 ? MonochromeSegment : ColourSegment;
+    for (uint16_t i = 0; i < ScreenBytes; ++i) Dump[i] = FarByte(segment, i);
     const CursorPosition cursor = ReadCursorPosition();
     Dump[ScreenBytes] = cursor.Row;
     Dump[ScreenBytes + 1] = cursor.Column;
