@@ -4,9 +4,6 @@
 FirstPeriod     equ     8       ; ticks, on every entry
 ShortestPeriod  equ     1
 LongestPeriod   equ     256
-InsScan         equ     52h
-DelScan         equ     53h
-SpaceChar       equ     20h
 
         section code
 Code.AutoScroll:
@@ -52,27 +49,27 @@ AutoScroll:
 TestKeys:
 .test:  call    TestKeyboard
         jz      .wait
-        cmp     ah, InsScan
+        cmp     ah, Scan.Ins
         jne     .del
         call    ReadKeyboard
         cmp     word [Period], ShortestPeriod
         jbe     .test
         shr     word [Period], 1
         jmp     .test
-.del:   cmp     ah, DelScan
+.del:   cmp     ah, Scan.Del
         jne     .space
         call    ReadKeyboard
         cmp     word [Period], LongestPeriod
         jae     .test
         shl     word [Period], 1
         jmp     .test
-.space: cmp     al, SpaceChar
+.space: cmp     al, Char.Space
         jne     .stop
         call    ReadKeyboard
 .paused:
         call    TestKeyboard
         jz      .paused
-        cmp     al, SpaceChar
+        cmp     al, Char.Space
         jne     .stop
         call    ReadKeyboard
 .wait:  clc

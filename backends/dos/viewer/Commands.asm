@@ -195,7 +195,7 @@ Pause:
         call    ReadKeyboard
         jmp     .typedAhead
 .wait:  call    ReadKeyboard
-        cmp     al, EscChar
+        cmp     al, Char.Esc
         jne     Proceeded
         mov     al, ReEntry.Quit
         ret

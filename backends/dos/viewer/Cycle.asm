@@ -8,9 +8,6 @@ MonochromeSegment       equ 0B000h
 ColourSegment           equ 0B800h
 MonochromeStatusPort    equ 3BAh
 ColourStatusPort        equ 3DAh
-FirstFunctionKey        equ 3Bh
-NinthFunctionKey        equ 43h
-TenthFunctionKey        equ 44h
 LabelKeysIndex          equ 0
 EscIndex                equ 5
 UpIndex                 equ 9
@@ -23,21 +20,21 @@ WrongModeMessage:       db 7, 'Wrong video mode, cannot display text', CR, LF, '
 
 ; Scan codes of the keys the main loop handles; entry k is dispatch index k + 1.
 ScanCodeTable:
-        db      4Bh     ; Left
-        db      4Dh     ; Right
-        db      47h     ; Home
-        db      4Fh     ; End
-        db      01h     ; Esc
-        db      49h     ; PgUp
-        db      51h     ; PgDn
-        db      50h     ; Down
-        db      48h     ; Up
-        db      14h     ; T
-        db      21h     ; F
-        db      2Eh     ; C
-        db      31h     ; N
-        db      1Fh     ; S (Ctrl-S, Alt-S: the letter itself toggles the output route)
-        db      16h     ; U
+        db      Scan.Left
+        db      Scan.Right
+        db      Scan.Home
+        db      Scan.End
+        db      Scan.Esc
+        db      Scan.PgUp
+        db      Scan.PgDn
+        db      Scan.Down
+        db      Scan.Up
+        db      Scan.T
+        db      Scan.F
+        db      Scan.C
+        db      Scan.N
+        db      Scan.S  ; Ctrl-S, Alt-S: the letter itself toggles the output route
+        db      Scan.U
 ScanCodeCount equ $ - ScanCodeTable
 
 ; Handlers by dispatch index; index 0, the label keys, goes to GotoLabel.
@@ -184,13 +181,13 @@ ReadKey:
         ret
 .function:
         mov     bl, LabelKeysIndex
-        cmp     al, FirstFunctionKey
+        cmp     al, Scan.F1
         jb      .read
-        cmp     al, NinthFunctionKey
+        cmp     al, Scan.F9
         ja      .tenth
         sub     al, 0Ah                 ; F1 is "1"
         ret
-.tenth: cmp     al, TenthFunctionKey
+.tenth: cmp     al, Scan.F10
         jne     .read
         mov     al, '0'
         ret

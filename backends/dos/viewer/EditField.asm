@@ -4,28 +4,23 @@
 
 DrawnAttribute  equ     70h     ; text as the field is drawn
 TypedAttribute  equ     71h     ; blank cells, and characters typed since
-BackspaceChar   equ     08h
 FirstTypedChar  equ     1Ch
 LastTypedChar   equ     7Fh
-LeftScan        equ     4Bh
-RightScan       equ     4Dh
-HomeScan        equ     47h
-EndScan         equ     4Fh
 
         section data
 ; Editing keys by scan code: scan, routine.
 EditingKeys:
-        db      DelScan
+        db      Scan.Del
         dw      DeleteAt
-        db      LeftScan
+        db      Scan.Left
         dw      MoveLeft
-        db      RightScan
+        db      Scan.Right
         dw      MoveRight
-        db      InsScan
+        db      Scan.Ins
         dw      ToggleInsert
-        db      HomeScan
+        db      Scan.Home
         dw      EmptyField
-        db      EndScan
+        db      Scan.End
         dw      EmptyField
 EditingKeysEnd:
 
@@ -34,7 +29,7 @@ Code.EditField:
 
 ; EditField: DI the field's text (capacity + 1 bytes, the last the NUL the
 ; editor never writes), BL its capacity; the field starts at the cursor.
-; Gives AL the ending key's character: EnterChar or EscChar. Keeps DI;
+; Gives AL the ending key's character: Char.Enter or Char.Esc. Keeps DI;
 ; changes AX, BX, CX, DX, SI.
 EditField:
         mov     [FieldCapacity], bl
@@ -45,12 +40,12 @@ EditField:
 .key:   ; Esc, Enter and Backspace go by character code, the editing keys
         ; by scan code, in this order: keypad keys with NumLock on edit.
         call    ReadKeyboard
-        cmp     al, EscChar
+        cmp     al, Char.Esc
         jne     .enter
         call    ClearField              ; the screen keeps the old text until the caller redraws
-        mov     al, EscChar
+        mov     al, Char.Esc
         ret
-.enter: cmp     al, EnterChar
+.enter: cmp     al, Char.Enter
         je      .r
         mov     si, EditingKeys
 .editing:
@@ -59,7 +54,7 @@ EditField:
         add     si, 3
         cmp     si, EditingKeysEnd
         jb      .editing
-        cmp     al, BackspaceChar
+        cmp     al, Char.Backspace
         jne     .typed
         call    Backspace
         jmp     .key

@@ -115,7 +115,7 @@ AskOnStatusRow:
         mov     dh, PromptRow
         call    SetCursor
         call    EditField
-        cmp     al, EscChar
+        cmp     al, Char.Esc
         je      .no
         cmp     byte [di], 0
         je      .no

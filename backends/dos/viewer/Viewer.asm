@@ -22,8 +22,33 @@ CR              equ     0Dh
 LF              equ     0Ah
 Tilde           equ     '~'
 ScreenColumns   equ     80
-EscChar         equ     1Bh
-EnterChar       equ     0Dh
+
+; platform/Keys.h: the keys the viewer tests, as the keyboard BIOS delivers
+; them: scan codes, and the character codes of the control keys.
+Scan.Esc        equ     01h
+Scan.T          equ     14h
+Scan.U          equ     16h
+Scan.S          equ     1Fh
+Scan.F          equ     21h
+Scan.C          equ     2Eh
+Scan.N          equ     31h
+Scan.F1         equ     3Bh
+Scan.F9         equ     43h
+Scan.F10        equ     44h
+Scan.Home       equ     47h
+Scan.Up         equ     48h
+Scan.PgUp       equ     49h
+Scan.Left       equ     4Bh
+Scan.Right      equ     4Dh
+Scan.End        equ     4Fh
+Scan.Down       equ     50h
+Scan.PgDn       equ     51h
+Scan.Ins        equ     52h
+Scan.Del        equ     53h
+Char.Backspace  equ     08h
+Char.Enter      equ     0Dh
+Char.Esc        equ     1Bh
+Char.Space      equ     20h
 
 ; ReEntry, in the order of the core's enum.
 ReEntry.Proceed                 equ 0

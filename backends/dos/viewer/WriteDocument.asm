@@ -30,7 +30,7 @@ WriteDocument:
         mov     di, FileNameField
         mov     bl, FileNameCapacity
         call    EditField
-        cmp     al, EnterChar
+        cmp     al, Char.Enter
         jne     .redraw
         call    WriteText
         cmp     dx, 0
