@@ -23,6 +23,8 @@ void Put16(uint8_t* out, uint16_t value) {
 void Put32(uint8_t* out, uint32_t value) {
     for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
 }
+uint32_t Least(uint32_t a, uint32_t b) { return a < b ? a : b; }
+
 uint16_t Get16(const uint8_t* in) { return static_cast<uint16_t>(in[0] | in[1] << 8); }
 uint32_t Get32(const uint8_t* in) {
     return uint32_t{in[0]} | uint32_t{in[1]} << 8 | uint32_t{in[2]} << 16 | uint32_t{in[3]} << 24;
@@ -96,7 +98,7 @@ PayloadFault UnpackPayload(const uint8_t* payload, uint32_t length, uint32_t che
     // only through the check above: a header that lies under a matching
     // checksum never has a byte written outside the segment.
     const uint32_t room = SegmentSize - doc.TextStart, carried = length - PayloadHeaderSize;
-    const uint32_t copied = image < room ? (image < carried ? image : carried) : (room < carried ? room : carried);
+    const uint32_t copied = Least(image, Least(room, carried));
     for (uint32_t i = 0; i < copied; ++i) segment[doc.TextStart + i] = payload[PayloadHeaderSize + i];
     doc.Segment = segment;
     return PayloadFault::None;
