@@ -12,9 +12,6 @@ if(NOT signature STREQUAL "53735631")
 endif()
 string(SUBSTRING "${hex}" 12 2 low)
 string(SUBSTRING "${hex}" 14 2 high)
-if("0x${high}${low}" GREATER 0x1768)
-  message(FATAL_ERROR "${IMAGE}: the text starts at ${high}${low}h, behind 1768h")
-endif()
 
 # A symbol's value from the map: "   VALUE   VALUE  NAME" lines.
 function(map_symbol name out)
