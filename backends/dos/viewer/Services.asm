@@ -1,6 +1,6 @@
-; The platform interface on the PC: one routine for each service the core's
-; Platform names (platform/Platform.h), over the BIOS (int 10h, 16h, 1Ah)
-; and DOS (int 21h). Video is page 0 only.
+; The platform interface on the PC: a routine for each service the core's
+; Platform names (platform/Platform.h) that the viewer calls by name, over
+; the BIOS (int 10h, 16h, 1Ah) and DOS (int 21h). Video is page 0 only.
 
         section code
 Code.Services:
@@ -54,11 +54,9 @@ Teletype:
         mov     ah, 0Eh
         jmp     PageZero
 
-; ScrollUp (06h) and ScrollDown (07h): AL lines (0 clears), BH fill,
-; CH:CL top left, DH:DL bottom right. Change AX.
-ScrollUp:
-        mov     ah, 06h
-        jmp     VideoService
+; ScrollDown (07h): AL lines (0 clears), BH fill, CH:CL top left, DH:DL
+; bottom right. Changes AX. The text area's one-line scrolls, up and down,
+; name their function themselves (ScrollTextArea).
 ScrollDown:
         mov     ah, 07h
         jmp     VideoService
