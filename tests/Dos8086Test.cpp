@@ -5,14 +5,12 @@
 // to the model's.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "backends/dos/ViewerLayout.h"
 #include "backends/model/KeyScript.h"
+#include "tests/TestFiles.h"
 #include "tool/DocumentFile.h"
 #include "tool/DosExecutable.h"
 
@@ -29,21 +27,12 @@ fs::path Tools() { return fs::path(SELFSHOW_8086_TOOLS); }
 bool NoSharedTools() { return !fs::is_directory(Tools()); }
 constexpr char NoSharedToolsReason[] = "the 8086 checks need the shared tools beside the project (../shared/tools)";
 
-// Runs a command; its standard output, and its exit status in status.
-std::string Output(const std::string& command, int& status) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    status = ::pclose(pipe);
-    return out;
-}
+using testing::CommandOutput;
 
 struct DosFile {
+    testing::ScratchFolder Folder;
     fs::path Path;
-    DosFile(const std::string& name, const std::string& source) {
-        Path = fs::temp_directory_path() / ("selfshow-8086-" + name + "-" + std::to_string(::getpid()) + ".EXE");
+    DosFile(const std::string& name, const std::string& source) : Path(Folder.Path(name + ".EXE")) {
         LoadedDocument document;
         std::string error;
         EXPECT_TRUE(ImageFromSource(std::vector<uint8_t>(source.begin(), source.end()), BuildSettings{}, document,
@@ -51,10 +40,8 @@ struct DosFile {
             << error;
         std::vector<uint8_t> file;
         EXPECT_TRUE(BuildDosExecutable(document, {}, file, error)) << error;
-        std::ofstream(Path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                     static_cast<std::streamsize>(file.size()));
+        testing::WriteBytes(Path, file);
     }
-    ~DosFile() { fs::remove(Path); }
 };
 
 std::string Numbered(int lines) {
@@ -81,7 +68,7 @@ TEST(Dos8086, EveryInstructionOfTheCodeIsAn8086One) {
                   DosViewerCode[0], DosViewerCode[1]);
     int status = -1;
     const std::string out =
-        Output("/usr/bin/python3 " + (Tools() / "check8086.py").string() + " " + file.Path.string() + ranges, status);
+        CommandOutput("/usr/bin/python3 " + (Tools() / "check8086.py").string() + " " + file.Path.string() + ranges, status);
     EXPECT_EQ(status, 0) << out;
 }
 
@@ -128,7 +115,7 @@ TEST_P(Dos8086TraceTest, ExecutesOnly8086Instructions) {
     if (c.SameScreen)
         command += std::string(" --simulate '") + c.Keys + "' --doc " + file.Path.string() + " --selfshow " + SELFSHOW_BINARY;
     int status = -1;
-    const std::string out = Output(command + " 2>&1", status);
+    const std::string out = CommandOutput(command + " 2>&1", status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("end exit"), std::string::npos) << out;
     EXPECT_NE(out.find("every executed instruction is an 8086 instruction"), std::string::npos) << out;

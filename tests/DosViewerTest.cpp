@@ -35,7 +35,8 @@ std::string Hex4(Key key) {
     return out;
 }
 
-std::vector<uint8_t> ReadBytes(const fs::path& path) { return testing::Bytes(testing::ReadText(path.string())); }
+using testing::ReadBytes;
+using testing::WriteBytes;
 
 // A fresh folder for one DOSBox run, holding the document and the helpers.
 struct DosFolder {
@@ -166,7 +167,7 @@ fs::path BuildView(const DosFolder& folder, const ScreenCase& c) {
     std::vector<uint8_t> file;
     EXPECT_TRUE(BuildDosExecutable(document, {}, file, error)) << error;
     const fs::path path = folder.Dir / "VIEW.EXE";
-    testing::WriteText(path.string(), std::string(file.begin(), file.end()));
+    WriteBytes(path, file);
     return path;
 }
 
@@ -249,7 +250,7 @@ TEST(DosViewer, TheFileForDosAndWindowsRunsItsDosViewer) {
         std::vector<uint8_t> both;
         std::string error;
         ASSERT_TRUE(BuildDosWindowsExecutable(ReadBytes(view), WindowsCpu::I686, both, error)) << error;
-        testing::WriteText(view.string(), std::string(both.begin(), both.end()));
+        WriteBytes(view, both);
         const std::vector<ScriptKey> keys = Keys(c.Keys);
         const DosScreen dos = RunInDosBox(folder, {DosCase{"VIEW.EXE", keys}}, false)[0];
         ASSERT_FALSE(dos.Cells.empty()) << "no screen dump from DOSBox";
@@ -398,7 +399,7 @@ TEST(DosDifferential, RandomDocumentsAndKeysEqualTheModel) {
         std::vector<uint8_t> file;
         ASSERT_TRUE(BuildDosExecutable(document, {}, file, error)) << error;
         const fs::path path = folder.Dir / ("V" + std::to_string(cases.size()) + ".EXE");
-        testing::WriteText(path.string(), std::string(file.begin(), file.end()));
+        WriteBytes(path, file);
         for (int attempt = 0; attempt < 20 && !c.Model; ++attempt) {
             c.Keys = RandomKeys(random);
             auto run = std::make_unique<ModelRun>();

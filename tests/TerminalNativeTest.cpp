@@ -349,10 +349,9 @@ TEST(TerminalFiles, PrinterWithoutASpoolerFailsClearly) {
 // --- output that is no screen ---
 
 std::string Output(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    for (int c; pipe && (c = std::fgetc(pipe)) != EOF;) out += static_cast<char>(c);
-    EXPECT_EQ(pipe ? pclose(pipe) : -1, 0) << command;
+    int status = -1;
+    const std::string out = CommandOutput(command, status);
+    EXPECT_EQ(status, 0) << command;
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Files and bytes for the tests: a folder of its own for each test, whole
-// files read and written, and the little-endian words of DOS files.
+// files read and written, the output of a command, and the little-endian
+// words of DOS files.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -34,6 +35,14 @@ void WriteText(const std::string& path, const std::string& text);
 std::string ReadText(const std::string& path);
 
 inline std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    WriteText(path, std::string(bytes.begin(), bytes.end()));
+}
+inline std::vector<uint8_t> ReadBytes(const std::string& path) { return Bytes(ReadText(path)); }
+
+// What a shell command writes to its standard output, and its wait status
+// (-1 when it could not be started).
+std::string CommandOutput(const std::string& command, int& status);
 
 inline uint16_t WordAt(const uint8_t* bytes, size_t offset) {
     return static_cast<uint16_t>(bytes[offset] | bytes[offset + 1] << 8);

@@ -10,12 +10,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "backends/windows/ConsoleKeys.h"
 #include "platform/Cp437.h"
 #include "tests/SignedFile.h"
 #include "tests/TerminalPty.h"
+#include "tests/TestFiles.h"
 #include "tests/ViewerHarness.h"
 #include "tool/DosExecutable.h"
 #include "tool/WindowsExecutable.h"
@@ -46,15 +46,8 @@ struct CaseFolder {
     ~CaseFolder() { fs::remove_all(Dir); }
 };
 
-void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<uint8_t> ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing::ReadBytes;
+using testing::WriteBytes;
 
 std::vector<std::string> WineCommand(const fs::path& dir, const std::vector<std::string>& arguments) {
     std::vector<std::string> argv = {"/usr/bin/env", "-C", dir.string(),
