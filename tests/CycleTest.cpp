@@ -3,7 +3,9 @@
 // while motion that comes to rest by itself still completes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
+#include <span>
 
 #include "tests/ViewerHarness.h"
 
@@ -63,6 +65,13 @@ TEST(Cycles, FullPagesOfWideLinesStillComeBackToAKey) {
     EXPECT_EQ(run->Trimmed(23), std::string(79, 'z'));
 }
 
+// "Line 0042" for line 42.
+std::string LineName(int line) {
+    char name[24];
+    std::snprintf(name, sizeof name, "Line %04d", line);
+    return name;
+}
+
 TEST(Cycles, TheModelWaitsForTheViewersOwnBound) {
     // A ~/U on every pass for the length of the document: more screen
     // requests without a key than any one pass makes, and the viewer still
@@ -70,12 +79,12 @@ TEST(Cycles, TheModelWaitsForTheViewersOwnBound) {
     std::string text;
     for (int i = 0; i < 225; ++i) {
         std::string line;
-        for (int k = 0; k < 8; ++k) line += "Line " + std::string(4 - std::to_string(i).size(), '0') + std::to_string(i) + " ";
+        for (int k = 0; k < 8; ++k) line += LineName(i) + " ";
         text += (i == 22 ? "~/U" : "") + line + "\n";
     }
     auto run = Simulate(text, "Esc");
     EXPECT_EQ(run->End, RunEnd::Exit);
-    for (int row = 1; row <= 23; ++row) EXPECT_EQ(run->Row(row).substr(0, 9), "Line 00" + std::string(row - 1 < 10 ? "0" : "") + std::to_string(row - 1)) << row;
+    for (int row = 1; row <= 23; ++row) EXPECT_EQ(run->Row(row).substr(0, 9), LineName(row - 1)) << row;
 }
 
 TEST(Cycles, TheReaderCarriesOnAfterABrokenCycle) {
@@ -132,6 +141,15 @@ struct MotionCase {
     int TopLine;
 };
 
+// Each case ends with the viewer idle and the view on its TopLine.
+void ExpectIdleAt(std::span<const MotionCase> cases) {
+    for (const MotionCase& c : cases) {
+        auto run = Simulate(c.Text, c.Keys);
+        EXPECT_EQ(run->End, RunEnd::Idle) << c.Name;
+        EXPECT_EQ(run->State().TopLine, c.TopLine) << c.Name;
+    }
+}
+
 std::string EveryLine(int lines, int first, int last, const std::string& code) {
     std::map<int, std::string> replaced;
     for (int i = first; i <= last; ++i) replaced[i] = code + "line " + std::to_string(i);
@@ -161,11 +179,7 @@ TEST(Cycles, MotionThatComesToRestStillCompletes) {
         {"many anchors", Document(300, anchors), "F1", 200},
         {"creeping search", Document(300, needles), "F1", 250},
     };
-    for (const MotionCase& c : cases) {
-        auto run = Simulate(c.Text, c.Keys);
-        EXPECT_EQ(run->End, RunEnd::Idle) << c.Name;
-        EXPECT_EQ(run->State().TopLine, c.TopLine) << c.Name;
-    }
+    ExpectIdleAt(cases);
 }
 
 // A cycle of 78 passes: 77 ~/D steps carry the view to the last page, whose
@@ -182,11 +196,7 @@ TEST(Cycles, ALongCycleIsCutWhereTheWholeBoundEnds) {
         {"lines and push-off", Document(100, loop), "", 69},
         {"forty anchors more", Document(100, anchors), "", 31},
     };
-    for (const MotionCase& c : cases) {
-        auto run = Simulate(c.Text, c.Keys);
-        EXPECT_EQ(run->End, RunEnd::Idle) << c.Name;
-        EXPECT_EQ(run->State().TopLine, c.TopLine) << c.Name;
-    }
+    ExpectIdleAt(cases);
 }
 
 TEST(Cycles, TheModelsGiveUpIsAnEndOfItsOwn) {
