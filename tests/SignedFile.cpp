@@ -9,6 +9,11 @@ void SetWord32(std::vector<uint8_t>& file, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
+void SetChecksum(std::vector<uint8_t>& file) {
+    const uint32_t sum = windows::ChecksumPosition(file.data(), file.size());
+    SetWord32(file, sum, windows::PeChecksum(file.data(), file.size(), sum));
+}
+
 std::vector<uint8_t> Signed(std::vector<uint8_t> file) {
     file.resize((file.size() + 7) / 8 * 8, 0);
     const uint32_t at = static_cast<uint32_t>(file.size());
@@ -21,8 +26,7 @@ std::vector<uint8_t> Signed(std::vector<uint8_t> file) {
     const size_t entry = pe + 24 + (magic == windows::Pe32Magic ? 96 : 112) + 8 * windows::CertificateDirectory;
     SetWord32(file, entry, at);
     SetWord32(file, entry + 4, static_cast<uint32_t>(certificate.size()));
-    const uint32_t sum = windows::ChecksumPosition(file.data(), file.size());
-    SetWord32(file, sum, windows::PeChecksum(file.data(), file.size(), sum));
+    SetChecksum(file);
     return file;
 }
 

@@ -141,10 +141,7 @@ TEST(WindowsExecutable, LayoutCheckFindsWhatALoaderRefuses) {
     for (const Breakage& b : breakages) {
         std::vector<uint8_t> file = good;
         b.Break(file, optional, sections);
-        if (std::string(b.Expected) != "checksum") {
-            const uint32_t sum = windows::ChecksumPosition(file.data(), file.size());
-            testing::SetWord32(file, sum, windows::PeChecksum(file.data(), file.size(), sum));
-        }
+        if (std::string(b.Expected) != "checksum") testing::SetChecksum(file);
         EXPECT_NE(PeLayoutFault(file).find(b.Expected), std::string::npos)
             << b.Expected << ": " << PeLayoutFault(file);
     }
