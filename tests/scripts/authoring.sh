@@ -1,13 +1,7 @@
 #!/usr/bin/env bash
 # check, extract and screenshot from the command line: the samples pass
 # check, exit statuses, extract both ways, and errors for bad arguments.
-set -u
-selfshow=$1
-source_dir=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/counted-checks.bash"
 
 expect_status() {  # expected-status description command...
     local expected=$1 what=$2

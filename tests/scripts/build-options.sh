@@ -1,12 +1,7 @@
 #!/usr/bin/env bash
 # selfshow build's text options: --encoding, --tabs and --notice, read back
 # with extract and check.
-set -u
-selfshow=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/counted-checks.bash"
 
 # What extract gives back from an image built with these options.
 built_text() {  # source options...

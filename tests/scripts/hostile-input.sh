@@ -3,13 +3,8 @@
 # one-line message and its exit status, never in a crash or a hang; no
 # write replaces an input, a device, a directory or a link; a document's
 # commands are reported; names are echoed escaped; "--" ends the options.
-set -u
-selfshow=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+source "$(dirname "${BASH_SOURCE[0]}")/lib/counted-checks.bash"
 cases=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # expected-status description command...: within 20 s, one line on
 # standard error when it fails, and no byte that a terminal acts on there.

@@ -2,12 +2,7 @@
 # Every command reads a document as `build` does: the same --encoding and
 # --tabs, a byte-order mark skipped, native executables read back, other
 # executables and directories refused in one line.
-set -u
-selfshow=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/counted-checks.bash"
 
 printf '\xef\xbb\xbfa\tb \xe2\x96\x91\n' >"$work/text.txt"
 "$selfshow" build "$work/text.txt" -o "$work/TEXT.EXE" >/dev/null 2>&1 || fail "build of the text"

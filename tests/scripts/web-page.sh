@@ -2,13 +2,7 @@
 # The page target from the command line: file names of html and all, the
 # page read back by simulate and check as its text, a damaged page refused,
 # and view --html writing a page where there is no desktop.
-set -u
-selfshow=$1
-source_dir=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/counted-checks.bash"
 
 cp "$source_dir/samples/plain.txt" "$work/plain.txt"
 "$selfshow" build "$work/plain.txt" --target html || fail "build --target html"

@@ -1,0 +1,12 @@
+# The start of a script test that counts its failures and goes on after one;
+# sourced with the script's arguments (the tool, then the source tree).
+#   selfshow, source_dir   the tool to test and the project's tree
+#   work                   a folder of the script's own, removed when it ends
+#   fail MESSAGE           reports a failure and counts it in failures
+set -u
+selfshow=$1
+source_dir=${2:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
