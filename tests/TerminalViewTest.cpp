@@ -238,10 +238,21 @@ TEST(TerminalBytes, AStatusLineChangeSendsItsChangedCellsAndLittleElse) {
 
 struct Ending {
     const char* Name;
-    int Signal;         // 0: a key
-    const char* Key;    // what the reader types
-    int Status;         // the exit status after a key
-    bool KeepScreen;
+    int Signal;              // 0: a key
+    const char* Key = "";    // what the reader types
+    int Status = 0;          // the exit status after a key
+    bool KeepScreen = false;
+};
+
+const Ending Endings[] = {
+    {"Esc", 0, "\x1b"}, {"CtrlC", 0, "\x03", 130},
+    {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}, {"SIGSEGV", SIGSEGV},
+    {"EscKeepingTheScreen", 0, "\x1b", 0, true}, {"CtrlCKeepingTheScreen", 0, "\x03", 130, true},
+    {"SIGTERMKeepingTheScreen", SIGTERM, "", 0, true},
+    {"SIGQUIT", SIGQUIT}, {"SIGUSR1", SIGUSR1}, {"SIGUSR2", SIGUSR2}, {"SIGALRM", SIGALRM}, {"SIGXCPU", SIGXCPU},
+    {"SIGSYS", SIGSYS}, {"SIGVTALRM", SIGVTALRM}, {"SIGPROF", SIGPROF}, {"SIGIO", SIGIO}, {"SIGPWR", SIGPWR},
+    {"SIGRTMIN", SIGRTMIN}, {"SIGRTMAX", SIGRTMAX},
+    {"SIGUSR1KeepingTheScreen", SIGUSR1, "", 0, true},
 };
 
 class TerminalRestore : public ::testing::TestWithParam<Ending> {};
@@ -287,28 +298,7 @@ TEST_P(TerminalRestore, TerminalComesBackAsItWas) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, TerminalRestore,
-                         ::testing::Values(Ending{"Esc", 0, "\x1b", 0, false}, Ending{"CtrlC", 0, "\x03", 130, false},
-                                           Ending{"SIGTERM", SIGTERM, "", 0, false},
-                                           Ending{"SIGHUP", SIGHUP, "", 0, false},
-                                           Ending{"SIGINT", SIGINT, "", 0, false},
-                                           Ending{"SIGSEGV", SIGSEGV, "", 0, false},
-                                           Ending{"EscKeepingTheScreen", 0, "\x1b", 0, true},
-                                           Ending{"CtrlCKeepingTheScreen", 0, "\x03", 130, true},
-                                           Ending{"SIGTERMKeepingTheScreen", SIGTERM, "", 0, true},
-                                           Ending{"SIGQUIT", SIGQUIT, "", 0, false},
-                                           Ending{"SIGUSR1", SIGUSR1, "", 0, false},
-                                           Ending{"SIGUSR2", SIGUSR2, "", 0, false},
-                                           Ending{"SIGALRM", SIGALRM, "", 0, false},
-                                           Ending{"SIGXCPU", SIGXCPU, "", 0, false},
-                                           Ending{"SIGSYS", SIGSYS, "", 0, false},
-                                           Ending{"SIGVTALRM", SIGVTALRM, "", 0, false},
-                                           Ending{"SIGPROF", SIGPROF, "", 0, false},
-                                           Ending{"SIGIO", SIGIO, "", 0, false},
-                                           Ending{"SIGPWR", SIGPWR, "", 0, false},
-                                           Ending{"SIGRTMIN", SIGRTMIN, "", 0, false},
-                                           Ending{"SIGRTMAX", SIGRTMAX, "", 0, false},
-                                           Ending{"SIGUSR1KeepingTheScreen", SIGUSR1, "", 0, true}),
+INSTANTIATE_TEST_SUITE_P(Endings, TerminalRestore, ::testing::ValuesIn(Endings),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // A pipe whose reader is gone is a failed write, not the end of the viewer.
