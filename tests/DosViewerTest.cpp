@@ -99,15 +99,24 @@ struct ModelRun {
     Viewer View{};
 };
 
-// The model's run of the same file, as `selfshow simulate FILE --mode N` does it.
-std::unique_ptr<ModelRun> RunOnModel(const fs::path& file, const std::vector<ScriptKey>& keys, uint8_t mode) {
+// The model's run of the same file, as `selfshow simulate FILE --mode N` does it; how it ended in end.
+std::unique_ptr<ModelRun> ModelRunOf(const fs::path& file, const std::vector<ScriptKey>& keys, uint8_t mode,
+                                     RunEnd& end) {
     auto run = std::make_unique<ModelRun>();
     std::string error;
     EXPECT_TRUE(LoadDocument(file.string(), BuildSettings{}, run->Document, error)) << error;
     run->Pc.Keys = keys;
     run->Pc.VideoMode = mode;
     InitViewer(run->View, run->Pc, run->Document.Doc, run->Document.Settings);
-    EXPECT_EQ(run->Pc.Run(run->View), RunEnd::Exit) << "the key script must end the viewer";
+    end = run->Pc.Run(run->View);
+    return run;
+}
+
+// The same for a key script that must end the viewer.
+std::unique_ptr<ModelRun> RunOnModel(const fs::path& file, const std::vector<ScriptKey>& keys, uint8_t mode) {
+    RunEnd end{};
+    auto run = ModelRunOf(file, keys, mode, end);
+    EXPECT_EQ(end, RunEnd::Exit) << "the key script must end the viewer";
     return run;
 }
 
@@ -402,12 +411,11 @@ TEST(DosDifferential, RandomDocumentsAndKeysEqualTheModel) {
         WriteBytes(path, file);
         for (int attempt = 0; attempt < 20 && !c.Model; ++attempt) {
             c.Keys = RandomKeys(random);
-            auto run = std::make_unique<ModelRun>();
-            EXPECT_TRUE(LoadDocument(path.string(), BuildSettings{}, run->Document, error)) << error;
-            EXPECT_TRUE(ParseKeyScript(c.Keys, run->Pc.Keys, error)) << error;
-            run->Pc.VideoMode = c.Hercules ? 7 : 3;
-            InitViewer(run->View, run->Pc, run->Document.Doc, run->Document.Settings);
-            if (run->Pc.Run(run->View) == RunEnd::Exit) c.Model = std::move(run);
+            std::vector<ScriptKey> keys;
+            EXPECT_TRUE(ParseKeyScript(c.Keys, keys, error)) << error;
+            RunEnd end{};
+            auto run = ModelRunOf(path, keys, c.Hercules ? 7 : 3, end);
+            if (end == RunEnd::Exit) c.Model = std::move(run);
         }
         if (!c.Model) {
             fs::remove(path);
