@@ -365,10 +365,10 @@ const SmallCase SmallCases[] = {
 
 TEST(TerminalSize, TooSmallAtStartSaysSoAndTheReaderCanLeave) {
     const ScratchFolder folder;
+    const std::string document = folder.Write("small.txt", NumberedLines(5));
     for (const SmallCase& c : SmallCases) {
         const std::string size = std::to_string(c.Columns) + " x " + std::to_string(c.Rows);
-        PtyTerminal terminal({SELFSHOW_BINARY, "view", folder.Write("small.txt", NumberedLines(5))}, TerminalLook{},
-                             c.Rows, c.Columns);
+        PtyTerminal terminal({SELFSHOW_BINARY, "view", document}, TerminalLook{}, c.Rows, c.Columns);
         ASSERT_TRUE(terminal.SettleUntil("this one is " + size + ".")) << size << ": " << terminal.Output();
         EXPECT_NE(terminal.Output().find("at least 80 x 25"), std::string::npos) << size;
         EXPECT_TRUE(terminal.Running()) << size << ": it waits";
@@ -439,10 +439,10 @@ TEST(TerminalSize, ALargerTerminalShowsTheScreenTopLeftAndTheRestInItsOwnColours
     const std::vector<Step> steps = {{"\x1b[B", "Down"}, {"\x1b[6~", "PgDn"}, {"\x1b[A", "Up"}, {"s", "\"s\""},
                                      {"\x1b[B", "Down"}};
     const ScratchFolder folder;
+    const std::string document = folder.Write("large.txt", source);
     for (const LargerCase size : {LargerCase{40, 120}, LargerCase{25, 100}, LargerCase{40, 80}}) {
         const std::string name = std::to_string(size.Columns) + " x " + std::to_string(size.Rows);
-        PtyTerminal terminal({SELFSHOW_BINARY, "view", folder.Write("large.txt", source)}, TerminalLook{},
-                             size.Rows, size.Columns);
+        PtyTerminal terminal({SELFSHOW_BINARY, "view", document}, TerminalLook{}, size.Rows, size.Columns);
         ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
         EXPECT_EQ(OutsideCellsInDefaultColours(terminal, size.Rows, size.Columns), "") << name << " at start";
         for (size_t i = 0; i < steps.size(); ++i) {
