@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cctype>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
