@@ -28,7 +28,7 @@ struct DosLayout {
 
 // The fixed layout: TextAttribute 100Dh, StatusLine 100Eh, HeaderLine 1095h,
 // the header fields 11D7h, the text at 1768h.
-constexpr DosLayout FixedDosLayout{0x1768, 0x100D, 0x100E, 0x1095, 0x11D7};
+constexpr DosLayout FixedDosLayout{DefaultTextStart, 0x100D, 0x100E, 0x1095, 0x11D7};
 
 // The layout an image declares in its record, if it holds one.
 bool RecordedLayout(const uint8_t* segment, dos::LayoutRecord& record, DosLayout& layout);
