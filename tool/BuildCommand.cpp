@@ -281,6 +281,7 @@ int BuildCommand(const Arguments& args) {
     const std::string pagePath = o.Kind == Target::Html && named ? o.Output : base + ".html";
     const bool dos = WritesDos(o.Kind), native = WritesNative(o.Kind), page = WritesPage(o.Kind);
     // Every target is checked before any is written: nothing half-done.
+    if (page && *WebPageUnavailable()) return Fail(WebPageUnavailable());
     if ((dos && !CheckOutputTarget(dosPath, error)) || (native && !CheckOutputTarget(nativePath, error)) ||
         (page && !CheckOutputTarget(pagePath, error)))
         return Fail(error);

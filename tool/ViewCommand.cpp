@@ -45,6 +45,7 @@ int Show(const LoadedDocument& loaded, terminal::TerminalOptions options, const 
 
 // The page in a new file of the temporary folder, left for the browser.
 int ShowInBrowser(const LoadedDocument& loaded) {
+    if (*WebPageUnavailable()) return Fail(WebPageUnavailable());
     const char* folder = std::getenv("TMPDIR");
     std::string path = std::string(folder && *folder ? folder : "/tmp") + "/selfshow-XXXXXX.html";
     const int fd = mkstemps(path.data(), 5);

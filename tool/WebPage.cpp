@@ -127,6 +127,12 @@ std::string Block(const char* id, const std::string& text) {
 
 }  // namespace
 
+const char* WebPageUnavailable() {
+    return WebViewerWasmSize ? ""
+                             : "this selfshow was built without the page's viewer (install clang, lld-14, binaryen "
+                               "and python3, then build again)";
+}
+
 std::string WebPage(const LoadedDocument& document) {
     std::vector<uint8_t> payload(terminal::PayloadSize(document.Doc));
     terminal::WritePayload(document.Doc, document.Settings, payload.data());

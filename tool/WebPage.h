@@ -14,7 +14,10 @@ namespace selfshow {
 extern const char WebPageBeforeTitle[];
 extern const char WebPageBeforeData[];
 extern const char WebPageAfterData[];
-extern const size_t WebViewerWasmSize;
+extern const size_t WebViewerWasmSize;  // 0: this build carries no page viewer
+
+// Why this selfshow cannot make a page; empty when it can.
+const char* WebPageUnavailable();
 
 // How a page begins, and the data block that holds the document's payload
 // in Base64 up to BlockEnd.
