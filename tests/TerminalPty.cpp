@@ -20,6 +20,7 @@ PtyTerminal::PtyTerminal(const std::vector<std::string>& argv, const TerminalLoo
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(columns);
     if (openpty(&Master, &Slave, nullptr, nullptr, &size) != 0) return;
+    tcgetattr(Slave, &Start);  // before the fork: the program may change the modes at once
     Controlling = look.ControllingTerminal;
     Vt = vterm_new(rows, columns);
     vterm_set_utf8(Vt, 1);

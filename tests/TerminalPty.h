@@ -48,6 +48,8 @@ public:
 
     pid_t Pid() const { return Child; }
     struct termios SlaveTermios() const;
+    // The terminal's modes as they were before the program started.
+    const struct termios& StartTermios() const { return Start; }
     const std::string& Output() const { return Bytes; }
     size_t BytesSince(size_t mark) const { return Bytes.size() - mark; }
 
@@ -62,6 +64,7 @@ private:
 
     int Master = -1;
     int Slave = -1;
+    struct termios Start {};
     pid_t Child = -1;
     int Status = 0;
     bool Ended = false;

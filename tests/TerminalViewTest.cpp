@@ -286,6 +286,12 @@ TEST_P(TerminalRestore, TerminalComesBackAsItWas) {
     EXPECT_NE(after.c_lflag & ICANON, 0u) << "the terminal's own mode again";
     EXPECT_NE(after.c_lflag & ECHO, 0u);
     EXPECT_NE(after.c_oflag & OPOST, 0u);
+    // And every other mode bit as it was before the viewer started.
+    const struct termios& start = terminal.StartTermios();
+    EXPECT_EQ(after.c_lflag, start.c_lflag);
+    EXPECT_EQ(after.c_iflag, start.c_iflag);
+    EXPECT_EQ(after.c_oflag, start.c_oflag);
+    EXPECT_EQ(after.c_cflag, start.c_cflag);
     EXPECT_NE(terminal.Output().find("\x1b[0m", mark), std::string::npos) << "colours reset";
     if (ending.KeepScreen) {
         EXPECT_EQ(terminal.Cursor().row, 24) << "the shell continues on the last row";
