@@ -1,0 +1,65 @@
+// Files and the printer on Windows: real files through the Win32 file API,
+// and the printers' DOS names as the devices Windows has of them.
+#include "backends/windows/WindowsPc.h"
+
+#include "backends/windows/Win32.h"
+#include "platform/DeviceNames.h"
+
+namespace selfshow::windows {
+
+namespace {
+
+// A DOS name as a Win32 path.
+void WideName(const uint8_t* name, wchar_t (&out)[MAX_PATH]) {
+    size_t i = 0;
+    for (; name[i] && i + 1 < MAX_PATH; ++i) out[i] = WideFromCp437(name[i]);
+    out[i] = 0;
+}
+
+}  // namespace
+
+bool WindowsPc::OpenPath(const uint8_t* name, bool create, uint16_t& handle) {
+    if (!*name) return false;
+    size_t slot = 0;
+    while (slot < FileSlots && Files[slot]) ++slot;
+    if (slot == FileSlots) return false;  // DOS's "too many open files"
+    wchar_t path[MAX_PATH];
+    WideName(name, path);
+    // Windows has devices of the printers' DOS names; a device exists already: it is opened, never created.
+    const DWORD disposition = create && !IsPrinterName(name) ? CREATE_ALWAYS : OPEN_EXISTING;
+    HANDLE file = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE && IsPrinterName(name))
+        file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    Files[slot] = file;
+    handle = static_cast<uint16_t>(FirstFileHandle + slot);
+    return true;
+}
+
+bool WindowsPc::CreateFile(const uint8_t* name, uint16_t& handle) { return OpenPath(name, true, handle); }
+
+bool WindowsPc::OpenFile(const uint8_t* name, uint16_t& handle) { return OpenPath(name, false, handle); }
+
+bool WindowsPc::WriteFile(uint16_t handle, const uint8_t* data, uint16_t count, uint16_t& written) {
+    written = 0;
+    const size_t slot = handle - size_t{FirstFileHandle};
+    if (handle < FirstFileHandle || slot >= FileSlots || !Files[slot]) return false;
+    if (count == 0) {  // as on DOS: a write of nothing cuts the file here
+        return SetEndOfFile(Files[slot]) || GetFileType(Files[slot]) != FILE_TYPE_DISK;  // a device has no end
+    }
+    DWORD done = 0;
+    const bool ok = ::WriteFile(Files[slot], data, count, &done, nullptr);
+    written = static_cast<uint16_t>(done);
+    return ok && done == count;
+}
+
+bool WindowsPc::CloseFile(uint16_t handle) {
+    const size_t slot = handle - size_t{FirstFileHandle};
+    if (handle < FirstFileHandle || slot >= FileSlots || !Files[slot]) return false;
+    const bool closed = CloseHandle(Files[slot]);
+    Files[slot] = nullptr;
+    return closed;
+}
+
+}  // namespace selfshow::windows

@@ -1,0 +1,121 @@
+// The video services on the Windows console: the cells change in memory and
+// only the rectangle that changed goes to the console whenever the viewer waits.
+#include "backends/windows/WindowsPc.h"
+
+#include "backends/windows/ChangedCells.h"
+#include "backends/windows/Win32.h"
+
+namespace selfshow::windows {
+
+namespace {
+
+constexpr uint16_t ColourSegment = 0xB800;
+constexpr uint8_t ColourMode80 = 3, ColourMode40 = 1;
+
+}  // namespace
+
+uint8_t WindowsPc::GetVideoMode() {
+    if (!TakenOver && !TakeOver()) return ColourMode40;  // the viewer refuses it, as a PC in a 40-column mode
+    return ColourMode80;
+}
+
+// Sends the rectangle of cells that differ from what the console shows, then the cursor.
+void WindowsPc::Repaint() {
+    if (!TakenOver || Passthrough) return;
+    WaitWhileTooSmall();
+    const CellRectangle changed = ChangedRectangle(Screen.Cells, Shown, ShownValid);
+    if (!changed.Empty) {
+        static CHAR_INFO cells[ScreenCells];
+        const int top = changed.Top, left = changed.Left, bottom = changed.Bottom, right = changed.Right;
+        const int width = right - left + 1, height = bottom - top + 1;
+        for (int row = 0; row < height; ++row)
+            for (int column = 0; column < width; ++column) {
+                const uint16_t at = static_cast<uint16_t>((top + row) * ScreenColumns + left + column);
+                CHAR_INFO& out = cells[row * width + column];
+                out.Char.UnicodeChar = static_cast<WCHAR>(Cp437Glyphs[Screen.Cells[at].Char]);
+                out.Attributes = Screen.Cells[at].Attr;  // the PC's colour bits are the console's
+                Shown[at] = Screen.Cells[at];
+            }
+        SMALL_RECT region{static_cast<SHORT>(OriginColumn + left), static_cast<SHORT>(OriginRow + top),
+                          static_cast<SHORT>(OriginColumn + right), static_cast<SHORT>(OriginRow + bottom)};
+        WriteConsoleOutputW(Output, cells, COORD{static_cast<SHORT>(width), static_cast<SHORT>(height)}, COORD{0, 0},
+                            &region);
+        ShownValid = true;
+    }
+    const uint16_t cursor = Screen.CursorCell < ScreenCells ? Screen.CursorCell : ScreenCells - 1;
+    if (cursor != ShownCursor) {
+        ShownCursor = cursor;
+        SetConsoleCursorPosition(Output, COORD{static_cast<SHORT>(OriginColumn + cursor % ScreenColumns),
+                                               static_cast<SHORT>(OriginRow + cursor / ScreenColumns)});
+    }
+}
+
+// A video request after a command's output: the cells own the console again.
+void WindowsPc::ScreenChanged() {
+    if (!Passthrough) return;
+    Passthrough = false;
+    FindOrigin();
+    ClearWindow();
+    ShownValid = false;
+    ShownCursor = 0xFFFF;
+}
+
+void WindowsPc::SetCursor(uint8_t row, uint8_t column) { Screen.SetCursor(row, column); }
+
+CursorPosition WindowsPc::ReadCursor() { return Screen.Cursor(); }
+
+void WindowsPc::WriteCharAttr(uint8_t ch, uint8_t attr, uint16_t count) {
+    ScreenChanged();
+    Screen.WriteCharAttr(ch, attr, count);
+}
+
+void WindowsPc::Teletype(uint8_t ch) {
+    ScreenChanged();
+    if (ch == '\a') WriteText(u"\a", 1);  // the console sounds it
+    Screen.Teletype(ch);
+}
+
+void WindowsPc::ScrollUp(uint8_t lines, Window window, uint8_t fill) {
+    ScreenChanged();
+    Screen.MoveRows(window, lines, fill);
+}
+
+void WindowsPc::ScrollDown(uint8_t lines, Window window, uint8_t fill) {
+    ScreenChanged();
+    Screen.MoveRows(window, -int{lines}, fill);
+}
+
+void WindowsPc::DisplayString(const uint8_t* text) {
+    const uint8_t* end = text;
+    while (*end != '$') ++end;
+    if (!TakenOver || Passthrough) {
+        // Not our cells (yet): the text goes to the console as it is.
+        char16_t out[256];
+        size_t length = 0;
+        for (const uint8_t* p = text; p < end; ++p) {
+            out[length++] = *p < 0x20 ? char16_t{*p} : Cp437Glyphs[*p];
+            if (length == 256 || p + 1 == end) {
+                WriteText(out, length);
+                length = 0;
+            }
+        }
+        if (!TakenOver) return;
+    }
+    for (const uint8_t* p = text; p < end; ++p) {
+        if (*p == '\a' && !Passthrough) WriteText(u"\a", 1);
+        Screen.Teletype(*p);
+    }
+}
+
+uint8_t WindowsPc::ReadPort(uint16_t) {
+    CrtPhase ^= 1;  // the display alternates between drawing and retrace
+    return CrtPhase;
+}
+
+void WindowsPc::StoreVideoWord(uint16_t segment, uint16_t offset, uint16_t word) {
+    if (segment != ColourSegment) return;  // memory no display shows
+    ScreenChanged();
+    Screen.StoreWord(offset, word);
+}
+
+}  // namespace selfshow::windows
