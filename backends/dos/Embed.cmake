@@ -2,33 +2,46 @@
 # position (read from the layout record, ImageLayout.h) that the hosted
 # builder uses too, and the extents of the viewer's code from nasm's symbol
 # map, for the 8086 checks. The header is rewritten only when it changes.
-file(READ ${IMAGE} hex HEX)
-string(LENGTH "${hex}" digits)
-math(EXPR size "${digits} / 2")
-# Layout record at 102h: signature, then TextStart as a little-endian word.
-string(SUBSTRING "${hex}" 4 8 signature)
-if(NOT signature STREQUAL "53735631")
-  message(FATAL_ERROR "${IMAGE}: no layout record at 102h")
-endif()
-string(SUBSTRING "${hex}" 12 2 low)
-string(SUBSTRING "${hex}" 14 2 high)
-
-# A symbol's value from the map: "   VALUE   VALUE  NAME" lines.
-function(map_symbol name out)
-  file(STRINGS ${MAP} line REGEX "[ \t]${name}$")
-  if(NOT line)
-    message(FATAL_ERROR "${MAP}: no symbol ${name}")
+# Without IMAGE (no nasm) the image is empty and every position 0: the tool
+# then refuses to build DOS files.
+if(IMAGE)
+  file(READ ${IMAGE} hex HEX)
+  string(LENGTH "${hex}" digits)
+  math(EXPR size "${digits} / 2")
+  # Layout record at 102h: signature, then TextStart as a little-endian word.
+  string(SUBSTRING "${hex}" 4 8 signature)
+  if(NOT signature STREQUAL "53735631")
+    message(FATAL_ERROR "${IMAGE}: no layout record at 102h")
   endif()
-  string(REGEX MATCH "^[ \t]*([0-9A-Fa-f]+)" _ "${line}")
-  set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
-endfunction()
-map_symbol(Start entry_code)
-map_symbol(NoticeStart entry_end)
-map_symbol(CodeStart code_start)
-map_symbol(CodeEnd code_end)
+  string(SUBSTRING "${hex}" 12 2 low)
+  string(SUBSTRING "${hex}" 14 2 high)
+
+  # A symbol's value from the map: "   VALUE   VALUE  NAME" lines.
+  function(map_symbol name out)
+    file(STRINGS ${MAP} line REGEX "[ \t]${name}$")
+    if(NOT line)
+      message(FATAL_ERROR "${MAP}: no symbol ${name}")
+    endif()
+    string(REGEX MATCH "^[ \t]*([0-9A-Fa-f]+)" _ "${line}")
+    set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  endfunction()
+  map_symbol(Start entry_code)
+  map_symbol(NoticeStart entry_end)
+  map_symbol(CodeStart code_start)
+  map_symbol(CodeEnd code_end)
+else()
+  set(hex "")
+  set(size 0)
+  foreach(var low high entry_code entry_end code_start code_end)
+    set(${var} 0)
+  endforeach()
+endif()
 
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 string(REGEX REPLACE "((0x..,){16})" "\\1\n" bytes "${bytes}")
+if(size EQUAL 0)
+  set(bytes "0")  # an array is never empty
+endif()
 file(WRITE ${OUT_CPP}.tmp
   "// Generated from VIEWER.BIN by backends/dos/Embed.cmake.\n"
   "#include \"backends/dos/ViewerLayout.h\"\n\n"

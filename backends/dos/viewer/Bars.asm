@@ -1,8 +1,11 @@
-; viewer/Bars.cpp: the title bar (row 0) and the status line (row 24).
+; bars/Bars.cpp: the title bar (row 0), the status line (row 24) and the
+; text area between them.
 
 BarAttribute    equ     70h     ; black on light grey
 RowDigitsEnd    equ     70      ; cells 67-70
 ColDigitsEnd    equ     78      ; cells 76-78
+TextAreaTopLeft         equ 0100h       ; Window{1, 0, 23, 79}
+TextAreaBottomRight     equ 174Fh
 
         section code
 Code.Bars:
@@ -69,3 +72,13 @@ StoreDigits:
         dec     di
         loop    .digit
         ret
+
+; ClearTextArea: clears rows 1-23 in TextAttribute and draws the title bar.
+; Changes AX, BX, CX, DX.
+ClearTextArea:
+        mov     al, 0
+        mov     bh, [TextAttribute]
+        mov     cx, TextAreaTopLeft
+        mov     dx, TextAreaBottomRight
+        call    ScrollDown
+        jmp     DrawHeader

@@ -1,8 +1,6 @@
 ; viewer/Cycle.cpp: start-up, the redraw cycle, key reading and dispatch,
 ; and the orderly end.
 
-TextAreaTopLeft         equ 0100h       ; Window{1, 0, 23, 79}
-TextAreaBottomRight     equ 174Fh
 ExitStatusAttribute     equ 17h
 MonochromeSegment       equ 0B000h
 ColourSegment           equ 0B800h
@@ -254,16 +252,6 @@ Quit:
         call    VideoSetCursor
         jmp     EndProgram
 
-; ClearTextArea: clears rows 1-23 in TextAttribute and draws the title bar.
-; Changes AX, BX, CX, DX.
-ClearTextArea:
-        mov     al, 0
-        mov     bh, [TextAttribute]
-        mov     cx, TextAreaTopLeft
-        mov     dx, TextAreaBottomRight
-        call    ScrollDown
-        jmp     DrawHeader
-
 ; DrawPage: the lines from TopLine on, rows 1-23. Gives AL Proceed, or the
 ; re-entry point a command abandoned the pass for. Changes every register.
 DrawPage:
@@ -285,12 +273,6 @@ DrawPage:
 .proceed:
         mov     al, ReEntry.Proceed
 .r:     ret
-
-; MovingCommandsHeld: ZF set while the redraw cycle holds the commands that
-; move the view or jump, to end a run of passes that never comes back to a key.
-MovingCommandsHeld:
-        cmp     word [PassesSinceKey], PassesHeld
-        ret
 
 ; StartKeylessRun: the reader has just been asked for a key; the passes
 ; that follow start a new run. Changes nothing but flags.
@@ -386,13 +368,3 @@ AnchorsAtMost:
 .done:  mov     ax, bx
         pop     cx
         ret
-
-; IsRealLine: AX line. CF set when it is one of lines 0 to LineCount - 2.
-IsRealLine:
-        test    ax, ax                  ; clears CF
-        js      .r
-        push    ax
-        inc     ax
-        cmp     ax, [LineCount]
-        pop     ax
-.r:     ret

@@ -1,6 +1,6 @@
-; The platform interface on the PC: a routine for each service the core's
-; Platform names (platform/Platform.h) that the viewer calls by name, over
-; the BIOS (int 10h, 16h, 1Ah) and DOS (int 21h). Video is page 0 only.
+; platform/Platform.h: the platform interface on the PC, a routine for each
+; service of the core's Platform that the viewer calls by name, over the
+; BIOS (int 10h, 16h, 1Ah) and DOS (int 21h). Video is page 0 only.
 
         section code
 Code.Services:

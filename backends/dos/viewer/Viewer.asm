@@ -1,7 +1,8 @@
 ; The DOS viewer: one memory image of the program's own segment from 100h,
-; for any PC from the 8088 on. It runs the same routines as the C++ core
-; (viewer/, render/, locate/, input/, actions/), under the same names, with
-; the same fields and re-entry points; each file here follows one core file.
+; for any PC from the 8088 on. It runs the same routines as the C++ core,
+; under the same names, with the same fields and re-entry points; each file
+; here follows one core file, named in its first line, and keeps its
+; routines.
 ;
 ; Image order: the entry code with the layout record the builder reads; the
 ; notice area, which once running holds the zero-initialised state and the
@@ -105,54 +106,20 @@ Start:
 ; The notice is there for a listing of the file; the viewer never reads it,
 ; so once running it keeps its state and its stack there.
 NoticeStart:
-        absolute NoticeStart
-ZeroStart:
-; ViewerState
-TopLine:                resw 1
-ColumnOffset:           resw 1
-DrawRow:                resw 1
-ScrollRequest:          resb 1
-QuitRequest:            resb 1
-HideText:               resb 1
-PendingLabel:           resb 1
-KeysRestricted:         resb 1
-DirectVideo:            resb 1
-AutoScrollDirection:    resb 1
-InsertMode:             resb 1
-VideoSegment:           resw 1
-CrtStatusPort:          resw 1
-DirectOffset:           resw 1
-SearchLength:           resw 1
-SearchField:            resb SearchCapacity + 1
-LineNumberField:        resb LineNumberCapacity + 1
-FileNameField:          resb FileNameCapacity + 1
-PassesSinceKey:         resw 1
-CommandRunSinceKey:     resb 1
-LongestKeylessRun:      resw 1
-; locals of routines that call others which change every register
-RedrawEndsScroll:       resb 1  ; RunViewer
-Period:                 resw 1  ; AutoScroll
-FieldCapacity:          resb 1  ; EditField
-EditIndex:              resb 1
-EditStart:              resw 1
-; RunCommand: the command tail, the EXEC parameter block, the saved stack
-Tail:                   resb 1 + 3 + 124 + 1
-ExecBlock:              resw 7
-SavedStackSegment:      resw 1
-SavedStackPointer:      resw 1
-ZeroEnd:
-        section entry
-NoticeSize      equ     (ZeroEnd - NoticeStart + StackSize) > NoticeRoom ? (ZeroEnd - NoticeStart + StackSize) : NoticeRoom
-        times   NoticeSize db 0
-StackTop:
-
         section code follows=entry align=1
 CodeStart:
         section data follows=code align=1
 DataStart:
 
+%include "ViewerState.asm"
+        section entry
+NoticeSize      equ     (ZeroEnd - NoticeStart + StackSize) > NoticeRoom ? (ZeroEnd - NoticeStart + StackSize) : NoticeRoom
+        times   NoticeSize db 0
+StackTop:
+
 %include "Services.asm"
 %include "VideoCall.asm"
+%include "DocumentImage.asm"
 %include "Cycle.asm"
 %include "Bars.asm"
 %include "Viewport.asm"
@@ -160,6 +127,7 @@ DataStart:
 %include "DrawLine.asm"
 %include "Commands.asm"
 %include "Passes.asm"
+%include "Prompt.asm"
 %include "Labels.asm"
 %include "Search.asm"
 %include "GotoLine.asm"
