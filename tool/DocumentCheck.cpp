@@ -50,7 +50,8 @@ CheckedDocument CheckDocument(const std::vector<uint8_t>& bytes, const BuildSett
 }
 
 void CheckFitsDos(CheckedDocument& checked) {
-    if (!checked.Made) return;
+    // Without a DOS viewer the fit cannot be judged; building a DOS file says why.
+    if (!checked.Made || !HasDosViewer()) return;
     std::vector<uint8_t> file;
     std::string error;
     if (!BuildDosExecutable(checked.Loaded, {}, file, error)) AddError(checked, 1, 1, "for the DOS viewer: " + error);

@@ -79,7 +79,7 @@ void WriteMzHeader(size_t imageSize, uint8_t (&header)[MzHeaderSize]) {
 
 bool BuildDosExecutable(const LoadedDocument& document, const std::vector<std::vector<uint8_t>>& documentNotice,
                         std::vector<uint8_t>& file, std::string& error) {
-    if (DosViewerImageSize == 0) {
+    if (!HasDosViewer()) {
         error = "this selfshow was built without the DOS viewer (install nasm, then build again)";
         return false;
     }

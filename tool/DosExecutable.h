@@ -38,8 +38,11 @@ bool RecordedLayout(const uint8_t* segment, dos::LayoutRecord& record, DosLayout
 bool NoticeText(const std::vector<std::vector<uint8_t>>& documentNotice, size_t room, std::vector<uint8_t>& notice,
                 std::string& error);
 
+// Whether this tool carries the DOS viewer (a build without nasm has none).
+inline bool HasDosViewer() { return DosViewerImageSize != 0; }
+
 // The whole file for a document; false, with the figures, when the document
-// does not fit the viewer's segment.
+// does not fit the viewer's segment, or when the tool has no DOS viewer.
 bool BuildDosExecutable(const LoadedDocument& document, const std::vector<std::vector<uint8_t>>& documentNotice,
                         std::vector<uint8_t>& file, std::string& error);
 
