@@ -147,17 +147,35 @@ const WineCase WineCases[] = {
     {"TimedScrollToTheTop", &Long, "PgDn \"u\" Ins Ins Ins +80 Esc", nullptr},
 };
 
-// The file kinds wine64 runs: the x86-64 viewer alone, signed, or behind the DOS file.
-enum class Kind : uint8_t { Windows, SignedWindows, DosWindows };
+// The file kinds: the viewer alone for x86-64 and for i686 (which 32-bit
+// Windows runs too), signed, and behind the DOS file, with the i686 viewer as
+// --target dos+windows writes it and with the x86-64 one.
+enum class Kind : uint8_t { Windows, WindowsI686, SignedWindows, DosWindows, DosWindowsX86_64 };
 
 const char* KindName(Kind kind) {
-    return kind == Kind::Windows ? "Windows" : kind == Kind::SignedWindows ? "SignedWindows" : "DosWindows";
+    switch (kind) {
+    case Kind::Windows: return "Windows";
+    case Kind::WindowsI686: return "WindowsI686";
+    case Kind::SignedWindows: return "SignedWindows";
+    case Kind::DosWindows: return "DosWindows";
+    case Kind::DosWindowsX86_64: return "DosWindowsX86_64";
+    }
+    return "?";
+}
+
+WindowsCpu CpuOf(Kind kind) {
+    return kind == Kind::WindowsI686 || kind == Kind::DosWindows ? WindowsCpu::I686 : WindowsCpu::X86_64;
+}
+
+// Debian's wine64 runs no 32-bit program: the i686 viewer needs wine32 (wine32:i386).
+bool Wine32Installed() {
+    return fs::exists("/usr/lib/i386-linux-gnu/wine/i386-unix") || fs::exists("/usr/lib/wine/i386-unix");
 }
 
 void PrintTo(const WineCase& c, std::ostream* out) { *out << c.Name; }
 void PrintTo(Kind kind, std::ostream* out) { *out << KindName(kind); }
 
-// Writes VIEW.EXE for the case, with the x86-64 viewer (the one wine64 runs).
+// Writes VIEW.EXE for the case, of the kind given.
 LoadedDocument BuildView(const fs::path& dir, const WineCase& c, Kind kind, BuildSettings& settings) {
     std::string error;
     if (c.Title) {
@@ -168,12 +186,12 @@ LoadedDocument BuildView(const fs::path& dir, const WineCase& c, Kind kind, Buil
     EXPECT_TRUE(ImageFromSource(std::vector<uint8_t>(source.begin(), source.end()), settings, document, error))
         << error;
     std::vector<uint8_t> file, dos;
-    if (kind != Kind::DosWindows) {
-        EXPECT_TRUE(BuildWindowsExecutable(document, WindowsCpu::X86_64, file, error)) << error;
+    if (kind != Kind::DosWindows && kind != Kind::DosWindowsX86_64) {
+        EXPECT_TRUE(BuildWindowsExecutable(document, CpuOf(kind), file, error)) << error;
         if (kind == Kind::SignedWindows) file = testing::Signed(file);
     } else {
         EXPECT_TRUE(BuildDosExecutable(document, {}, dos, error)) << error;
-        EXPECT_TRUE(BuildDosWindowsExecutable(dos, WindowsCpu::X86_64, file, error)) << error;
+        EXPECT_TRUE(BuildDosWindowsExecutable(dos, CpuOf(kind), file, error)) << error;
     }
     WriteBytes(dir / "VIEW.EXE", file);
     return document;
@@ -183,6 +201,10 @@ class WineScreenTest : public ::testing::TestWithParam<std::tuple<WineCase, Kind
 
 TEST_P(WineScreenTest, CellsEqualTheModel) {
     const auto& [c, kind] = GetParam();
+    if (CpuOf(kind) == WindowsCpu::I686) {
+        ASSERT_TRUE(Wine32Installed()) << "wine32 is not installed (Debian package wine32:i386, which "
+                                          "scripts/install-deps test installs): the i686 viewer cannot run";
+    }
     CaseFolder folder(std::string(c.Name) + "-" + KindName(kind));
     BuildSettings settings;
     const LoadedDocument document = BuildView(folder.Dir, c, kind, settings);
@@ -205,7 +227,7 @@ TEST_P(WineScreenTest, CellsEqualTheModel) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, WineScreenTest,
                          ::testing::Combine(::testing::ValuesIn(WineCases),
-                                            ::testing::Values(Kind::Windows, Kind::DosWindows)),
+                                            ::testing::Values(Kind::Windows, Kind::WindowsI686, Kind::DosWindows)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).Name) + KindName(std::get<1>(info.param));
                          });
@@ -215,6 +237,12 @@ INSTANTIATE_TEST_SUITE_P(Screens, WineScreenTest,
 INSTANTIATE_TEST_SUITE_P(Signed, WineScreenTest,
                          ::testing::Combine(::testing::Values(WineCases[2], WineCases[3]),
                                             ::testing::Values(Kind::SignedWindows)),
+                         [](const auto& info) { return std::string(std::get<0>(info.param).Name); });
+
+// The x86-64 viewer behind the DOS file, as --cpu x86-64 writes it.
+INSTANTIATE_TEST_SUITE_P(DosWindowsX86_64, WineScreenTest,
+                         ::testing::Combine(::testing::Values(WineCases[0], WineCases[10]),
+                                            ::testing::Values(Kind::DosWindowsX86_64)),
                          [](const auto& info) { return std::string(std::get<0>(info.param).Name); });
 
 // Runs a file under wine without a console; its exit status, with stderr in err.
@@ -236,43 +264,36 @@ TEST(WineViewer, ASmallConsoleIsMadeEightyByTwentyFive) {
     ExpectSameScreen(RunUnderWine(folder.Dir, model->Pc.Keys, 20, 60), model->Pc);
 }
 
+// The payload reader and the console check of both viewers.
 TEST(WineViewer, ADamagedFileSaysSoAndShowsNothing) {
-    CaseFolder folder("damaged");
-    BuildSettings settings;
-    BuildView(folder.Dir, WineCases[0], Kind::Windows, settings);
-    std::vector<uint8_t> file = ReadBytes(folder.Dir / "VIEW.EXE");
-    file[file.size() - 100] ^= 0x20;  // a byte of the text
-    WriteBytes(folder.Dir / "VIEW.EXE", file);
-    std::string err;
-    EXPECT_EQ(RunWithoutConsole(folder.Dir, "VIEW.EXE", err), 1);
-    EXPECT_NE(err.find("this file is damaged: the document's checksum does not match its bytes"), std::string::npos)
-        << err;
+    ASSERT_TRUE(Wine32Installed()) << "wine32 is not installed (Debian package wine32:i386)";
+    for (const Kind kind : {Kind::Windows, Kind::WindowsI686}) {
+        SCOPED_TRACE(KindName(kind));
+        CaseFolder folder("damaged");
+        BuildSettings settings;
+        BuildView(folder.Dir, WineCases[0], kind, settings);
+        std::vector<uint8_t> file = ReadBytes(folder.Dir / "VIEW.EXE");
+        file[file.size() - 100] ^= 0x20;  // a byte of the text
+        WriteBytes(folder.Dir / "VIEW.EXE", file);
+        std::string err;
+        EXPECT_EQ(RunWithoutConsole(folder.Dir, "VIEW.EXE", err), 1);
+        EXPECT_NE(err.find("this file is damaged: the document's checksum does not match its bytes"),
+                  std::string::npos)
+            << err;
+    }
 }
 
 TEST(WineViewer, WithoutAConsoleItSaysWhatItNeeds) {
-    CaseFolder folder("noconsole");
-    BuildSettings settings;
-    BuildView(folder.Dir, WineCases[0], Kind::Windows, settings);
-    std::string err;
-    EXPECT_EQ(RunWithoutConsole(folder.Dir, "VIEW.EXE", err), 2);
-    EXPECT_NE(err.find("standard input and output must be a console"), std::string::npos) << err;
-}
-
-// Debian's wine64 runs no 32-bit program; where wine32 is installed, the i686 viewer runs a case too.
-TEST(WineViewer, TheI686ViewerRunsWhereWineCan) {
-    if (!fs::exists("/usr/lib/wine/i386-unix") && !fs::exists("/usr/lib/i386-linux-gnu/wine/i386-unix"))
-        GTEST_SKIP() << "wine32 is not installed: the i686 viewer is only linked and its PE checked";
-    CaseFolder folder("i686");
-    const WineCase& c = WineCases[3];
-    LoadedDocument document;
-    std::string error;
-    const std::string source = *c.Source;
-    ASSERT_TRUE(ImageFromSource(std::vector<uint8_t>(source.begin(), source.end()), BuildSettings{}, document, error));
-    std::vector<uint8_t> file;
-    ASSERT_TRUE(BuildWindowsExecutable(document, WindowsCpu::I686, file, error)) << error;
-    WriteBytes(folder.Dir / "VIEW.EXE", file);
-    const auto model = testing::Simulate(source, c.Keys);
-    ExpectSameScreen(RunUnderWine(folder.Dir, model->Pc.Keys), model->Pc);
+    ASSERT_TRUE(Wine32Installed()) << "wine32 is not installed (Debian package wine32:i386)";
+    for (const Kind kind : {Kind::Windows, Kind::WindowsI686}) {
+        SCOPED_TRACE(KindName(kind));
+        CaseFolder folder("noconsole");
+        BuildSettings settings;
+        BuildView(folder.Dir, WineCases[0], kind, settings);
+        std::string err;
+        EXPECT_EQ(RunWithoutConsole(folder.Dir, "VIEW.EXE", err), 2);
+        EXPECT_NE(err.find("standard input and output must be a console"), std::string::npos) << err;
+    }
 }
 
 }  // namespace
