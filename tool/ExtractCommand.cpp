@@ -7,6 +7,7 @@
 #include "tool/CommandLine.h"
 #include "tool/Commands.h"
 #include "tool/DocumentFile.h"
+#include "tool/Encoding.h"
 
 namespace selfshow {
 
@@ -15,16 +16,39 @@ namespace {
 constexpr const char* Usage =
     "usage: selfshow extract DOC [--plain] [--encoding utf-8|cp437] [--tabs N|keep]\n"
     "Writes the document's text to standard output.\n"
-    "  (default)  the text as stored in the image: code page 437, CR LF line ends,\n"
-    "             codes included\n"
+    "  (default)  the text as stored in the image, codes included: in code page 437\n"
+    "             with CR LF line ends, or with --encoding utf-8 in UTF-8 with LF line\n"
+    "             ends, a source text that builds the same document again\n"
     "  --plain    the text with every code taken out (colours, anchors, commands\n"
-    "             and their arguments), in UTF-8 with LF line ends\n";
+    "             and their arguments): in UTF-8 with LF line ends, or with\n"
+    "             --encoding cp437 in code page 437 with CR LF line ends\n"
+    "  --encoding E  the encoding written, utf-8 or cp437 (a source text given as DOC\n"
+    "             is read as UTF-8)\n"
+    "  --tabs N|keep  how tabs of a source text given as DOC are read (8, or kept)\n"
+    "The title bar, key summary and colour are settings of a build, not of the text:\n"
+    "extract takes no --title, --status or --colour.\n";
+
+// The settings that change what a build shows but not its text.
+bool IsBuildOnlyOption(const std::string& name) { return IsOneOf(name, {"--title", "--status", "--colour"}); }
 
 // The stored bytes are code page 437 with the document's codes: on a terminal
 // they would show as garbage, and a control byte among them would act on it.
 constexpr const char* TerminalRefusal =
-    "standard output is a terminal, and the text as stored is code page 437 bytes that a terminal\n"
-    "would act on; use --plain to read it here, or redirect the output to a file";
+    "standard output is a terminal, and code page 437 bytes are what a terminal would act on;\n"
+    "use --plain or --encoding utf-8 to read the text here, or redirect the output to a file";
+
+void PutByte(void* to, uint8_t b) { static_cast<std::string*>(to)->push_back(static_cast<char>(b)); }
+
+// Code page 437 text as UTF-8 glyphs, each CR LF an LF: what a source text holds.
+std::string StoredAsUtf8(const std::vector<uint8_t>& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        if (text[i] == '\n') out += '\n';
+        else out += Cp437ToUtf8(&text[i], 1);
+    }
+    return out;
+}
 
 int Fail(const std::string& message) {
     std::cerr << "selfshow extract: " << message << "\n";
@@ -37,30 +61,34 @@ int ExtractCommand(const Arguments& args) {
     bool plain = false;
     BuildSettings settings;
     CommandSyntax syntax;
-    syntax.TakesValue = [](const std::string& name) { return IsDocumentOption(name); };
+    syntax.TakesValue = [](const std::string& name) { return IsDocumentOption(name) && !IsBuildOnlyOption(name); };
     syntax.IsFlag = [](const std::string& name) { return name == "--plain"; };
+    // --encoding names what is written, not how a source text is read.
+    BuildSettings written;
+    bool encodingGiven = false;
     syntax.Take = [&](const std::string& name, const std::string& value, std::string& error) {
         if (name == "--plain") return plain = true;
-        return TakeDocumentOption(name, value, settings, error);
+        encodingGiven = encodingGiven || name == "--encoding";
+        return TakeDocumentOption(name, value, name == "--encoding" ? written : settings, error);
     };
     WalkedArguments walked;
     int status = 0;
-    if (!StartCommand("extract", args, syntax, std::string(Usage) + DocumentOptionsHelp, walked, status)) return status;
+    if (!StartCommand("extract", args, syntax, Usage, walked, status)) return status;
     const std::string& path = walked.Positionals[0];
-    if (!plain && isatty(STDOUT_FILENO)) return Fail(TerminalRefusal);
+    // Plain text is UTF-8 unless told; the stored text code page 437 unless told.
+    const bool utf8 = encodingGiven ? written.Reading.Utf8 : plain;
+    if (!utf8 && isatty(STDOUT_FILENO)) return Fail(TerminalRefusal);
     LoadedDocument loaded;
     std::string error;
     if (!LoadDocument(path, settings, loaded, error)) return Fail(error);
     const std::vector<uint8_t> stored = StoredText(loaded);
-    if (plain) {
-        std::string out;
-        WritePlainUtf8(stored.data(), stored.size(),
-                       PlainSink{&out, [](void* to, uint8_t b) { static_cast<std::string*>(to)->push_back(char(b)); }});
-        std::cout << out;
-    } else {
-        std::fwrite(stored.data(), 1, stored.size(), stdout);
-    }
-    std::cout.flush();
+    std::string out;
+    if (plain && utf8) WritePlainUtf8(stored.data(), stored.size(), PlainSink{&out, PutByte});
+    else if (plain) WritePlainText(stored.data(), stored.size(), PlainSink{&out, PutByte});
+    else if (utf8) out = StoredAsUtf8(stored);
+    else out.assign(stored.begin(), stored.end());
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
     return 0;
 }
 

@@ -1,11 +1,11 @@
 // `selfshow screenshot`: the model PC's screen after a key script, as a file.
 #include <iostream>
 
-#include "backends/model/KeyScript.h"
 #include "tool/CommandLine.h"
 #include "tool/Commands.h"
 #include "tool/DocumentFile.h"
 #include "tool/Messages.h"
+#include "tool/ModelRun.h"
 #include "tool/OutputFile.h"
 #include "tool/Screenshot.h"
 #include "viewer/Viewer.h"
@@ -15,19 +15,20 @@ namespace selfshow {
 namespace {
 
 constexpr const char* Usage =
-    "usage: selfshow screenshot DOC [--keys SCRIPT] -o FILE.png|FILE.html|FILE.ans\n"
-    "                           [--title TEXT] [--status TEXT] [--colour HH]\n"
-    "Runs the viewer on the in-memory PC as 'selfshow simulate' does, then writes\n"
-    "its 80 x 25 screen: FILE.png drawn with the 8x16 PC font in the 16 PC\n"
-    "colours (640 x 400 pixels), FILE.html a page with the text in colour, or\n"
-    "FILE.ans text with ANSI colour sequences. The key script and the settings\n"
-    "for a source text are those of 'selfshow simulate'.\n";
+    "usage: selfshow screenshot DOC -o FILE.png|FILE.html|FILE.ans [--keys SCRIPT] [--mode N]\n"
+    "                           [--env NAME=VALUE]... [--max-ticks N] [--file NAME=PATH]...\n"
+    "                           [--deny NAME]... [--title TEXT] [--status TEXT] [--colour HH]\n"
+    "                           [--encoding utf-8|cp437] [--tabs N|keep]\n"
+    "Runs the viewer on the in-memory PC as 'selfshow simulate' does, with the same\n"
+    "options, then writes its 80 x 25 screen: FILE.png drawn with the 8x16 PC font in\n"
+    "the 16 PC colours (640 x 400 pixels), FILE.html a page with the text in colour, or\n"
+    "FILE.ans text with ANSI colour sequences.\n";
 
 enum class Format : uint8_t { Png, Html, Ansi };
 
 struct Options {
     std::string Document;
-    std::string Keys;
+    ModelRunOptions Run;
     std::string Output;
     Format Kind = Format::Png;
     BuildSettings Settings;
@@ -46,7 +47,7 @@ bool FormatOf(const std::string& path, Format& format) {
 }
 
 bool TakeOption(const std::string& name, const std::string& value, Options& o, std::string& error) {
-    if (name == "--keys") return o.Keys = value, true;
+    if (IsModelRunOption(name)) return TakeModelRunOption(name, value, o.Run, error);
     if (name == "-o" || name == "--output") {
         o.Output = value;
         if (FormatOf(value, o.Kind)) return true;
@@ -58,7 +59,7 @@ bool TakeOption(const std::string& name, const std::string& value, Options& o, s
 
 bool ParseOptions(const Arguments& args, Options& o, std::string& error) {
     const auto knows = [](const std::string& name) {
-        return IsOneOf(name, {"--keys", "-o", "--output"}) || IsDocumentOption(name);
+        return IsOneOf(name, {"-o", "--output"}) || IsModelRunOption(name) || IsDocumentOption(name);
     };
     const auto take = [&o](const std::string& name, const std::string& value, std::string& e) {
         return TakeOption(name, value, o, e);
@@ -88,7 +89,7 @@ int Fail(const std::string& message) {
 
 int ScreenshotCommand(const Arguments& args) {
     if (WantsHelp(args)) {
-        std::cout << Usage << DocumentOptionsHelp;
+        std::cout << Usage << ModelRunOptionsHelp() << DocumentOptionsHelp;
         return 0;
     }
     Options o;
@@ -96,13 +97,8 @@ int ScreenshotCommand(const Arguments& args) {
     if (!ParseOptions(args, o, error)) return Fail(error + "\ntry 'selfshow screenshot --help'");
     if (!CheckOutputTarget(o.Output, error)) return Fail(error);
     ModelPc pc;
-    if (!ParseKeyScript(o.Keys, pc.Keys, error)) return Fail(error);
-    LoadedDocument loaded;
-    if (!LoadDocument(o.Document, o.Settings, loaded, error)) return Fail(error);
-
     static Viewer viewer;  // large; one per process
-    InitViewer(viewer, pc, loaded.Doc, loaded.Settings);
-    pc.Run(viewer);
+    if (!RunOnModel(o.Document, o.Settings, o.Run, pc, viewer, error)) return Fail(error);
     std::string bytes;
     if (!Encode(CaptureScreen(pc), o.Kind, bytes, error)) return Fail(error);
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <iostream>
 
-#include "backends/model/KeyScript.h"
 #include "tool/CommandLine.h"
 #include "tool/DocumentFile.h"
 #include "tool/Messages.h"
 #include "tool/Encoding.h"
 #include "tool/Json.h"
+#include "tool/ModelRun.h"
 
 namespace selfshow {
 
@@ -19,9 +19,8 @@ constexpr const char* Usage =
     "                         [--max-ticks N] [--file NAME=PATH]... [--deny NAME]...\n"
     "                         [--title TEXT] [--status TEXT] [--colour HH]\n"
     "                         [--encoding utf-8|cp437] [--tabs N|keep]\n"
-    "SCRIPT is a list of keys, typed text and delays, apart by spaces:\n"
-    "  a key name, such as PgDn, F1, Ctrl-S; \"typed text\" in quotes (letters too: \"q\");\n"
-    "  k:SS:CC, a raw scan and character code in hex; +N, N ticks before the next key.\n";
+    "Runs the viewer on the in-memory PC and prints its screen, cursor, state, files and\n"
+    "program runs as JSON (--format json, the default) or its 25 rows as text.\n";
 
 const char* EndName(RunEnd end) {
     switch (end) {
@@ -61,78 +60,26 @@ std::string Hex2(unsigned value) {
 
 struct Options {
     std::string Document;
-    std::string Keys;
     bool Text = false;
-    int Mode = 3;
-    bool EnvGiven = false;
-    std::vector<std::string> Env;
-    unsigned long MaxTicks = 10000;
-    std::vector<std::pair<std::string, std::string>> Files;
-    std::vector<std::string> Denied;
+    ModelRunOptions Run;
     BuildSettings Settings;
 };
 
-bool ParseUnsigned(const std::string& text, unsigned long limit, unsigned long& value) {
-    if (text.empty() || text.size() > 10) return false;
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + static_cast<unsigned long>(c - '0');
-    }
-    return value <= limit;
-}
-
-bool TakeOption(const std::string& name, const std::string& value, Options& o, std::string& error) {
-    unsigned long number = 0;
-    if (name == "--keys") {
-        o.Keys = value;
-    } else if (name == "--format") {
-        if (value != "json" && value != "text") {
-            error = "--format must be json or text, not " + Quoted(value);
-            return false;
-        }
-        o.Text = value == "text";
-    } else if (name == "--mode") {
-        if (!ParseUnsigned(value, 255, number)) {
-            error = "--mode must be a number from 0 to 255, not " + Quoted(value);
-            return false;
-        }
-        o.Mode = static_cast<int>(number);
-    } else if (name == "--env") {
-        if (value.find('=') == std::string::npos) {
-            error = "--env needs NAME=VALUE, not " + Quoted(value);
-            return false;
-        }
-        o.EnvGiven = true;
-        o.Env.push_back(value);
-    } else if (name == "--max-ticks") {
-        if (!ParseUnsigned(value, 0xFFFFFFFFul, number)) {
-            error = "--max-ticks must be a number, not " + Quoted(value);
-            return false;
-        }
-        o.MaxTicks = number;
-    } else if (name == "--file") {
-        const size_t at = value.find('=');
-        if (at == std::string::npos || at == 0) {
-            error = "--file needs NAME=PATH, not " + Quoted(value);
-            return false;
-        }
-        o.Files.emplace_back(value.substr(0, at), value.substr(at + 1));
-    } else if (name == "--deny") {
-        o.Denied.push_back(value);
-    } else if (IsDocumentOption(name)) {
-        return TakeDocumentOption(name, value, o.Settings, error);
-    }
-    return true;
-}
-
 bool ParseOptions(const Arguments& args, Options& o, std::string& error) {
     const auto knows = [](const std::string& name) {
-        return IsOneOf(name, {"--keys", "--format", "--mode", "--env", "--max-ticks", "--file", "--deny"}) ||
-               IsDocumentOption(name);
+        return name == "--format" || IsModelRunOption(name) || IsDocumentOption(name);
     };
     const auto take = [&o](const std::string& name, const std::string& value, std::string& e) {
-        return TakeOption(name, value, o, e);
+        if (name == "--format") {
+            if (value != "json" && value != "text") {
+                e = "--format must be json or text, not " + Quoted(value);
+                return false;
+            }
+            o.Text = value == "text";
+            return true;
+        }
+        if (IsModelRunOption(name)) return TakeModelRunOption(name, value, o.Run, e);
+        return TakeDocumentOption(name, value, o.Settings, e);
     };
     if (!WalkArguments(args, knows, take, o.Document, error)) return false;
     if (o.Document.empty()) {
@@ -202,30 +149,15 @@ std::string SimulationText(const ModelPc& pc) {
 
 int SimulateCommand(const Arguments& args) {
     if (WantsHelp(args)) {
-        std::cout << Usage << "Key names: " << KeyScriptNames() << ".\n" << DocumentOptionsHelp;
+        std::cout << Usage << ModelRunOptionsHelp() << DocumentOptionsHelp;
         return 0;
     }
     Options o;
     std::string error;
     if (!ParseOptions(args, o, error)) return Fail(error + "\ntry 'selfshow simulate --help'");
     ModelPc pc;
-    if (!ParseKeyScript(o.Keys, pc.Keys, error)) return Fail(error);
-    for (const auto& [name, path] : o.Files) {
-        std::vector<uint8_t> bytes;
-        if (!ReadWholeFile(path, bytes, error)) return Fail("--file " + Printable(name) + ": " + error);
-        pc.Files.push_back(ModelFile{name, bytes});
-    }
-    pc.DeniedNames = o.Denied;
-    pc.VideoMode = static_cast<uint8_t>(o.Mode);
-    pc.MaxTicks = static_cast<uint32_t>(o.MaxTicks);
-    if (o.EnvGiven) pc.SetEnvironment(o.Env);
-
-    LoadedDocument loaded;
-    if (!LoadDocument(o.Document, o.Settings, loaded, error)) return Fail(error);
-
     static Viewer viewer;  // large; one per process
-    InitViewer(viewer, pc, loaded.Doc, loaded.Settings);
-    pc.Run(viewer);
+    if (!RunOnModel(o.Document, o.Settings, o.Run, pc, viewer, error)) return Fail(error);
     std::cout << (o.Text ? SimulationText(pc) : SimulationJson(pc, viewer));
     return 0;
 }

@@ -1,4 +1,6 @@
 // selfshow: the command-line tool around the viewer.
+#include <sys/stat.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,8 +12,10 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: selfshow [COMMAND [ARGS]] | --version\n"
-    "With no command, shows the sample document in this terminal.\n"
+    "usage: selfshow [COMMAND [ARGS]] | selfshow FILE [ARGS] | --version\n"
+    "With no command, shows the sample document in this terminal; with a file that is\n"
+    "no command's name, shows that file as 'selfshow view FILE' does (./build for a\n"
+    "file named like a command).\n"
     "commands:\n"
     "  view DOC                 show a document in this terminal\n"
     "  build TEXT -o OUT        make a self-displaying executable\n"
@@ -32,6 +36,11 @@ constexpr Command Commands[] = {
     {"extract", selfshow::ExtractCommand},   {"screenshot", selfshow::ScreenshotCommand},
 };
 
+bool IsExistingFile(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+}
+
 // Every command ends in an exit status and a message, never in an uncaught
 // exception: RunGuarded reports whatever one lets out on one line.
 int RunCommand(const selfshow::Arguments& args) {
@@ -47,7 +56,9 @@ int RunCommand(const selfshow::Arguments& args) {
     const selfshow::Arguments rest(args.begin() + 1, args.end());
     for (const Command& command : Commands)
         if (args[0] == command.Name) return command.Run(rest);
-    std::cerr << "selfshow: unknown command " << selfshow::Quoted(args[0]) << "\ntry 'selfshow --help'\n";
+    // A document to read, as a pager takes one.
+    if (IsExistingFile(args[0])) return selfshow::ViewCommand(args);
+    std::cerr << "selfshow: no command or file "  << selfshow::Quoted(args[0]) << "\ntry 'selfshow --help'\n";
     return 2;
 }
 

@@ -46,6 +46,18 @@ for key in $(sed '/^~#4/q' "$source_dir/samples/guide.txt" | grep -o '~1B[A-Za-z
     grep -qE "(^|, )${key//_/ }(,|$)" <<<"$readme_keys" || fail "the guide teaches ${key//_/ }, which the key tables lack"
 done
 
+# The man page as man shows it: every word in it is a word of its source, so
+# no two have run together (as a .BR line with spaces in one argument does).
+if command -v nroff >/dev/null; then
+    words() { grep -o '[A-Za-z]\+' | sort -u; }
+    nroff -man -Tascii -rLL=200n -rHY=0 "$source_dir/doc/selfshow.1" 2>/dev/null | sed 's/.\x08//g' | words >"$work/shown"
+    sed 's/\\f[BIPR]//g' "$source_dir/doc/selfshow.1" | words >"$work/written"
+    joined=$(comm -23 "$work/shown" "$work/written" | tr '\n' ' ')
+    [ -z "$joined" ] || fail "the man page shows words its source does not have: $joined"
+else
+    fail "nroff is missing (install groff-base): the man page cannot be checked"
+fi
+
 printf 'fine\n~/u\n' >"$work/bad.txt"
 expect_status 1 "check with an error" "$selfshow" check "$work/bad.txt"
 grep -q "^$work/bad.txt:2:1: error: " "$work/out" || fail "check names the error's place: $(cat "$work/out")"
@@ -57,16 +69,50 @@ expect_status 2 "check of a missing file" "$selfshow" check "$work/missing.txt"
 expect_status 2 "check with an unknown option" "$selfshow" check --strict "$work/bad.txt"
 
 printf '~1E\xe2\x96\x91 caf\xc3\xa9 ~~ ~#1~/H{T}x\n' >"$work/doc.txt"
-expect_status 0 "extract" "$selfshow" extract "$work/doc.txt"
-printf '~1E\xb0 caf\x82 ~~ ~#1~/H{T}x\r\n' >"$work/stored"
-cmp -s "$work/out" "$work/stored" || fail "extract gives the stored bytes: $(od -c "$work/out" | head -3)"
-expect_status 0 "extract --plain" "$selfshow" extract "$work/doc.txt" --plain
-printf '\xe2\x96\x91 caf\xc3\xa9 ~ x\n' >"$work/plain"
-cmp -s "$work/out" "$work/plain" || fail "extract --plain gives the text without codes: $(cat "$work/out")"
+# extract: the text as stored or plain, in either encoding (printf's format
+# of the bytes expected); the stored text in UTF-8 is the source again.
+while IFS='|' read -r options expected; do
+    # shellcheck disable=SC2086
+    expect_status 0 "extract $options" "$selfshow" extract "$work/doc.txt" $options
+    # shellcheck disable=SC2059
+    printf "$expected" >"$work/expected"
+    cmp -s "$work/out" "$work/expected" || fail "extract $options gives $(od -c "$work/out" | head -3)"
+done <<'TABLE'
+|~1E\xb0 caf\x82 ~~ ~#1~/H{T}x\r\n
+--encoding cp437|~1E\xb0 caf\x82 ~~ ~#1~/H{T}x\r\n
+--encoding utf-8|~1E\xe2\x96\x91 caf\xc3\xa9 ~~ ~#1~/H{T}x\n
+--plain|\xe2\x96\x91 caf\xc3\xa9 ~ x\n
+--plain --encoding utf-8|\xe2\x96\x91 caf\xc3\xa9 ~ x\n
+--plain --encoding cp437|\xb0 caf\x82 ~ x\r\n
+TABLE
+cmp -s "$work/doc.txt" <("$selfshow" extract "$work/doc.txt" --encoding utf-8) ||
+    fail "extract --encoding utf-8 does not give the source back"
+for option in "--title T" "--status S" "--colour 1E"; do
+    # shellcheck disable=SC2086
+    expect_status 2 "extract $option, a setting of builds" "$selfshow" extract "$work/doc.txt" $option
+    grep -q "unknown option '${option% *}'" "$work/err" || fail "extract $option: $(cat "$work/err")"
+done
 expect_status 2 "extract with two documents" "$selfshow" extract "$work/doc.txt" "$work/doc.txt"
 expect_status 2 "extract with an unknown option" "$selfshow" extract --raw "$work/doc.txt"
 
 expect_status 2 "screenshot without -o" "$selfshow" screenshot "$work/doc.txt"
+# screenshot takes the options simulate takes, and shows the screen simulate
+# reports: a page with a command captured once the command has run.
+printf 'top\n~/X{dir}after the command\n' >"$work/command.txt"
+printf 'saved' >"$work/saved.bin"
+while IFS='|' read -r document options; do
+    options=${options//@work/$work}
+    # shellcheck disable=SC2086
+    expect_status 0 "screenshot $options" "$selfshow" screenshot "$work/$document" -o "$work/shot.ans" $options
+    sed 's/\x1b\[[0-9;]*m//g; s/\r$//' "$work/shot.ans" >"$work/shot.txt"
+    # shellcheck disable=SC2086
+    "$selfshow" simulate "$work/$document" --format text $options >"$work/simulated.txt"
+    cmp -s "$work/shot.txt" "$work/simulated.txt" || fail "screenshot $options: $(diff "$work/shot.txt" "$work/simulated.txt" | head -5)"
+done <<'TABLE'
+command.txt|--env COMSPEC=C:\CMD.EXE --max-ticks 5
+command.txt|--keys Esc --mode 7
+doc.txt|--keys "t" --file OUT=@work/saved.bin --deny PRN
+TABLE
 expect_status 2 "screenshot to an unknown format" "$selfshow" screenshot "$work/doc.txt" -o "$work/shot.gif"
 expect_status 2 "screenshot with a bad key script" "$selfshow" screenshot "$work/doc.txt" --keys Nonsense -o "$work/s.ans"
 expect_status 2 "screenshot into a missing folder" "$selfshow" screenshot "$work/doc.txt" -o "$work/no/s.ans"

@@ -17,6 +17,22 @@ for doc in text.txt TEXT.EXE native; do
     "$selfshow" check "$work/$doc" >"$work/out" || fail "check $doc: $(cat "$work/out")"
     "$selfshow" screenshot "$work/$doc" -o "$work/shot.ans" || fail "screenshot $doc"
 done
+# selfshow FILE reads a file as view does, as a pager takes one; a name that
+# is neither a command nor a file is refused, and command names stay commands.
+while IFS='|' read -r args status expected; do
+    # shellcheck disable=SC2086
+    (cd "$work" && "$selfshow" $args </dev/null >out 2>err)
+    got=$?
+    [ "$got" -eq "$status" ] || fail "selfshow $args: exit $got, expected $status; $(cat "$work/err")"
+    grep -q "$expected" "$work/out" "$work/err" || fail "selfshow $args: $(cat "$work/out" "$work/err")"
+done <<'TABLE'
+text.txt|0|a       b ░
+TEXT.EXE --allow-commands|0|a       b ░
+./text.txt --title T|0|a       b ░
+missing.txt|2|no command or file 'missing.txt'
+check text.txt|0|0 errors
+TABLE
+
 # The reading options, as build takes them.
 [ "$("$selfshow" extract "$work/text.txt" --tabs keep | od -An -c | head -1 | tr -s ' ')" = " a \t b 260 \r \n" ] ||
     fail "extract --tabs keep: $("$selfshow" extract "$work/text.txt" --tabs keep | od -An -c | head -1)"
