@@ -38,28 +38,6 @@ struct ExecParameterBlock {
     uint16_t SecondFcbOffset;     // 6Ch
 };
 
-// The PC's timer: its 1.193182 MHz input divided by 65536 makes the ticks of
-// the time-of-day count that paces timed scrolling.
-constexpr uint32_t TimerHz = 1193182;
-constexpr uint32_t TimerDivisor = 65536;
-
-// For the back ends whose clock keeps real time: the tick count a time after
-// the count began, and the first microsecond of a tick (rounded up).
-constexpr uint32_t TicksAfterMicroseconds(uint64_t microseconds) {
-    return static_cast<uint32_t>(microseconds * TimerHz / (uint64_t{TimerDivisor} * 1000000));
-}
-constexpr uint64_t MicrosecondOfTick(uint64_t tick) {
-    return (tick * TimerDivisor * 1000000 + TimerHz - 1) / TimerHz;
-}
-static_assert(TicksAfterMicroseconds(MicrosecondOfTick(18)) == 18 && TicksAfterMicroseconds(MicrosecondOfTick(18) - 1) == 17);
-// How long to sleep, in whole milliseconds rounded up, for the tick after
-// `tick` to have begun at elapsedUs; 0 when it has.
-constexpr uint32_t MillisecondsUntilTickAfter(uint32_t tick, uint64_t elapsedUs) {
-    const uint64_t nextUs = MicrosecondOfTick(uint64_t{tick} + 1);
-    return nextUs <= elapsedUs ? 0 : static_cast<uint32_t>((nextUs - elapsedUs + 999) / 1000);
-}
-static_assert(MillisecondsUntilTickAfter(0, 0) == 55 && MillisecondsUntilTickAfter(0, MicrosecondOfTick(1)) == 0);
-
 class Platform {
 public:
     // Video service, display page 0 only.

@@ -4,8 +4,6 @@ namespace selfshow {
 
 namespace {
 
-constexpr uint8_t RetraceBit = 0x01;  // bit 0 of the CRT status register: 1 during retrace
-
 void WaitForStatus(Platform& pc, const VideoRoute& route, uint8_t wanted) {
     for (uint16_t reads = 0; reads < RetraceWaitLimit; ++reads)
         if ((pc.ReadPort(route.CrtStatusPort) & RetraceBit) == wanted) return;

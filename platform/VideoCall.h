@@ -16,6 +16,7 @@ struct VideoRoute {
 
 constexpr uint16_t MonochromeSegment = 0xB000, ColourSegment = 0xB800;
 constexpr uint16_t MonochromeStatusPort = 0x3BA, ColourStatusPort = 0x3DA;
+constexpr uint8_t RetraceBit = 0x01;  // bit 0 of the CRT status register: 1 during retrace
 
 void VideoSetCursor(Platform& pc, VideoRoute& route, uint8_t row, uint8_t column);
 void VideoWrite(Platform& pc, VideoRoute& route, uint8_t ch, uint8_t attr, uint16_t count);

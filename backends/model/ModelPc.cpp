@@ -259,8 +259,7 @@ uint8_t ModelPc::EnvironmentByte(uint16_t offset) {
 
 uint8_t ModelPc::ReadPort(uint16_t) {
     CountWork();
-    CrtPhase ^= 1;  // the display alternates between drawing and retrace
-    return CrtPhase;
+    return Crt.Read();
 }
 
 void ModelPc::StoreVideoWord(uint16_t segment, uint16_t offset, uint16_t word) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backends/screen/CellScreen.h"
+#include "backends/screen/CrtStatus.h"
 #include "platform/Platform.h"
 
 namespace selfshow {
@@ -125,7 +126,7 @@ private:
     uint32_t PassWorkLimit = 0;        // WorkLimit and the document's share
     const Viewer* Running = nullptr;   // the viewer Run drives
     uint16_t PassMark = 0;             // its pass count when Work was last reset
-    uint8_t CrtPhase = 0;
+    CrtStatus Crt{};
     std::vector<OpenHandle> Handles;
     std::jmp_buf Escape;
 };

@@ -85,7 +85,8 @@ bool TerminalPc::TestKeyboard(Key& waiting) {
         FillInput(0, true);
         if (!DecodeWaiting(Peeked)) {
             // Nothing yet: sleep until a key comes or the clock ticks, so polling loops do not spin.
-            WaitForTick(TickNow(), true);
+            TickClock::SleepUntilNextTick([this] { return ElapsedMicroseconds(); },
+                                          [this](uint32_t ms) { FillInput(static_cast<int>(ms), true); });
             if (!DecodeWaiting(Peeked)) return false;
         }
         HavePeeked = true;
@@ -94,24 +95,13 @@ bool TerminalPc::TestKeyboard(Key& waiting) {
     return true;
 }
 
-uint32_t TerminalPc::TickNow() const {
-    return TicksAfterMicroseconds(MonotonicMicroseconds() - StartMicroseconds);
-}
-
-void TerminalPc::WaitForTick(uint32_t now, bool readKeys) {
-    const uint32_t wait = MillisecondsUntilTickAfter(now, MonotonicMicroseconds() - StartMicroseconds);
-    if (wait) FillInput(static_cast<int>(wait), readKeys);
-}
+uint64_t TerminalPc::ElapsedMicroseconds() const { return MonotonicMicroseconds() - StartMicroseconds; }
 
 uint32_t TerminalPc::ReadTickCount() {
     Repaint();
-    uint32_t now = TickNow();
-    if (now == LastTick) {  // read again and again while waiting for the next tick: sleep until it comes
-        WaitForTick(now, false);
-        now = TickNow();
-    }
-    LastTick = now;
-    return now;
+    // The sleep between ticks wakes for signals; keys wait for the next read of the keyboard.
+    return Ticks.Read([this] { return ElapsedMicroseconds(); },
+                      [this](uint32_t ms) { FillInput(static_cast<int>(ms), false); });
 }
 
 }  // namespace selfshow::terminal

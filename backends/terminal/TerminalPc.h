@@ -8,6 +8,8 @@
 #include <stdint.h>
 
 #include "backends/screen/CellScreen.h"
+#include "backends/screen/CrtStatus.h"
+#include "backends/screen/TickClock.h"
 #include "backends/terminal/Painter.h"
 #include "backends/terminal/Traits.h"
 #include "platform/Platform.h"
@@ -99,8 +101,7 @@ private:
     // A key sequence has begun and stopped: whether more bytes came in the
     // time the rest of a sequence may take.
     bool MoreCame();
-    void WaitForTick(uint32_t now, bool readKeys);
-    uint32_t TickNow() const;
+    uint64_t ElapsedMicroseconds() const;
     void DiscardTypeahead();
     Key AskAbout(const uint8_t* command, uint8_t length, const char* heading, const char* question);
     bool AskToRun(const uint8_t* command, uint8_t length);
@@ -120,9 +121,9 @@ private:
     size_t InputLength = 0;
     bool HavePeeked = false;
     Key Peeked{};
-    uint32_t LastTick = 0;
+    TickClock Ticks{};
     uint64_t StartMicroseconds = 0;
-    uint8_t CrtPhase = 0;
+    CrtStatus Crt{};
     uint8_t Environment[EnvironmentSize] = {};
     size_t EnvironmentLength = 0;
     CommandAnswer Answers[RememberedCommands] = {};

@@ -197,8 +197,7 @@ void TerminalPc::Repaint() {
 }
 
 uint8_t TerminalPc::ReadPort(uint16_t) {
-    CrtPhase ^= 1;  // the display alternates between drawing and retrace
-    return CrtPhase;
+    return Crt.Read();
 }
 
 void TerminalPc::StoreVideoWord(uint16_t segment, uint16_t offset, uint16_t word) {

@@ -1,5 +1,7 @@
 #include "backends/web/WebPlatform.h"
 
+#include "platform/VideoCall.h"
+
 // The page's side of each service (Page.js). read_key, test_key and
 // read_ticks may unwind and later resume the viewer.
 extern "C" {
@@ -18,8 +20,6 @@ extern "C" {
 namespace selfshow::web {
 
 namespace {
-
-constexpr uint8_t RetraceBit = 0x01;  // bit 0 of the CRT status register
 
 Key KeyOf(uint32_t code) { return Key{static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code)}; }
 
@@ -63,12 +63,11 @@ void WebPlatform::EndProgram(uint8_t exitCode) {
 }
 
 uint8_t WebPlatform::ReadPort(uint16_t) {
-    CrtPhase ^= RetraceBit;  // the display alternates between drawing and retrace
-    return CrtPhase;
+    return Crt.Read();
 }
 
 void WebPlatform::StoreVideoWord(uint16_t segment, uint16_t offset, uint16_t word) {
-    if (segment == TextVideoSegment) Screen.StoreWord(offset, word);  // other memory no display shows
+    if (segment == ColourSegment) Screen.StoreWord(offset, word);  // other memory no display shows
 }
 
 }  // namespace selfshow::web

@@ -5,6 +5,7 @@
 // (imported functions, see Page.js). A page cannot block, so the page lets
 // the three waiting services unwind the viewer and resume it later.
 #include "backends/screen/CellScreen.h"
+#include "backends/screen/CrtStatus.h"
 #include "platform/Platform.h"
 
 namespace selfshow::web {
@@ -41,8 +42,7 @@ public:
 
 private:
     static constexpr uint8_t TextMode = 3;
-    static constexpr uint16_t TextVideoSegment = 0xB800;
-    uint8_t CrtPhase = 0;
+    CrtStatus Crt{};
 };
 
 }  // namespace selfshow::web

@@ -68,7 +68,8 @@ bool WindowsPc::TestKeyboard(Key& waiting) {
     Repaint();
     if (!TakeWaitingEvents()) {
         // Nothing yet: sleep until a key comes or the clock ticks, so polling loops do not spin.
-        WaitForTick(TickNow(), true);
+        TickClock::SleepUntilNextTick([this] { return ElapsedMicroseconds(); },
+                                      [this](uint32_t ms) { WaitForSingleObject(Input, ms); });
         if (!TakeWaitingEvents()) return false;
     }
     waiting = Queue[0];
@@ -84,24 +85,9 @@ uint64_t WindowsPc::ElapsedMicroseconds() const {
     return static_cast<uint64_t>(seconds * 1000000 + rest * 1000000 / CountsPerSecond);
 }
 
-uint32_t WindowsPc::TickNow() const { return TicksAfterMicroseconds(ElapsedMicroseconds()); }
-
-void WindowsPc::WaitForTick(uint32_t now, bool forKeys) {
-    const DWORD wait = MillisecondsUntilTickAfter(now, ElapsedMicroseconds());
-    if (wait == 0) return;
-    if (forKeys) WaitForSingleObject(Input, wait);
-    else Sleep(wait);
-}
-
 uint32_t WindowsPc::ReadTickCount() {
     Repaint();
-    uint32_t now = TickNow();
-    if (now == LastTick) {  // read again and again while waiting for the next tick: sleep until it comes
-        WaitForTick(now, false);
-        now = TickNow();
-    }
-    LastTick = now;
-    return now;
+    return Ticks.Read([this] { return ElapsedMicroseconds(); }, [](uint32_t ms) { Sleep(ms); });
 }
 
 }  // namespace selfshow::windows

@@ -10,6 +10,8 @@
 
 #include "platform/Platform.h"
 #include "backends/screen/CellScreen.h"
+#include "backends/screen/CrtStatus.h"
+#include "backends/screen/TickClock.h"
 
 namespace selfshow::windows {
 
@@ -57,9 +59,7 @@ private:
     void ScreenChanged();
     void TakeEvent(bool wait);
     bool TakeWaitingEvents();
-    void WaitForTick(uint32_t now, bool forKeys);
     uint64_t ElapsedMicroseconds() const;
-    uint32_t TickNow() const;
     bool OpenPath(const uint8_t* name, bool create, uint16_t& handle);
     void WriteText(const char16_t* text, size_t length);
     void BuildEnvironment();
@@ -78,8 +78,8 @@ private:
     Key Queue[QueuedKeys] = {};
     size_t QueueLength = 0;
     int64_t StartCount = 0, CountsPerSecond = 1;
-    uint32_t LastTick = 0;
-    uint8_t CrtPhase = 0;
+    TickClock Ticks{};
+    CrtStatus Crt{};
     void* Files[FileSlots] = {};
     uint8_t Environment[EnvironmentSize] = {};
     size_t EnvironmentLength = 0;

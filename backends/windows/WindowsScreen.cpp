@@ -4,12 +4,12 @@
 
 #include "backends/windows/ChangedCells.h"
 #include "backends/windows/Win32.h"
+#include "platform/VideoCall.h"
 
 namespace selfshow::windows {
 
 namespace {
 
-constexpr uint16_t ColourSegment = 0xB800;
 constexpr uint8_t ColourMode80 = 3, ColourMode40 = 1;
 
 }  // namespace
@@ -108,8 +108,7 @@ void WindowsPc::DisplayString(const uint8_t* text) {
 }
 
 uint8_t WindowsPc::ReadPort(uint16_t) {
-    CrtPhase ^= 1;  // the display alternates between drawing and retrace
-    return CrtPhase;
+    return Crt.Read();
 }
 
 void WindowsPc::StoreVideoWord(uint16_t segment, uint16_t offset, uint16_t word) {
