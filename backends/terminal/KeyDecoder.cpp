@@ -12,16 +12,17 @@ constexpr size_t LongestSequence = 16;  // anything longer is noise, not a key
 
 struct Sequence {
     uint8_t Number;  // the leading parameter of a "~" sequence
-    int8_t Key;      // index into NamedKeyScans, or 100 + function key number - 1
+    int8_t Key;      // as NamedKey takes it: NamedIndex(Named::...) or Fn(n)
     uint8_t Modifiers;
 };
 
 // CSI number ~ (VT220, xterm, rxvt, Linux console).
 constexpr Sequence TildeKeys[] = {
-    {1, 4, 0},       {2, 8, 0},       {3, 9, 0},       {4, 5, 0},       {5, 6, 0},       {6, 7, 0},
-    {7, 4, 0},       {8, 5, 0},       {11, Fn(1), 0},  {12, Fn(2), 0},  {13, Fn(3), 0},  {14, Fn(4), 0},
-    {15, Fn(5), 0},  {17, Fn(6), 0},  {18, Fn(7), 0},  {19, Fn(8), 0},  {20, Fn(9), 0},  {21, Fn(10), 0},
-    {23, Fn(11), 0}, {24, Fn(12), 0},
+    {1, NamedIndex(Named::Home), 0}, {2, NamedIndex(Named::Ins), 0},  {3, NamedIndex(Named::Del), 0},
+    {4, NamedIndex(Named::End), 0},  {5, NamedIndex(Named::PgUp), 0}, {6, NamedIndex(Named::PgDn), 0},
+    {7, NamedIndex(Named::Home), 0}, {8, NamedIndex(Named::End), 0},  // rxvt
+    {11, Fn(1), 0},  {12, Fn(2), 0},  {13, Fn(3), 0},  {14, Fn(4), 0},  {15, Fn(5), 0},  {17, Fn(6), 0},
+    {18, Fn(7), 0},  {19, Fn(8), 0},  {20, Fn(9), 0},  {21, Fn(10), 0}, {23, Fn(11), 0}, {24, Fn(12), 0},
 };
 // VT220 F13-F20: xterm (VT220 keyboard) and rxvt send them for Shift-F3 to Shift-F10.
 constexpr Sequence ShiftedTildeXterm[] = {
@@ -34,21 +35,20 @@ constexpr Sequence ShiftedTildeLinux[] = {
     {31, Fn(5), ShiftBit}, {32, Fn(6), ShiftBit}, {33, Fn(7), ShiftBit}, {34, Fn(8), ShiftBit},
 };
 
-// Final bytes of CSI and SS3 sequences that name a key by letter.
+// Final bytes of CSI and SS3 sequences that name a key by letter. rxvt's
+// small letters are its arrows with a modifier: Shift after CSI, Ctrl after SS3.
 struct LetterKey {
     uint8_t Final;
     int8_t Key;
-    uint8_t Modifiers;
+    bool RxvtArrow;
 };
-constexpr LetterKey CsiLetterKeys[] = {
-    {'A', 0, 0}, {'B', 1, 0}, {'C', 3, 0}, {'D', 2, 0}, {'H', 4, 0}, {'F', 5, 0},
-    {'P', Fn(1), 0}, {'Q', Fn(2), 0}, {'R', Fn(3), 0}, {'S', Fn(4), 0},
-    {'a', 0, ShiftBit}, {'b', 1, ShiftBit}, {'c', 3, ShiftBit}, {'d', 2, ShiftBit},  // rxvt Shift-arrows
-};
-constexpr LetterKey Ss3LetterKeys[] = {
-    {'A', 0, 0}, {'B', 1, 0}, {'C', 3, 0}, {'D', 2, 0}, {'H', 4, 0}, {'F', 5, 0},
-    {'P', Fn(1), 0}, {'Q', Fn(2), 0}, {'R', Fn(3), 0}, {'S', Fn(4), 0},
-    {'a', 0, CtrlBit}, {'b', 1, CtrlBit}, {'c', 3, CtrlBit}, {'d', 2, CtrlBit},  // rxvt Ctrl-arrows
+constexpr LetterKey LetterKeys[] = {
+    {'A', NamedIndex(Named::Up), false},   {'B', NamedIndex(Named::Down), false},
+    {'C', NamedIndex(Named::Right), false}, {'D', NamedIndex(Named::Left), false},
+    {'H', NamedIndex(Named::Home), false}, {'F', NamedIndex(Named::End), false},
+    {'P', Fn(1), false}, {'Q', Fn(2), false}, {'R', Fn(3), false}, {'S', Fn(4), false},
+    {'a', NamedIndex(Named::Up), true},    {'b', NamedIndex(Named::Down), true},
+    {'c', NamedIndex(Named::Right), true}, {'d', NamedIndex(Named::Left), true},
 };
 
 Decoded Give(uint8_t used, Key key) { return Decoded{DecodeStatus::Key, used, key}; }
@@ -95,10 +95,12 @@ Decoded TildeKey(const Parameters& p, uint8_t final, uint8_t used, KeyFlavour fl
     return Drop(used);
 }
 
-Decoded LetterSequence(const LetterKey* table, size_t count, uint8_t final, uint8_t modifiers, uint8_t used) {
-    for (size_t i = 0; i < count; ++i)
-        if (table[i].Final == final)
-            return Give(used, NamedKey(table[i].Key, static_cast<uint8_t>(modifiers | table[i].Modifiers)));
+Decoded LetterSequence(uint8_t final, uint8_t modifiers, uint8_t rxvtModifier, uint8_t used) {
+    for (const LetterKey& letter : LetterKeys)
+        if (letter.Final == final) {
+            if (letter.RxvtArrow) modifiers |= rxvtModifier;
+            return Give(used, NamedKey(letter.Key, modifiers));
+        }
     return Drop(used);
 }
 
@@ -139,8 +141,7 @@ Decoded DecodeCsi(const uint8_t* bytes, size_t length, bool complete, KeyFlavour
         if (b == '~' || b == '^' || b == '@' || b == '$') return TildeKey(p, b, used, flavour);
         if (b == 'Z') return Give(used, Key{0x0F, 0});  // Shift-Tab (xterm ctlseqs CBT)
         if (b >= 0x40 && b <= 0x7E)
-            return LetterSequence(CsiLetterKeys, sizeof CsiLetterKeys / sizeof CsiLetterKeys[0], b, ModifiersOf(p),
-                                  used);
+            return LetterSequence(b, ModifiersOf(p), ShiftBit, used);
         if (b >= 0x20 && b <= 0x2F) continue;  // intermediate bytes
         return Drop(static_cast<uint8_t>(i));  // not a sequence after all; the byte starts the next key
     }
@@ -167,9 +168,9 @@ Decoded DecodeSs3(const uint8_t* bytes, size_t length, bool complete) {
         const uint8_t digit = static_cast<uint8_t>(final - 'p');
         return Give(used, Key{KeypadScans[digit], static_cast<uint8_t>('0' + digit)});
     }
-    if (final == 'n') return Give(used, Key{0x53, '.'});
-    if (final == 'M') return Give(used, Key{0x1C, 0x0D});  // keypad Enter
-    return LetterSequence(Ss3LetterKeys, sizeof Ss3LetterKeys / sizeof Ss3LetterKeys[0], final, modifiers, used);
+    if (final == 'n') return Give(used, Key{Scan::Del, '.'});  // keypad point
+    if (final == 'M') return Give(used, PlainByte(Char::Enter));  // keypad Enter
+    return LetterSequence(final, modifiers, CtrlBit, used);
 }
 
 Decoded DecodeEscape(const uint8_t* bytes, size_t length, bool complete, KeyFlavour flavour) {
