@@ -6,8 +6,6 @@ namespace selfshow {
 
 namespace {
 
-constexpr uint8_t OpenBrace = '{';
-constexpr uint8_t CloseBrace = '}';
 constexpr uint8_t TailPrefix[] = {'/', 'C', ' '};
 constexpr uint8_t TailPrefixLength = sizeof TailPrefix;
 
@@ -34,16 +32,12 @@ uint16_t ImageParagraphs(const DocumentImage& doc) {
     return static_cast<uint16_t>((end + 15) / 16);
 }
 
-// Copies the command from position up to `}` or CR, raw; an LF does not end it.
+// The command from position, an argument like any other, as a tail: "/C ",
+// at most LongestCommand bytes of it, CR.
 void TakeCommand(const DocumentImage& doc, uint16_t& position, CommandTail& tail) {
     uint8_t* bytes = tail.Bytes;
     for (uint8_t i = 0; i < TailPrefixLength; ++i) bytes[1 + i] = TailPrefix[i];
-    uint16_t copied = 0;
-    while (copied < LongestCommand) {
-        const uint8_t b = doc.Byte(position++);
-        if (b == CloseBrace || b == CR) break;
-        bytes[1 + TailPrefixLength + copied++] = b;
-    }
+    const uint16_t copied = TakeArgument(doc, position, bytes + 1 + TailPrefixLength, LongestCommand);
     bytes[1 + TailPrefixLength + copied] = CR;
     bytes[0] = static_cast<uint8_t>(TailPrefixLength + copied);
 }
@@ -87,7 +81,7 @@ uint8_t InterpreterPath[LongestPath + 1];
 void RunCommand(Viewer& viewer, uint16_t& position) {
     Platform& pc = *viewer.Pc;
     pc.ResizeMemory(ImageParagraphs(viewer.Doc));
-    if (viewer.Doc.Byte(position++) != OpenBrace) return;
+    if (!TakeOpeningBrace(viewer.Doc, position)) return;
     TakeCommand(viewer.Doc, position, Tail);
 
     pc.ScrollDown(0, WholeScreen, ClearAttribute);

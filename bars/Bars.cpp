@@ -28,7 +28,7 @@ void DrawHeader(Viewer& viewer) {
 void DrawFooter(Viewer& viewer) {
     // Always through the video service: with direct output on, this is where
     // the hardware cursor rests after every status refresh.
-    viewer.Pc->SetCursor(23, 0);
+    viewer.Pc->SetCursor(LastTextRow, 0);
     for (uint8_t c = 0; c < ScreenColumns; ++c) {
         VideoSetCursor(viewer, StatusRow, c);
         VideoWrite(viewer, viewer.State.StatusLine[c], BarAttribute, 1);

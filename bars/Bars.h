@@ -5,10 +5,16 @@
 
 namespace selfshow {
 
+// The page: the document lines shown at once, one a row, between the bars.
+// PgDn and PgUp move the view a whole page.
+constexpr uint8_t PageLines = 23;
 constexpr uint8_t HeaderRow = 0;
-constexpr uint8_t StatusRow = 24;
-constexpr Window TextArea{1, 0, 23, 79};
-constexpr Window StatusRowWindow{StatusRow, 0, StatusRow, 79};
+constexpr uint8_t FirstTextRow = HeaderRow + 1;
+constexpr uint8_t LastTextRow = FirstTextRow + PageLines - 1;
+constexpr uint8_t StatusRow = LastTextRow + 1;
+static_assert(StatusRow == ScreenRows - 1, "the bars and the page fill the screen");
+constexpr Window TextArea{FirstTextRow, 0, LastTextRow, ScreenColumns - 1};
+constexpr Window StatusRowWindow{StatusRow, 0, StatusRow, ScreenColumns - 1};
 
 void DrawHeader(Viewer& viewer);
 void DrawFooter(Viewer& viewer);

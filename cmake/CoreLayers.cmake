@@ -1,7 +1,7 @@
 # The viewer core, layer by layer from the bottom. A layer may use only the
 # layers before it; each folder's CMakeLists.txt names the ones it uses, and
 # the test core_layering checks every include against this order.
-set(SELFSHOW_CORE_LAYERS document platform state bars input actions render locate viewer)
+set(SELFSHOW_CORE_LAYERS document platform state codes bars input actions render locate viewer)
 
 # The core's sources, in layer order, from the source tree at root.
 function(selfshow_core_sources out_var root)

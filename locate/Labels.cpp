@@ -2,13 +2,11 @@
 // anchor ~# with the label character.
 #include "locate/Locate.h"
 #include "locate/Passes.h"
-#include "render/Render.h"
+#include "codes/Codes.h"
 
 namespace selfshow {
 
 namespace {
-
-constexpr uint8_t AnchorMark = '#';
 
 // The anchor scan's states: what the bytes read so far may begin.
 enum class AnchorScan : uint8_t { Text, AfterTilde, AfterMark };

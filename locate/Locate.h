@@ -1,6 +1,7 @@
 #pragma once
 // Locating: label jumps, text search and going to a line, and the line
 // scans they are built on, open to the tests.
+#include "codes/Codes.h"
 #include "state/ViewerState.h"
 
 namespace selfshow {
@@ -15,13 +16,9 @@ ReEntry GotoLine(Viewer& viewer);
 // after is the position just behind the label character.
 bool ScanLineForLabel(const DocumentImage& doc, uint8_t label, uint16_t position, uint16_t& after);
 
-// The letter as search compares it: a to z become capitals, every other
-// byte stays as it is.
-constexpr uint8_t SearchCapital(uint8_t b) { return b >= 'a' && b <= 'z' ? static_cast<uint8_t>(b - 0x20) : b; }
-
 // Whether capitals (length bytes, at least one, already in capitals) occur in
 // the line from position up to its CR, letters a to z of the line taken as
-// capitals. Reads the document only.
+// capitals (Capital). Reads the document only.
 bool LineHoldsText(const DocumentImage& doc, uint16_t position, const uint8_t* capitals, uint16_t length);
 
 // Whether the search text (in capitals, SearchLength bytes) occurs in the

@@ -1,12 +1,13 @@
 #pragma once
 // The status-row prompts: a CR and exactly 79 characters, written by
 // teletype, so the cursor stops in column 79 and the screen never scrolls.
+#include "bars/Bars.h"
 #include "input/Input.h"
 #include "platform/Keys.h"
 
 namespace selfshow {
 
-constexpr uint8_t PromptRow = 24;
+constexpr uint8_t PromptRow = StatusRow;
 
 struct PromptText {
     uint8_t Bytes[ScreenColumns + 1];  // CR, words, spaces to column 78, NUL

@@ -39,14 +39,14 @@ bool LineHoldsText(const DocumentImage& doc, uint16_t position, const uint8_t* c
     for (;;) {
         const uint8_t first = doc.Byte(position++);
         if (first == CR) return false;
-        if (SearchCapital(first) != capitals[0]) continue;
+        if (Capital(first) != capitals[0]) continue;
         uint16_t at = position;
         uint16_t matched = 1;
         for (; matched < length; ++matched) {
             const uint8_t b = doc.Byte(at++);
             // No later candidate could fit before the line end either.
             if (b == CR) return false;
-            if (SearchCapital(b) != capitals[matched]) break;
+            if (Capital(b) != capitals[matched]) break;
         }
         if (matched >= length) return true;
         // Restart one byte behind the candidate's first byte.
@@ -62,7 +62,7 @@ ReEntry DoSearch(Viewer& viewer) {
     uint8_t* text = s.SearchField.Text;
     s.SearchLength = MeasureText(text, s.SearchField.Capacity);
     if (s.SearchLength == 0) return ReEntry::Redraw;
-    for (uint16_t i = 0; i < s.SearchLength; ++i) text[i] = SearchCapital(text[i]);
+    for (uint16_t i = 0; i < s.SearchLength; ++i) text[i] = Capital(text[i]);
     const uint32_t firstOffset = uint32_t{static_cast<uint16_t>(s.ColumnOffset)} + 1;
     return ShowMatch(viewer, SearchFrom(viewer, s.TopLine, firstOffset));
 }

@@ -10,35 +10,14 @@ namespace selfshow {
 
 namespace {
 
-constexpr uint8_t OpenBrace = '{';
-constexpr uint8_t CloseBrace = '}';
 constexpr uint8_t Hidden = 0xFF;
 constexpr uint8_t QuitRequested = 0xFF;
-
-bool EndsArgument(uint8_t b) { return b == CloseBrace || b == CR; }
-
-// Copies an argument from position up to its `}` or CR into target, keeping
-// at most capacity bytes, and consumes the rest up to and including the
-// terminator. Returns the number of bytes kept. An argument is raw: tildes
-// start no code and an LF does not end it. Every line of a valid image ends
-// in CR, so the scan ends; the count keeps it inside one segment regardless.
-uint16_t TakeArgument(const DocumentImage& doc, uint16_t& position, uint8_t* target, uint16_t capacity) {
-    uint16_t kept = 0;
-    for (uint32_t read = 0; read < SegmentSize; ++read) {
-        const uint8_t b = doc.Byte(position++);
-        if (EndsArgument(b)) break;
-        if (kept < capacity) target[kept++] = b;
-    }
-    return kept;
-}
-
-void SkipArgument(const DocumentImage& doc, uint16_t& position) { TakeArgument(doc, position, nullptr, 0); }
 
 // ~/H and ~/F: the bar's text is blanked first; without a `{` the byte behind
 // the letter is lost and the blank text waits for the bar's next drawing.
 bool TakeBarText(const DocumentImage& doc, uint16_t& position, uint8_t* text, uint16_t cells) {
     for (uint16_t i = 0; i < cells; ++i) text[i] = ' ';
-    if (doc.Byte(position++) != OpenBrace) return false;
+    if (!TakeOpeningBrace(doc, position)) return false;
     TakeArgument(doc, position, text, cells);
     return true;
 }
@@ -66,7 +45,7 @@ ReEntry Pause(Viewer& viewer) {
 ReEntry RunDocumentCommand(Viewer& viewer, uint16_t& position) {
     ViewerState& s = viewer.State;
     if (s.CommandRunSinceKey || MovingCommandsHeld(viewer)) {
-        if (viewer.Doc.Byte(position++) == OpenBrace) SkipArgument(viewer.Doc, position);
+        if (TakeOpeningBrace(viewer.Doc, position)) SkipArgument(viewer.Doc, position);
         return ReEntry::Proceed;
     }
     // Without a brace nothing runs: that ~/X only goes to the top, like ~/T.
@@ -78,55 +57,44 @@ ReEntry RunDocumentCommand(Viewer& viewer, uint16_t& position) {
 // ~/{text}: the text goes into SearchField and the search starts one line on.
 ReEntry StringJump(Viewer& viewer, uint16_t& position) {
     ViewerState& s = viewer.State;
-    if (MovingCommandsHeld(viewer)) {
-        SkipArgument(viewer.Doc, position);
-        return ReEntry::Proceed;
-    }
     const uint16_t kept = TakeArgument(viewer.Doc, position, s.SearchField.Text, s.SearchField.Capacity);
     s.SearchField.Text[kept] = 0;
     s.TopLine = static_cast<int16_t>(s.TopLine + 1);
     return ReEntry::DoSearch;
 }
 
-// Commands that move the view, jump, or ask for a move once the pass is
-// over. While the redraw cycle holds them, they are consumed and do nothing.
-bool MovesTheView(uint8_t command) {
-    switch (command) {
-    case 'U': case 'D': case 'T': case 'S': case 'B': case 'Z': return true;
-    default: return command >= '0' && command <= '9';
-    }
-}
-
 }  // namespace
-
-bool TakesArgument(uint8_t command) { return command == 'H' || command == 'F' || command == 'X'; }
 
 ReEntry DispatchCommand(Viewer& viewer, uint16_t& position) {
     ViewerState& s = viewer.State;
-    const uint8_t command = viewer.Doc.Byte(static_cast<uint16_t>(position + 1));
-    position = static_cast<uint16_t>(position + 2);
-    if (MovesTheView(command) && MovingCommandsHeld(viewer)) return ReEntry::Proceed;
-    switch (command) {
-    case 'U': return ReEntry::ScrollBackThenRedraw;
-    case 'D': return ReEntry::ScrollForwardThenRedraw;
-    case 'T': return ReEntry::GotoTop;
-    case 'S': s.ScrollRequest = ScrollForward; break;
-    case 'B': s.ScrollRequest = ScrollBackward; break;
-    case 'Z': s.ScrollRequest = ScrollToTop; break;
-    case 'Q': s.QuitRequest = QuitRequested; break;
-    case 'O': s.HideText = Hidden; break;
-    case 'N': s.HideText = 0; break;
-    case 'W': return Pause(viewer);
-    case 'X': return RunDocumentCommand(viewer, position);
-    case 'H': SetTitle(viewer, position); break;
-    case 'F': SetKeySummary(viewer, position); break;
-    case 'P': s.KeysRestricted = 1; break;
-    case 'R': s.KeysRestricted = 0; break;
-    case OpenBrace: return StringJump(viewer, position);
-    default:
-        if (command >= '0' && command <= '9') s.PendingLabel = command;
-        // Any other byte, a CR or a lowercase letter included, is consumed and ignored.
-        break;
+    const uint8_t byte = viewer.Doc.Byte(static_cast<uint16_t>(position + 1));
+    position = static_cast<uint16_t>(position + RowOf(CodeKind::Command).Length - 1);
+    const CommandCode* command = FindCommand(byte);
+    if (!command) return ReEntry::Proceed;
+    // While the redraw cycle holds the moving commands, they are consumed
+    // with their arguments and do nothing.
+    if (command->MovesView && MovingCommandsHeld(viewer)) {
+        if (command->Argument == ArgumentKind::Direct) SkipArgument(viewer.Doc, position);
+        return ReEntry::Proceed;
+    }
+    switch (command->Id) {
+    case CommandId::ScrollBack: return ReEntry::ScrollBackThenRedraw;
+    case CommandId::ScrollForward: return ReEntry::ScrollForwardThenRedraw;
+    case CommandId::GotoTop: return ReEntry::GotoTop;
+    case CommandId::ScrollOnTimer: s.ScrollRequest = ScrollForward; break;
+    case CommandId::ScrollBackOnTimer: s.ScrollRequest = ScrollBackward; break;
+    case CommandId::TopAfterPass: s.ScrollRequest = ScrollToTop; break;
+    case CommandId::Quit: s.QuitRequest = QuitRequested; break;
+    case CommandId::HideText: s.HideText = Hidden; break;
+    case CommandId::ShowText: s.HideText = 0; break;
+    case CommandId::Pause: return Pause(viewer);
+    case CommandId::Run: return RunDocumentCommand(viewer, position);
+    case CommandId::Title: SetTitle(viewer, position); break;
+    case CommandId::KeySummary: SetKeySummary(viewer, position); break;
+    case CommandId::RestrictKeys: s.KeysRestricted = 1; break;
+    case CommandId::ReleaseKeys: s.KeysRestricted = 0; break;
+    case CommandId::JumpToLabel: s.PendingLabel = byte; break;
+    case CommandId::JumpToText: return StringJump(viewer, position);
     }
     return ReEntry::Proceed;
 }

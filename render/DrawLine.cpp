@@ -2,21 +2,12 @@
 
 namespace selfshow {
 
-bool IsHexDigit(uint8_t b) {
-    return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'F') || (b >= 'a' && b <= 'f');
-}
-
-uint8_t HexValue(uint8_t b) {
-    if (b <= '9') return static_cast<uint8_t>(b - '0');
-    return static_cast<uint8_t>((b | 0x20) - 'a' + 10);
-}
-
 void ParseColour(Viewer& viewer, uint16_t& position) {
     const uint8_t high = viewer.Doc.Byte(position);
     const uint8_t low = viewer.Doc.Byte(static_cast<uint16_t>(position + 1));
     if (!IsHexDigit(high) || !IsHexDigit(low)) return;
-    viewer.State.TextAttribute = static_cast<uint8_t>(HexValue(high) << 4 | HexValue(low));
-    position = static_cast<uint16_t>(position + 2);
+    viewer.State.TextAttribute = ColourAttribute(high, low);
+    position = static_cast<uint16_t>(position + RowOf(CodeKind::Colour).Length - 1);
 }
 
 namespace {
@@ -26,24 +17,20 @@ enum class TildeCode : uint8_t { ShowTilde, Acted, CommandDone, Abandoned };
 // Acts on the code whose tilde has just been read; position is at the byte
 // after the tilde. ShowTilde: a tilde is to be shown in this column.
 TildeCode ActOnCode(Viewer& viewer, uint16_t& position, ReEntry& abandon) {
-    const uint8_t code = viewer.Doc.Byte(position);
-    switch (code) {
-    case Tilde:  // literal tilde
-        ++position;
-        return TildeCode::ShowTilde;
-    case '{':  // brace escape: the brace is read next as an ordinary character
-        return TildeCode::Acted;
-    case '/':
+    const CodeKind kind =
+        ClassifyCode(viewer.Doc.Byte(position), viewer.Doc.Byte(static_cast<uint16_t>(position + 1)));
+    switch (kind) {
+    case CodeKind::Command:
         abandon = DispatchCommand(viewer, position);
         return abandon == ReEntry::Proceed ? TildeCode::CommandDone : TildeCode::Abandoned;
-    case '#':  // label anchor: the label character goes with it, whatever it is
-        position = static_cast<uint16_t>(position + 2);
-        return TildeCode::Acted;
-    default:
-        if (!IsHexDigit(code)) return TildeCode::ShowTilde;  // a plain tilde
-        // A colour code, or a lone digit that is then shown as text.
+    case CodeKind::Colour:
         ParseColour(viewer, position);
         return TildeCode::Acted;
+    default:
+        // The tilde is read already; a brace escape or a lone digit leaves
+        // the byte behind it to be read as text.
+        position = static_cast<uint16_t>(position + RowOf(kind).Length - 1);
+        return RowOf(kind).TakesColumn ? TildeCode::ShowTilde : TildeCode::Acted;
     }
 }
 

@@ -7,48 +7,15 @@ namespace selfshow {
 
 namespace {
 
-constexpr uint8_t Slash = '/';
-constexpr uint8_t Hash = '#';
-constexpr uint8_t OpenBrace = '{';
-constexpr uint8_t CloseBrace = '}';
-
 // One line's bytes up to its first CR, where drawing stops; codes read as the
-// viewer reads them, and every code's bytes dropped.
-void WriteLineWithoutCodes(const uint8_t* line, size_t length, PlainSink out) {
-    auto at = [&](size_t i) { return i < length ? line[i] : CR; };  // the CR stands behind the last byte
-    size_t i = 0;
-    while (i < length) {
-        const uint8_t b = line[i];
-        if (b != Tilde) {
-            out.Put(out.Context, b);
-            ++i;
-            continue;
-        }
-        const uint8_t after = at(i + 1);
-        size_t used = 1;
-        if (after == Tilde) {
-            out.Put(out.Context, Tilde);
-            used = 2;
-        } else if (after == OpenBrace) {
-            used = 1;  // the brace is shown
-        } else if (after == Slash) {
-            const uint8_t command = at(i + 2);
-            size_t next = i + 3;
-            bool brace = command == OpenBrace;
-            if (TakesArgument(command)) brace = at(next++) == OpenBrace;  // the brace, or the byte lost in its place
-            if (brace) {
-                while (next < length && line[next] != CloseBrace) ++next;
-                ++next;  // the brace that closes it
-            }
-            used = next - i;
-        } else if (after == Hash || (IsHexDigit(after) && IsHexDigit(at(i + 2)))) {
-            used = 3;
-        } else if (IsHexDigit(after)) {
-            used = 1;  // a lone digit: the tilde goes, the digit is shown
-        } else {
-            out.Put(out.Context, Tilde);  // starts no code
-        }
-        i += used;
+// viewer reads them, and every code's bytes dropped but the tildes it shows.
+void WriteLineWithoutCodes(const uint8_t* bytes, size_t length, PlainSink out) {
+    const TextLine line{bytes, length};
+    for (size_t i = 0; i < length;) {
+        const LineCode code = ReadLineCode(line, i);
+        if (code.Kind == CodeKind::Text) out.Put(out.Context, code.Byte);
+        else if (RowOf(code.Kind).TakesColumn) out.Put(out.Context, Tilde);
+        i += code.Length;
     }
 }
 

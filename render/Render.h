@@ -1,13 +1,9 @@
 #pragma once
 // Drawing one document line with its inline codes.
+#include "codes/Codes.h"
 #include "state/ViewerState.h"
 
 namespace selfshow {
-
-constexpr uint8_t Tilde = '~';
-
-bool IsHexDigit(uint8_t b);
-uint8_t HexValue(uint8_t b);
 
 // A colour code's two digits at position: both hex digits set TextAttribute
 // and are consumed; otherwise nothing is consumed and nothing changes.
@@ -20,9 +16,6 @@ ReEntry DrawLine(Viewer& viewer, uint16_t position);
 // Draws document line `line` on row DrawRow as a page row: ColumnOffset raw
 // bytes are skipped first, and a line end among them leaves the row blank.
 ReEntry DrawDocumentLine(Viewer& viewer, int16_t line);
-
-// ~/H, ~/F and ~/X take their text in braces behind the command letter.
-bool TakesArgument(uint8_t command);
 
 // An embedded command: position is at the slash; on Proceed it is left behind
 // everything the command consumed.

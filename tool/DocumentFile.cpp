@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "render/Render.h"
+#include "codes/Codes.h"
 #include "tool/Encoding.h"
 #include "tool/Messages.h"
 #include "tool/OutputFile.h"

@@ -115,7 +115,7 @@ ReEntry MainLoop(Viewer& viewer) {
 
 void Quit(Viewer& viewer) {
     viewer.Pc->ScrollDown(0, StatusRowWindow, ExitStatusAttribute);
-    VideoSetCursor(viewer, 23, 0);
+    VideoSetCursor(viewer, LastTextRow, 0);
     viewer.Pc->EndProgram(0);
 }
 
@@ -133,7 +133,7 @@ ReEntry After(ReEntry drawn, ReEntry next) { return drawn == ReEntry::Proceed ? 
 // pass redraws. Timed scrolling asks for a key between its steps, so a run
 // that passes through one of its steps is no endless cycle and starts afresh.
 constexpr uint16_t LongestRun = PassesHeld - 1;
-constexpr uint32_t PushOffPasses = 2 * 24;
+constexpr uint32_t PushOffPasses = 2 * (PageLines + 1);
 
 bool StartsPass(ReEntry next) {
     return next == ReEntry::Redraw || next == ReEntry::ScrollBackThenRedraw ||
@@ -145,7 +145,7 @@ uint32_t AnchorsAtMost(const DocumentImage& doc) {
     uint32_t anchors = 0;
     const uint32_t end = uint32_t{doc.TextStart} + doc.DocumentLength;
     for (uint32_t at = doc.TextStart; at + 1 < end; ++at)
-        if (doc.Byte(static_cast<uint16_t>(at)) == Tilde && doc.Byte(static_cast<uint16_t>(at + 1)) == '#') ++anchors;
+        if (doc.Byte(static_cast<uint16_t>(at)) == Tilde && doc.Byte(static_cast<uint16_t>(at + 1)) == AnchorMark) ++anchors;
     return anchors;
 }
 
@@ -189,9 +189,9 @@ void InitViewer(Viewer& viewer, Platform& pc, const DocumentImage& doc, const St
 
 ReEntry DrawPage(Viewer& viewer) {
     ViewerState& s = viewer.State;
-    s.DrawRow = 1;
+    s.DrawRow = FirstTextRow;
     int16_t line = s.TopLine;
-    for (uint8_t row = 0; row < 23; ++row) {
+    for (uint8_t row = 0; row < PageLines; ++row) {
         if (!viewer.Doc.IsRealLine(line)) break;
         const ReEntry drawn = DrawDocumentLine(viewer, line);
         if (drawn != ReEntry::Proceed) return drawn;

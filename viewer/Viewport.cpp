@@ -6,15 +6,14 @@ namespace selfshow {
 
 namespace {
 
-constexpr int16_t PageHeight = 23;
 constexpr int16_t HorizontalStep = 20;
 constexpr int16_t MaxColumnOffset = 1020;
 
-// The top line of the last full page, LineCount - 24; meaningful only when
-// the document has more than 23 real lines.
-int32_t LastTopLine(const Viewer& viewer) { return int32_t{viewer.Doc.LineCount} - 24; }
+// The top line of the last full page, LineCount - 1 - PageLines; meaningful
+// only when the document has more real lines than a page.
+int32_t LastTopLine(const Viewer& viewer) { return int32_t{viewer.Doc.LineCount} - 1 - PageLines; }
 
-bool FitsOnOnePage(const Viewer& viewer) { return viewer.Doc.LineCount <= 23; }
+bool FitsOnOnePage(const Viewer& viewer) { return viewer.Doc.LineCount <= PageLines; }
 
 }  // namespace
 
@@ -32,8 +31,8 @@ ReEntry ScrollForwardOne(Viewer& viewer) {
     if (FitsOnOnePage(viewer) || s.TopLine >= LastTopLine(viewer)) return ReEntry::Proceed;
     ++s.TopLine;
     viewer.Pc->ScrollUp(1, TextArea, s.TextAttribute);
-    s.DrawRow = 23;
-    return DrawDocumentLine(viewer, static_cast<int16_t>(s.TopLine + 22));
+    s.DrawRow = LastTextRow;
+    return DrawDocumentLine(viewer, static_cast<int16_t>(s.TopLine + PageLines - 1));
 }
 
 ReEntry ScrollBackOne(Viewer& viewer) {
@@ -41,7 +40,7 @@ ReEntry ScrollBackOne(Viewer& viewer) {
     if (s.TopLine == 0) return ReEntry::Proceed;
     --s.TopLine;
     viewer.Pc->ScrollDown(1, TextArea, s.TextAttribute);
-    s.DrawRow = 1;
+    s.DrawRow = FirstTextRow;
     return DrawDocumentLine(viewer, s.TopLine);
 }
 
@@ -71,14 +70,14 @@ ReEntry GotoEnd(Viewer& viewer) {
 ReEntry PageUp(Viewer& viewer) {
     ViewerState& s = viewer.State;
     if (s.TopLine == 0) return ReEntry::MainLoop;
-    s.TopLine = static_cast<int16_t>(s.TopLine - PageHeight);
+    s.TopLine = static_cast<int16_t>(s.TopLine - PageLines);
     ClampTopLine(viewer);
     return ReEntry::Redraw;
 }
 
 ReEntry PageDown(Viewer& viewer) {
     ViewerState& s = viewer.State;
-    const int32_t top = int32_t{s.TopLine} + PageHeight;
+    const int32_t top = int32_t{s.TopLine} + PageLines;
     s.TopLine = static_cast<int16_t>(top > 0x7FFF ? 0x7FFF : top);
     ClampTopLine(viewer);
     return ReEntry::Redraw;

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "platform/Keys.h"
-#include "render/Render.h"
+#include "codes/Codes.h"
 
 namespace selfshow {
 
