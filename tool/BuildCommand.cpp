@@ -1,6 +1,6 @@
 // selfshow build TEXT [-o OUT] [--target dos|native|both|html|all|windows|dos+windows] [--cpu x86-64|i686]
 //                [--title T] [--status S] [--colour HH]
-//                [--notice FILE] [--encoding utf-8|cp437] [--tabs N|keep] [--force]
+//                [--notice FILE] [--encoding utf-8|cp437] [--tabs N|keep] [--force] [--from F]
 #include <cstdio>
 #include <iostream>
 
@@ -26,6 +26,7 @@ constexpr const char* Usage =
     "                      [--cpu x86-64|i686]\n"
     "                      [--title TEXT] [--status TEXT] [--colour HH]\n"
     "                      [--notice FILE] [--encoding utf-8|cp437] [--tabs N|keep] [--force]\n"
+    "                      [--from text|markdown|ansi]\n"
     "The text is checked as `selfshow check` checks it: warnings are printed, and\n"
     "errors refuse the build unless --force.\n"
     "  --target dos     a DOS executable (the default); OUT defaults to TEXT's name with .EXE\n"
@@ -156,7 +157,9 @@ bool LoadText(const BuildOptions& o, LoadedDocument& document, bool& refused) {
         std::cerr << "selfshow build: " << error << "\n";
         return false;
     }
-    CheckedDocument checked = CheckDocument(raw, o.Settings);
+    BuildSettings settings = o.Settings;
+    settings.Reading.From = SourceFormatFor(o.Text, o.Settings.Reading.From);
+    CheckedDocument checked = CheckDocument(raw, settings);
     const bool carriesDos = WritesDos(o.Kind) || o.Kind == Target::DosWindows;
     if (checked.Made && carriesDos) CheckFitsDos(checked);
     PrintFindings(std::cerr, Printable(o.Text), checked.Findings, Severity::Warning);

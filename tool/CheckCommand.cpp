@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char* Usage =
     "usage: selfshow check DOC... [--target dos|native] [--encoding utf-8|cp437] [--tabs N|keep]\n"
+    "                             [--from text|markdown|ansi]\n"
     "Validates each document (a source text or a built image) as the build would\n"
     "take it, then lints its codes. Each finding is printed as\n"
     "  DOC:LINE:COLUMN: error|warning|note: one sentence\n"
@@ -21,6 +22,8 @@ constexpr const char* Usage =
     "a broken image, characters without a code page 437 form. Warnings are likely\n"
     "slips: arguments cut to their buffers, invisible colours, text past column 80.\n"
     "Notes say which F keys lead anywhere and which colours blink.\n"
+    "A Markdown or ANSI art source is checked at its own lines: first what does not\n"
+    "carry over into the document, then the findings on the document made from it.\n"
     "  --target dos     also say whether the text fits the DOS viewer\n"
     "Exit status: 0 without errors, 1 with errors, 2 when a file cannot be read.\n"
     "A source text is read as `build` reads it:\n";
@@ -65,7 +68,9 @@ int CheckCommand(const Arguments& args) {
             std::cerr << "selfshow check: " << error << "\n";
             return 2;
         }
-        CheckedDocument checked = CheckDocument(bytes, settings);
+        BuildSettings reading = settings;
+        reading.Reading.From = SourceFormatFor(path, settings.Reading.From);
+        CheckedDocument checked = CheckDocument(bytes, reading);
         if (forDos) CheckFitsDos(checked);
         const std::string name = Printable(path);  // a file name may hold bytes a terminal acts on
         PrintFindings(std::cout, name, checked.Findings);

@@ -13,6 +13,7 @@ int BuildCommand(const Arguments& args);       // tool/BuildCommand.cpp: a docum
 int CheckCommand(const Arguments& args);       // tool/CheckCommand.cpp: validate and lint a document
 int ExtractCommand(const Arguments& args);     // tool/ExtractCommand.cpp: the text back out of an image
 int ScreenshotCommand(const Arguments& args);  // tool/ScreenshotCommand.cpp: the model's screen as a picture
+int ConvertCommand(const Arguments& args);     // tool/ConvertCommand.cpp: a Markdown or ANSI source as a document source
 
 // Whether the arguments ask for the command's usage text: --help or -h
 // before any "--", after which every argument is a file name.

@@ -1,6 +1,7 @@
 #include "tool/DocumentCheck.h"
 
 #include "tool/DosExecutable.h"
+#include "tool/SourceConversion.h"
 
 namespace selfshow {
 
@@ -10,19 +11,19 @@ void AddError(CheckedDocument& checked, uint32_t line, uint32_t column, const st
     checked.Findings.push_back(Finding{line, column, Severity::Error, message});
 }
 
-// Made from a source text: characters and line ends first, since the image
-// the build would make depends on them.
-bool MadeFromSource(const std::vector<uint8_t>& raw, const BuildSettings& settings, CheckedDocument& checked) {
-    std::vector<uint8_t> text;
-    std::vector<TextFault> faults;
-    if (!ReadSourceText(raw, settings.Reading, text, faults)) {
-        for (const TextFault& f : faults) AddError(checked, f.Line, f.Column, f.Message);
-        return false;
-    }
-    checked.Findings = LintLineEnds(text);
-    if (HasErrors(checked.Findings)) return false;
+// Made from a source: characters and line ends first, since the image the
+// build would make depends on them; a converted source's own findings first.
+bool MadeFromSource(const std::vector<uint8_t>& raw, const BuildSettings& settings, CheckedDocument& checked,
+                    ConvertedSource& converted) {
+    ConvertSource(raw, settings, converted);
+    checked.Findings = converted.Findings;
+    if (!converted.Made) return false;
+    checked.SourceText = converted.Text;
+    const std::vector<Finding> ends = LintLineEnds(converted.Text);
+    for (const Finding& f : ends) checked.Findings.push_back(AtSourcePlace(converted, f));
+    if (HasErrors(ends)) return false;
     std::string error;
-    if (ImageFromCp437Text(text, settings, checked.Loaded, error)) return true;
+    if (ImageFromCp437Text(converted.Text, settings, checked.Loaded, error)) return true;
     AddError(checked, 1, 1, error);
     return false;
 }
@@ -31,9 +32,10 @@ bool MadeFromSource(const std::vector<uint8_t>& raw, const BuildSettings& settin
 
 CheckedDocument CheckDocument(const std::vector<uint8_t>& bytes, const BuildSettings& settings) {
     CheckedDocument checked;
+    ConvertedSource converted;
     std::string error;
     if (KindOf(bytes) == DocumentKind::Source) {
-        if (!MadeFromSource(bytes, settings, checked)) return checked;
+        if (!MadeFromSource(bytes, settings, checked, converted)) return checked;
     } else if (!ImageFromBytes(bytes, settings, checked.Loaded, error, "")) {
         AddError(checked, 1, 1, error);
         return checked;
@@ -44,8 +46,7 @@ CheckedDocument CheckDocument(const std::vector<uint8_t>& bytes, const BuildSett
         return checked;
     }
     checked.Made = true;
-    const std::vector<Finding> lint = LintText(StoredText(checked.Loaded));
-    checked.Findings.insert(checked.Findings.end(), lint.begin(), lint.end());
+    for (const Finding& f : LintText(StoredText(checked.Loaded))) checked.Findings.push_back(AtSourcePlace(converted, f));
     return checked;
 }
 

@@ -16,8 +16,12 @@ struct CheckedDocument {
     bool Made = false;  // Loaded holds a valid image (its findings may still hold errors)
     LoadedDocument Loaded;
     std::vector<Finding> Findings;
+    std::vector<uint8_t> SourceText;  // a source's document text in code page 437 (converted, for Markdown and ANSI art)
 };
 
+// A source is read in the format settings.Reading.From names (see
+// SourceFormatFor); the findings of a converted source stand at its own
+// lines, those of the document made from it mapped back to them.
 CheckedDocument CheckDocument(const std::vector<uint8_t>& bytes, const BuildSettings& settings);
 
 // Adds an error when the document does not fit the DOS viewer, with the figures.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <iostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include "tool/Encoding.h"
 #include "tool/Messages.h"
 #include "tool/OutputFile.h"
+#include "tool/SourceConversion.h"
 #include "tool/WebPage.h"
 
 namespace selfshow {
@@ -171,13 +173,14 @@ std::string DescribeImageCheck(const ImageCheck& check) {
 
 bool ImageFromSource(const std::vector<uint8_t>& raw, const BuildSettings& settings, LoadedDocument& loaded,
                      std::string& error) {
-    std::vector<uint8_t> text;
-    std::vector<TextFault> faults;
-    if (!ReadSourceText(raw, settings.Reading, text, faults)) {
-        error = DescribeFirstFault(faults);
+    ConvertedSource converted;
+    ConvertSource(raw, settings, converted);
+    if (!converted.Made) {
+        const Finding& first = converted.Findings.front();
+        error = "line " + std::to_string(first.Line) + ", column " + std::to_string(first.Column) + ": " + first.Message;
         return false;
     }
-    return ImageFromCp437Text(text, settings, loaded, error);
+    return ImageFromCp437Text(converted.Text, settings, loaded, error);
 }
 
 bool ImageFromCp437Text(const std::vector<uint8_t>& decoded, const BuildSettings& settings, LoadedDocument& loaded,
@@ -228,20 +231,29 @@ bool ImageFromBytes(const std::vector<uint8_t>& bytes, const BuildSettings& sett
     case DocumentKind::WebPage: return ImageFromWebPage(bytes, loaded, error);
     case DocumentKind::Source: break;
     }
-    std::vector<uint8_t> text;
-    std::vector<TextFault> faults;
-    if (!ReadSourceText(bytes, settings.Reading, text, faults)) {
-        error = DescribeTextFaults(path, faults);
+    ConvertedSource converted;
+    ConvertSource(bytes, settings, converted);
+    std::string described;
+    for (const Finding& f : converted.Findings)
+        if (f.Level == Severity::Error)
+            described += (described.empty() ? "" : "\n") + path + ":" + std::to_string(f.Line) + ":" +
+                         std::to_string(f.Column) + ": error: " + f.Message;
+    if (!converted.Made) {
+        error = described;
         return false;
     }
-    return ImageFromCp437Text(text, settings, loaded, error);
+    // A converted source is shown whatever it lacks ("?" in its place): a reader wants to read it.
+    if (!described.empty()) std::cerr << described << "\n";
+    return ImageFromCp437Text(converted.Text, settings, loaded, error);
 }
 
-bool LoadDocument(const std::string& path, const BuildSettings& settings, LoadedDocument& loaded,
+bool LoadDocument(const std::string& path, const BuildSettings& given, LoadedDocument& loaded,
                   std::string& error) {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, bytes, error)) return false;
     const std::string name = Printable(path);
+    BuildSettings settings = given;
+    settings.Reading.From = SourceFormatFor(path, given.Reading.From);
     if (!ImageFromBytes(bytes, settings, loaded, error, name)) {
         error = error.rfind(name + ":", 0) == 0 ? error : name + ": " + error;
         return false;
@@ -259,22 +271,6 @@ namespace {
 constexpr unsigned ByteOrderMarkSize = 3;
 constexpr uint8_t ByteOrderMark[ByteOrderMarkSize] = {0xEF, 0xBB, 0xBF};
 
-// Tabs to spaces up to the next stop; columns count the bytes of the line.
-std::vector<uint8_t> ExpandTabs(const std::vector<uint8_t>& text, unsigned width) {
-    std::vector<uint8_t> out;
-    out.reserve(text.size());
-    unsigned column = 0;
-    for (uint8_t b : text) {
-        if (b != '\t') {
-            out.push_back(b);
-            column = b == '\n' || b == '\r' ? 0 : column + 1;
-            continue;
-        }
-        do out.push_back(' ');
-        while (++column % width != 0);
-    }
-    return out;
-}
 
 bool ParseEncoding(const std::string& value, bool& utf8, std::string& error) {
     utf8 = value == "utf-8" || value == "utf8";
@@ -299,6 +295,22 @@ bool ParseTabs(const std::string& value, unsigned& width, std::string& error) {
 
 }  // namespace
 
+std::vector<uint8_t> ExpandTabs(const std::vector<uint8_t>& text, unsigned width) {
+    std::vector<uint8_t> out;
+    out.reserve(text.size());
+    unsigned column = 0;
+    for (uint8_t b : text) {
+        if (b != '\t') {
+            out.push_back(b);
+            column = b == '\n' || b == '\r' ? 0 : column + 1;
+            continue;
+        }
+        do out.push_back(' ');
+        while (++column % width != 0);
+    }
+    return out;
+}
+
 bool ReadSourceText(const std::vector<uint8_t>& raw, const TextReading& reading, std::vector<uint8_t>& text,
                     std::vector<TextFault>& faults) {
     faults.clear();
@@ -318,8 +330,40 @@ std::string DescribeTextFaults(const std::string& path, const std::vector<TextFa
     return out;
 }
 
+namespace {
+
+bool ParseSourceFormat(const std::string& value, SourceFormat& format, std::string& error) {
+    if (value == "text") format = SourceFormat::Text;
+    else if (value == "markdown") format = SourceFormat::Markdown;
+    else if (value == "ansi") format = SourceFormat::Ansi;
+    else {
+        error = "--from must be text, markdown or ansi, not '" + value + "'";
+        return false;
+    }
+    return true;
+}
+
+// Whether the name ends in the extension, in capitals or small letters.
+bool HasExtension(const std::string& path, const char* extension) {
+    const size_t length = std::strlen(extension);
+    if (path.size() < length) return false;
+    for (size_t i = 0; i < length; ++i)
+        if ((path[path.size() - length + i] | 0x20) != extension[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+SourceFormat SourceFormatFor(const std::string& path, SourceFormat given) {
+    if (given != SourceFormat::ByName) return given;
+    if (HasExtension(path, ".md") || HasExtension(path, ".markdown")) return SourceFormat::Markdown;
+    if (HasExtension(path, ".ans")) return SourceFormat::Ansi;
+    return SourceFormat::Text;
+}
+
 bool IsDocumentOption(const std::string& name) {
-    return name == "--title" || name == "--status" || name == "--colour" || name == "--encoding" || name == "--tabs";
+    return name == "--title" || name == "--status" || name == "--colour" || name == "--encoding" || name == "--tabs" ||
+           name == "--from";
 }
 
 bool TakeDocumentOption(const std::string& name, const std::string& value, BuildSettings& settings,
@@ -328,6 +372,7 @@ bool TakeDocumentOption(const std::string& name, const std::string& value, Build
     if (name == "--status") return ParseStatus(value, settings, error);
     if (name == "--colour") return ParseColour(value, settings, error);
     if (name == "--encoding") return ParseEncoding(value, settings.Reading.Utf8, error);
+    if (name == "--from") return ParseSourceFormat(value, settings.Reading.From, error);
     return ParseTabs(value, settings.Reading.TabWidth, error);  // --tabs, the last it knows
 }
 
@@ -335,6 +380,9 @@ const char* const DocumentOptionsHelp =
     "  --title TEXT     the title bar; --status TEXT the key summary; --colour HH the text colour\n"
     "  --encoding E     how a source text is written: utf-8 (the default; a character without\n"
     "                   a code page 437 form is an error) or cp437 (taken as it is)\n"
-    "  --tabs N|keep    tabs expanded to stops every N columns (8 by default), or kept\n";
+    "  --tabs N|keep    tabs expanded to stops every N columns (8 by default), or kept\n"
+    "  --from F         what the source is written in: text (the document language), markdown\n"
+    "                   or ansi (ANSI art); by default markdown for a name ending in .md or\n"
+    "                   .markdown, ansi for .ans, text otherwise\n";
 
 }  // namespace selfshow

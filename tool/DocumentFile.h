@@ -19,6 +19,11 @@ namespace selfshow {
 constexpr uint16_t DefaultTextStart = 0x1768;
 constexpr uint8_t DefaultTextAttribute = 0x1F;
 
+// What a source is written in: a document text with its codes, Markdown
+// (turned into a designed document) or ANSI art. ByName: told by the name's
+// extension (SourceFormatFor), a document text when nothing says otherwise.
+enum class SourceFormat : uint8_t { ByName, Text, Markdown, Ansi };
+
 // How a source text is read, by every command alike: UTF-8 (where a
 // character without a code page 437 form is an error) or code page 437 taken
 // as it is; a UTF-8 byte-order mark at the start is skipped; tabs expanded to
@@ -26,7 +31,12 @@ constexpr uint8_t DefaultTextAttribute = 0x1F;
 struct TextReading {
     bool Utf8 = true;
     unsigned TabWidth = 8;
+    SourceFormat From = SourceFormat::ByName;
 };
+
+// The format of the source at path: the one --from gave, else Markdown for a
+// name ending in .md or .markdown, ANSI art for .ans, a document text otherwise.
+SourceFormat SourceFormatFor(const std::string& path, SourceFormat given);
 
 struct BuildSettings {
     TextReading Reading;
@@ -54,11 +64,15 @@ bool NormaliseLineEnds(const std::vector<uint8_t>& raw, std::vector<uint8_t>& te
 // fault of its characters in faults.
 bool ReadSourceText(const std::vector<uint8_t>& raw, const TextReading& reading, std::vector<uint8_t>& text,
                     std::vector<TextFault>& faults);
+// Tabs to spaces up to the next stop every width columns; columns count the
+// bytes of each line.
+std::vector<uint8_t> ExpandTabs(const std::vector<uint8_t>& text, unsigned width);
+
 // The faults as one message, a line each: "PATH:LINE:COLUMN: error: ...".
 std::string DescribeTextFaults(const std::string& path, const std::vector<TextFault>& faults);
 
 // The options of every command that reads a document: --title, --status,
-// --colour, --encoding and --tabs, and the lines of help that name them.
+// --colour, --encoding, --tabs and --from, and the lines of help that name them.
 bool IsDocumentOption(const std::string& name);
 bool TakeDocumentOption(const std::string& name, const std::string& value, BuildSettings& settings,
                         std::string& error);
@@ -98,12 +112,16 @@ size_t PayloadTrailerEnd(const std::vector<uint8_t>& file);
 bool LooksLikeImage(const std::vector<uint8_t>& bytes);
 
 // A file's bytes as LoadDocument reads them, not yet validated; character
-// faults are described as at path.
+// faults are described as at path. A source is read in the format
+// settings.Reading.From names; a converted one (Markdown, ANSI art) is made
+// even with faults, "?" in place of what has no form, and its errors are
+// written to standard error: a reader wants to read it.
 bool ImageFromBytes(const std::vector<uint8_t>& bytes, const BuildSettings& settings, LoadedDocument& loaded,
                     std::string& error, const std::string& path);
 
 // A document image file, a native executable with its document, or else a
-// source text; false unless the image is valid. Any other executable is
+// source text in the format its name or settings.Reading.From gives; false
+// unless the image is valid. Any other executable is
 // refused as not a document.
 bool LoadDocument(const std::string& path, const BuildSettings& settings, LoadedDocument& loaded,
                   std::string& error);

@@ -49,30 +49,48 @@ bool IsUtf8BeyondAscii(const std::vector<uint8_t>& s) {
 // What authors usually write instead of characters the PC cannot show.
 struct Replacement {
     char32_t CodePoint;
-    const char* Instead;
+    const char* Plain;  // empty: the character is better left out
+    const char* Why;    // said with an empty Plain, or nullptr
 };
 
 constexpr Replacement Replacements[] = {
-    {0x2014, "-"},   {0x2013, "-"},   {0x2212, "-"},   {0x2010, "-"},    {0x2011, "-"},  {0x201C, "\""},
-    {0x201D, "\""}, {0x201E, "\""}, {0x2018, "'"},   {0x2019, "'"},    {0x201A, "'"},  {0x2026, "..."},
-    {0x20AC, "EUR"}, {0x2122, "(TM)"}, {0x00A9, "(C)"}, {0x00AE, "(R)"}, {0x2022, "*"},  {0x00D7, "x"},
-    {0x2192, "->"},  {0x2190, "<-"},  {0x200B, "nothing (it is a zero-width space)"}, {0xFEFF, "nothing"},
+    {0x2014, "-", nullptr},   {0x2013, "-", nullptr},     {0x2212, "-", nullptr},    {0x2010, "-", nullptr},
+    {0x2011, "-", nullptr},   {0x201C, "\"", nullptr},   {0x201D, "\"", nullptr},  {0x201E, "\"", nullptr},
+    {0x2018, "'", nullptr},   {0x2019, "'", nullptr},     {0x201A, "'", nullptr},    {0x2026, "...", nullptr},
+    {0x20AC, "EUR", nullptr}, {0x2122, "(TM)", nullptr},  {0x00A9, "(C)", nullptr},  {0x00AE, "(R)", nullptr},
+    {0x2022, "*", nullptr},   {0x00D7, "x", nullptr},     {0x2192, "->", nullptr},   {0x2190, "<-", nullptr},
+    {0x200B, "", "it is a zero-width space"}, {0xFEFF, "", nullptr},
 };
 
+const Replacement* ReplacementOf(char32_t cp) {
+    for (const Replacement& r : Replacements)
+        if (r.CodePoint == cp) return &r;
+    return nullptr;
+}
+
 std::string CharacterFault(char32_t cp) {
+    std::string message = "character " + DescribeCharacter(cp) + " has no code page 437 form";
+    const Replacement* r = ReplacementOf(cp);
+    if (!r) return message;
+    const std::string instead = *r->Plain ? r->Plain : r->Why ? std::string("nothing (") + r->Why + ")" : "nothing";
+    return message + "; write " + instead + " instead";
+}
+
+}  // namespace
+
+std::string DescribeCharacter(char32_t cp) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
     char utf8[4];
     std::string glyph;
     if (cp >= 0x80 && cp <= 0xFFFF) glyph.assign(utf8, static_cast<size_t>(EncodeUtf8(static_cast<uint16_t>(cp), utf8)));
-    std::string message = std::string("character ") + hex + (glyph.empty() ? "" : " (" + glyph + ")") +
-                          " has no code page 437 form";
-    for (const Replacement& r : Replacements)
-        if (r.CodePoint == cp) return message + "; write " + r.Instead + " instead";
-    return message;
+    return std::string(hex) + (glyph.empty() ? "" : " (" + glyph + ")");
 }
 
-}  // namespace
+const char* PlainFormOf(char32_t cp) {
+    const Replacement* r = ReplacementOf(cp);
+    return r ? r->Plain : nullptr;
+}
 
 bool Utf8ToCp437(const std::vector<uint8_t>& utf8, std::vector<uint8_t>& out, std::vector<TextFault>& faults) {
     out.clear();
@@ -88,7 +106,7 @@ bool Utf8ToCp437(const std::vector<uint8_t>& utf8, std::vector<uint8_t>& out, st
                                                          "; a text in code page 437 is read with --encoding cp437"});
             cp = utf8[i++];
         } else if (!Cp437FromCodePoint(cp, byte)) {
-            faults.push_back(TextFault{line, column, CharacterFault(cp)});
+            faults.push_back(TextFault{line, column, CharacterFault(cp), cp});
             byte = '?';
         }
         out.push_back(byte);

@@ -14,7 +14,15 @@ struct TextFault {
     uint32_t Line;
     uint32_t Column;
     std::string Message;  // one sentence, with the usual replacement where there is one
+    char32_t CodePoint = 0;  // the character without a form; 0 for a byte that is not UTF-8
 };
+
+// A character as messages name it: "U+2019 (’)".
+std::string DescribeCharacter(char32_t codePoint);
+// What a reader expects in place of a typographic character that code page
+// 437 lacks ("'" for a curly apostrophe, "" for a zero-width space); nullptr
+// when there is no plain form.
+const char* PlainFormOf(char32_t codePoint);
 
 // Decodes UTF-8 into code page 437: false with a fault for every byte that is
 // not UTF-8 and every character that code page 437 lacks (each then taken as

@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* Usage =
     "usage: selfshow view DOC [--allow-commands] [--keep-screen] [--html] [--title TEXT] [--status TEXT]\n"
-    "                         [--colour HH] [--encoding utf-8|cp437] [--tabs N|keep]\n"
+    "                         [--colour HH] [--encoding utf-8|cp437] [--tabs N|keep] [--from F]\n"
     "Shows a document (a source text, a DOS image, or a native executable or page that\n"
     "`selfshow build` wrote) in this terminal (at least 80 x 25), on a screen of its own;\n"
     "leaving gives the terminal's screen back as it was.\n"

@@ -23,6 +23,7 @@ constexpr const char* Usage =
     "  extract DOC [--plain]    print a document's text, as stored or without codes\n"
     "  screenshot DOC -o FILE   the screen after some keys, as PNG, HTML or ANSI\n"
     "  simulate DOC [options]   run the viewer on the in-memory PC and report its screen\n"
+    "  convert SOURCE -o DOC    the document source a Markdown or ANSI art source becomes\n"
     "Run 'selfshow COMMAND --help' for a command's options.\n";
 
 struct Command {
@@ -34,6 +35,7 @@ constexpr Command Commands[] = {
     {"simulate", selfshow::SimulateCommand}, {"view", selfshow::ViewCommand},
     {"build", selfshow::BuildCommand},       {"check", selfshow::CheckCommand},
     {"extract", selfshow::ExtractCommand},   {"screenshot", selfshow::ScreenshotCommand},
+    {"convert", selfshow::ConvertCommand},
 };
 
 bool IsExistingFile(const std::string& path) {

@@ -3,14 +3,6 @@
 # check, exit statuses, extract both ways, and errors for bad arguments.
 source "$(dirname "${BASH_SOURCE[0]}")/lib/counted-checks.bash"
 
-expect_status() {  # expected-status description command...
-    local expected=$1 what=$2
-    shift 2
-    "$@" >"$work/out" 2>"$work/err"
-    local got=$?
-    [ "$got" -eq "$expected" ] || fail "$what: exit $got, expected $expected; $(cat "$work/err")"
-}
-
 for sample in guide plain language; do
     expect_status 0 "check samples/$sample.txt" "$selfshow" check "$source_dir/samples/$sample.txt"
     grep -q ' 0 errors' "$work/out" || fail "samples/$sample.txt reports errors: $(cat "$work/out")"

@@ -10,3 +10,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Runs a command with its output in $work/out and $work/err; a failure when
+# its exit status is not the expected one.
+expect_status() {  # expected-status description command...
+    local expected=$1 what=$2
+    shift 2
+    "$@" >"$work/out" 2>"$work/err"
+    local got=$?
+    [ "$got" -eq "$expected" ] || fail "$what: exit $got, expected $expected; $(cat "$work/err")"
+}

@@ -1,0 +1,306 @@
+// Markdown and ANSI art sources: each construct and each sequence against the
+// screen it gives on the model PC, the findings check reports at the source's
+// own places, and the text the converters write.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/ViewerHarness.h"
+#include "tool/DocumentCheck.h"
+#include "tool/Encoding.h"
+#include "tool/MarkdownPalette.h"
+#include "tool/SourceConversion.h"
+
+namespace selfshow::testing {
+namespace {
+
+namespace Palette = MarkdownPalette;
+
+BuildSettings Reading(SourceFormat format) {
+    BuildSettings settings;
+    settings.Reading.From = format;
+    return settings;
+}
+
+CheckedDocument Checked(const std::string& source, SourceFormat format) {
+    return CheckDocument(std::vector<uint8_t>(source.begin(), source.end()), Reading(format));
+}
+
+std::unique_ptr<Run> Shown(const std::string& source, SourceFormat format, const std::string& keys = "") {
+    CheckedDocument checked = Checked(source, format);
+    EXPECT_TRUE(checked.Made);
+    return Simulate(std::move(checked.Loaded), keys);
+}
+
+std::string RowUtf8(const Run& run, int row) {
+    std::string text = run.Row(row);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return Cp437ToUtf8(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+struct Cell {
+    int Row, Column;
+    uint8_t Attribute;
+};
+
+struct ScreenCase {
+    const char* Construct;
+    const char* Source;
+    std::vector<std::pair<int, std::string>> Rows;  // rows as they must read, trailing blanks left out
+    std::vector<Cell> Cells = {};                    // attributes that must stand in these cells
+    const char* Keys = "";
+};
+
+void ExpectScreen(const ScreenCase& c, SourceFormat format) {
+    SCOPED_TRACE(c.Construct);
+    const auto run = Shown(c.Source, format, c.Keys);
+    for (const auto& [row, text] : c.Rows) EXPECT_EQ(RowUtf8(*run, row), text) << "row " << row;
+    for (const Cell& cell : c.Cells)
+        EXPECT_EQ(run->Pc.AttrAt(cell.Row, cell.Column), cell.Attribute) << "row " << cell.Row << ", column " << cell.Column;
+}
+
+const std::string DoubleRule(76, '=');
+
+// A text without sections starts on row 2, under the blank line that carries the bar codes.
+const ScreenCase MarkdownScreens[] = {
+    {"level-1 heading: the title bar, a double rule",
+     "# Field notes\n",
+     {{2, "  Field notes"}, {3, "  ════════════════════════════════════════════════════════════════════════════"}},
+     {{2, 2, Palette::Heading}, {3, 2, Palette::Rule}, {0, 40, 0x70}}},
+    {"the title bar holds the first level-1 heading, centred",
+     "# Field notes\n", {{0, "                                  Field notes"}}},
+    {"front matter gives the title and keeps the lines after it",
+     "---\ntitle: \"From the front\"\n---\nText\n", {{0, "                                 From the front"}, {2, "  Text"}}},
+    {"emphasis, strong, inline code and strikethrough",
+     "a *b* **c** `d` ~~e~~\n",
+     {{2, "  a b c d e"}},
+     {{2, 2, Palette::Text}, {2, 4, Palette::Emphasis}, {2, 6, Palette::Strong}, {2, 8, Palette::InlineCode},
+      {2, 10, Palette::Struck}, {2, 11, Palette::Text}}},
+    {"paragraphs wrap at column 78 between words",
+     "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo pppp qqqq rrrr\n",
+     {{2, "  aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo"},
+      {3, "  pppp qqqq rrrr"}}},
+    {"a word longer than the line is cut at its end",
+     "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n",
+     {{2, "  xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"}, {3, "  xxxxxxxxxxxxxxxx"}}},
+    {"a hard break is kept, a soft one is a space", "one  \ntwo\nthree\n", {{2, "  one"}, {3, "  two three"}}},
+    {"a tilde is a tilde, whatever follows it", "~1E ~/Q ~#1 ~~x\n", {{2, "  ~1E ~/Q ~#1 ~~x"}}, {{2, 2, Palette::Text}}},
+    {"typographic characters in their plain form",
+     "\xE2\x80\x9CIt\xE2\x80\x99s\xE2\x80\x9D \xE2\x80\x94 so\xE2\x80\xA6\n", {{2, "  \"It's\" - so..."}}},
+    {"a block quote with its bar", "> quoted\n> text\n", {{2, "  │ quoted text"}},
+     {{2, 2, Palette::QuoteBar}, {2, 4, Palette::Quote}}},
+    {"bullets by depth, nested lists indented", "- one\n  - two\n    - three\n- four\n",
+     {{2, "  ■ one"}, {3, "    ∙ two"}, {4, "      - three"}, {5, "  ■ four"}}, {{2, 2, Palette::Bullet}}},
+    {"ordered lists numbered from the source's first number", "7. seven\n8. eight\n1) one\n",
+     {{2, "  7. seven"}, {3, "  8. eight"}, {5, "  1) one"}}},
+    {"task lists marked", "- [x] done\n- [ ] to do\n", {{2, "  [√] done"}, {3, "  [ ] to do"}}},
+    {"a loose list keeps a blank line between items", "- a\n\n- b\n", {{2, "  ■ a"}, {3, ""}, {4, "  ■ b"}}},
+    {"a list item's second line under its text",
+     "- aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo pppp\n",
+     {{2, "  ■ aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo"}, {3, "    pppp"}}},
+    {"a code block in its own background, tabs expanded, never wrapped",
+     "```\nif\tx\ncccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc\n```\nafter\n",
+     {{2, ""}, {3, "   if      x"}, {4, "   " + std::string(77, 'c')},
+      {5, ""}, {7, "  after"}},
+     {{2, 2, Palette::CodeBlock}, {2, 77, Palette::CodeBlock}, {3, 40, Palette::CodeBlock}, {3, 78, Palette::Text}}},
+    {"a table with box-drawing borders, aligned as the delimiter row says",
+     "| Left | Mid | Right |\n|:-----|:---:|------:|\n| a | b | c |\n| long one | x | 12 |\n",
+     {{2, "  ┌──────────┬─────┬───────┐"},
+      {3, "  │ Left     │ Mid │ Right │"},
+      {4, "  ├──────────┼─────┼───────┤"},
+      {5, "  │ a        │  b  │     c │"},
+      {6, "  │ long one │  x  │    12 │"},
+      {7, "  └──────────┴─────┴───────┘"}},
+     {{3, 4, Palette::TableHeading}, {2, 2, Palette::TableRule}, {5, 4, Palette::Text}}},
+    {"a link's address after its text; an autolink once; a place in the text as its text",
+     "[the site](https://example.org/x) <https://example.org> [below](#usage)\n",
+     {{2, "  the site <https://example.org/x> https://example.org below"}},
+     {{2, 2, Palette::Link}, {2, 11, Palette::Address}}},
+    {"an image as its alt text", "![a diagram](d.png)\n", {{2, "  [image: a diagram]"}}, {{2, 2, Palette::Image}}},
+    {"a thematic break across the screen", "a\n\n***\n",
+     {{4, "────────────────────────────────────────────────────────────────────────────────"}},
+     {{4, 0, Palette::Rule}, {4, 79, Palette::Rule}}},
+    {"HTML: a block's text without its tags, <br> a break, comments gone",
+     "<div align=\"center\">\n<b>Bold</b> words <!-- hidden -->\n</div>\n\nx<br>y <span>z</span>\n",
+     {{2, "  Bold words"}, {4, "  x"}, {5, "  y z"}}},
+    {"a selfshow block is document source, passed through",
+     "```selfshow\n~1Ecoloured ~~ tilde\n```\n", {{2, "coloured ~ tilde"}}, {{2, 0, 0x1E}}},
+    {"level-2 headings are the sections: a contents block, labels on F1 to F9",
+     "# Guide\n\nIntro\n\n## Install\n\nSteps\n\n## Use\n\nKeys\n",
+     {{0, "                                     Guide"}, {2, "  Contents"}, {3, "    F1  Install"}, {4, "    F2  Use"},
+      {24, "F1-F2=Sections F10=Contents Esc=Quit F=Find C=Next PgUp PgDn   Row=0001,Col=001"}},
+     {{3, 4, Palette::Key}, {3, 8, Palette::Text}}},
+    {"F2 goes to the second section", "## Install\n\nSteps\n\n## Use\n\nKeys\n", {{1, "  Use"}, {2, "  ──────────────"
+     "──────────────────────────────────────────────────────────────"}}, {{1, 2, Palette::Subheading}}, "F2"},
+    {"F10 comes back to the contents", "## Install\n\nSteps\n\n## Use\n\nKeys\n", {{1, "  Contents"}}, {}, "F2 F10"},
+    {"without level 2, level-1 headings are the sections", "# One\n\n# Two\n", {{3, "    F1  One"}, {4, "    F2  Two"}}},
+};
+
+TEST(MarkdownSource, EachConstructGivesItsScreen) {
+    for (const ScreenCase& c : MarkdownScreens) ExpectScreen(c, SourceFormat::Markdown);
+}
+
+struct PlaceCase {
+    const char* Source;
+    uint32_t Line, Column;
+    Severity Level;
+    const char* Says;
+};
+
+// What check reports on Markdown, at the Markdown's own lines and columns.
+const PlaceCase MarkdownPlaces[] = {
+    {"A snowman \xE2\x98\x83 here\n", 1, 11, Severity::Error, "U+2603"},
+    {"Text\n\n- item with **a snowman \xE2\x98\x83**\n", 3, 25, Severity::Error, "U+2603"},
+    {"```\ncode \xE2\x98\x83\n```\n", 2, 6, Severity::Error, "U+2603"},
+    {"caf\xC3\xA9 \xFF\n", 1, 6, Severity::Error, "not UTF-8"},
+    {"It\xE2\x80\x99s\n", 1, 3, Severity::Info, "written as '''"},
+    {"Text\n\n```selfshow\nfine\n~/u\n```\n", 5, 1, Severity::Error, "~/u"},
+    {"a <span>b</span>\n", 1, 3, Severity::Info, "HTML"},
+    {"x\n\n| a | b |\n|---|---|\n| aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa | bbbbbbbbbbbbbbbb |\n",
+     3, 1, Severity::Warning, "Right"},
+    {"## 1\n## 2\n## 3\n## 4\n## 5\n## 6\n## 7\n## 8\n## 9\n## Ten\n", 10, 1, Severity::Info, "\"Ten\", has no F key"},
+};
+
+TEST(MarkdownSource, CheckReportsAtTheMarkdownPlaces) {
+    for (const PlaceCase& c : MarkdownPlaces) {
+        SCOPED_TRACE(c.Source);
+        const CheckedDocument checked = Checked(c.Source, SourceFormat::Markdown);
+        bool found = false;
+        for (const Finding& f : checked.Findings)
+            found = found || (f.Line == c.Line && f.Column == c.Column && f.Level == c.Level &&
+                              f.Message.find(c.Says) != std::string::npos);
+        std::string all;
+        for (const Finding& f : checked.Findings)
+            all += std::to_string(f.Line) + ":" + std::to_string(f.Column) + " " + SeverityName(f.Level) + " " + f.Message + "\n";
+        EXPECT_TRUE(found) << all;
+    }
+}
+
+TEST(MarkdownSource, ACharacterWithoutAFormIsShownAsAQuestionMark) {
+    const CheckedDocument checked = Checked("snow \xE2\x98\x83\n", SourceFormat::Markdown);
+    EXPECT_TRUE(checked.Made);
+    EXPECT_TRUE(HasErrors(checked.Findings));
+    const auto run = Shown("snow \xE2\x98\x83\n", SourceFormat::Markdown);
+    EXPECT_EQ(RowUtf8(*run, 2), "  snow ?");
+}
+
+// The converted text builds into the same document: convert's output is a source of its own.
+TEST(MarkdownSource, TheConvertedTextBuildsTheSameScreens) {
+    const std::string source = "# T\n\n## A\n\n*x* `~1E` ~ y\n\n| a |\n|---|\n| b |\n";
+    ConvertedSource converted;
+    ConvertSource(std::vector<uint8_t>(source.begin(), source.end()), Reading(SourceFormat::Markdown), converted);
+    ASSERT_TRUE(converted.Made);
+    for (const char* keys : {"", "F1", "F10"}) {
+        const auto fromMarkdown = Shown(source, SourceFormat::Markdown, keys);
+        BuildSettings asStored = Reading(SourceFormat::Text);
+        asStored.Reading.Utf8 = false;
+        CheckedDocument stored = CheckDocument(converted.Text, asStored);
+        const auto fromText = Simulate(std::move(stored.Loaded), keys);
+        for (int r = 0; r < ScreenRows; ++r) EXPECT_EQ(fromMarkdown->Row(r), fromText->Row(r)) << keys << " row " << r;
+    }
+}
+
+TEST(SourceFormat, ToldByTheNameUnlessGiven) {
+    const struct {
+        const char* Path;
+        SourceFormat Given, Expected;
+    } cases[] = {
+        {"README.md", SourceFormat::ByName, SourceFormat::Markdown},
+        {"notes.markdown", SourceFormat::ByName, SourceFormat::Markdown},
+        {"NOTES.MD", SourceFormat::ByName, SourceFormat::Markdown},
+        {"logo.ans", SourceFormat::ByName, SourceFormat::Ansi},
+        {"LOGO.ANS", SourceFormat::ByName, SourceFormat::Ansi},
+        {"notes.txt", SourceFormat::ByName, SourceFormat::Text},
+        {"md", SourceFormat::ByName, SourceFormat::Text},
+        {"README.md", SourceFormat::Text, SourceFormat::Text},
+        {"notes.txt", SourceFormat::Markdown, SourceFormat::Markdown},
+        {"notes.txt", SourceFormat::Ansi, SourceFormat::Ansi},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SourceFormatFor(c.Path, c.Given), c.Expected) << c.Path;
+}
+
+// ANSI art: the art's row 0 is the screen's row 1.
+const ScreenCase AnsiScreens[] = {
+    {"plain characters in grey on black", "AB", {{1, "AB"}}, {{1, 0, 0x07}, {2, 0, 0x07}}},
+    {"SGR foreground, bold, background", "\x1B[31mA\x1B[1mB\x1B[44;33mC\x1B[0mD", {{1, "ABCD"}},
+     {{1, 0, 0x04}, {1, 1, 0x0C}, {1, 2, 0x1E}, {1, 3, 0x07}}},
+    {"blink sets bit 7; 25 and 22 take blink and bold back", "\x1B[5;1mA\x1B[25mB\x1B[22mC", {{1, "ABC"}},
+     {{1, 0, 0x8F}, {1, 1, 0x0F}, {1, 2, 0x07}}},
+    {"reverse and its end", "\x1B[7mA\x1B[27mB", {{1, "AB"}}, {{1, 0, 0x70}, {1, 1, 0x07}}},
+    {"bright colours 90-97 and 100-107, defaults 39 and 49", "\x1B[92mA\x1B[104mB\x1B[39mC\x1B[49mD", {{1, "ABCD"}},
+     {{1, 0, 0x0A}, {1, 1, 0x9A}, {1, 2, 0x97}, {1, 3, 0x07}}},
+    {"cursor forward and back", "A\x1B[5CB\x1B[3DC", {{1, "A   C B"}}},
+    {"cursor position, rows and columns from 1", "\x1B[3;10HX\x1B[1;1HY", {{1, "Y"}, {3, "         X"}}},
+    {"cursor up and down", "A\x1B[2BB\x1B[1AC", {{1, "A"}, {2, "  C"}, {3, " B"}}},
+    {"save and restore", "AB\x1B[sCD\x1B[uX", {{1, "ABXD"}}},
+    {"CR and LF", "AB\r\nC\rD", {{1, "AB"}, {2, "D"}}},
+    {"wrapping at 80 columns", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaZ",
+     {{2, "Z"}}},
+    {"the end-of-file byte ends the art", "A\x1A" "B", {{1, "A"}}},
+    {"code page 437 bytes as their glyphs, a tilde as a tilde", "\xDB\xB1~1E", {{1, "█▒~1E"}}},
+    {"an unknown sequence is skipped", "\x1B[2JA\x1B[?7hB", {{1, "AB"}}},
+};
+
+TEST(AnsiArtSource, EachSequenceGivesItsScreen) {
+    for (const ScreenCase& c : AnsiScreens) ExpectScreen(c, SourceFormat::Ansi);
+}
+
+std::string WithSauce(const std::string& art, const char* title, const char* author, uint16_t width, uint8_t flags) {
+    std::string record(128, '\0');
+    record.replace(0, 7, "SAUCE00");
+    record.replace(7, std::strlen(title), title);
+    record.replace(42, std::strlen(author), author);
+    record[94] = 1;  // character data
+    record[96] = static_cast<char>(width & 0xFF);
+    record[97] = static_cast<char>(width >> 8);
+    record[105] = static_cast<char>(flags);
+    return art + "\x1A" + record;
+}
+
+TEST(AnsiArtSource, TheSauceRecordGivesTheTitleBar) {
+    const auto run = Shown(WithSauce("Art", "Sunrise", "Ada", 80, 0), SourceFormat::Ansi);
+    EXPECT_EQ(RowUtf8(*run, 0), "                                 Sunrise by Ada");
+    EXPECT_EQ(RowUtf8(*run, 1), "Art");
+}
+
+TEST(AnsiArtSource, CheckNotesWhatTheArtAsksForAndWhatIsSkipped) {
+    const struct {
+        std::string Art;
+        Severity Level;
+        const char* Says;
+    } cases[] = {
+        {WithSauce("A", "T", "", 80, 1), Severity::Info, "iCE colours"},
+        {WithSauce("A", "T", "", 132, 0), Severity::Warning, "132 columns"},
+        {"AB\x1B[2J", Severity::Warning, "byte 2"},
+        {"\x1B[38;5;200mA", Severity::Warning, "colour parameter 38"},
+        {"A\x1B[3", Severity::Warning, "unfinished"},
+    };
+    for (const auto& c : cases) {
+        const CheckedDocument checked = Checked(c.Art, SourceFormat::Ansi);
+        EXPECT_TRUE(checked.Made);
+        EXPECT_FALSE(HasErrors(checked.Findings));
+        bool found = false;
+        for (const Finding& f : checked.Findings) found = found || (f.Level == c.Level && f.Message.find(c.Says) != std::string::npos);
+        EXPECT_TRUE(found) << c.Says;
+    }
+}
+
+// As few colour codes as give the same cells: one where the colour changes, none for a repeated SGR.
+TEST(AnsiArtSource, EachRowGetsTheFewestColourCodes) {
+    const struct {
+        const char* Art;
+        const char* Text;
+    } cases[] = {
+        {"\x1B[31mAA\x1B[31mA\x1B[0m", "~07~04AAA~07\r\n"},
+        {"A\x1B[1m\x1B[0mB", "~07AB\r\n"},
+        {"\x1B[44m  \x1B[0m\r\n\x1B[44mB", "~07~17  ~07\r\n~17B~07\r\n"},
+    };
+    for (const auto& c : cases) {
+        ConvertedSource converted;
+        ConvertSource(std::vector<uint8_t>(c.Art, c.Art + std::strlen(c.Art)), Reading(SourceFormat::Ansi), converted);
+        EXPECT_EQ(std::string(converted.Text.begin(), converted.Text.end()), c.Text);
+    }
+}
+
+}  // namespace
+}  // namespace selfshow::testing

@@ -1,0 +1,283 @@
+// ANSI art into a document: the bytes (code page 437 with ANSI colour and
+// cursor sequences) drawn onto an 80-column canvas as a PC's ANSI driver
+// draws them, then each canvas row written as one document line.
+#include <algorithm>
+#include <cstring>
+
+#include "document/DocumentImage.h"
+#include "platform/Platform.h"
+#include "tool/CellText.h"
+#include "tool/SourceConversion.h"
+
+namespace selfshow {
+
+namespace {
+
+constexpr uint8_t Escape = 0x1B;
+constexpr uint8_t EndOfFile = 0x1A;
+constexpr uint8_t CanvasColour = 0x07;  // what the art's blank cells are: grey on black
+constexpr size_t TabStop = 8;
+// More rows than any document holds: the canvas stops growing here.
+constexpr size_t DeepestRow = 16000;
+
+// The SAUCE record that closes many art files: 128 bytes behind the art.
+constexpr size_t SauceSize = 128;
+constexpr size_t SauceTitle = 7, SauceTitleSize = 35;
+constexpr size_t SauceAuthor = 42, SauceAuthorSize = 20;
+constexpr size_t SauceDataType = 94, SauceWidth = 96, SauceFlags = 105;
+constexpr uint8_t SauceCharacterData = 1;
+constexpr uint8_t SauceIceColours = 0x01;  // non-blink mode: bit 7 is a bright background
+constexpr size_t SauceCommentLine = 64;
+
+// ANSI's colour numbers (red first) as the PC's (blue first).
+constexpr uint8_t PcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+struct Sauce {
+    bool Present = false;
+    std::vector<uint8_t> Title, Author;
+    unsigned Width = 0;  // 0: not said
+    bool IceColours = false;
+    size_t ArtEnd = 0;   // where the record (and its comments) begin
+};
+
+std::vector<uint8_t> Field(const std::vector<uint8_t>& bytes, size_t at, size_t size) {
+    std::vector<uint8_t> field(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + size));
+    while (!field.empty() && (field.back() == ' ' || field.back() == 0)) field.pop_back();
+    return field;
+}
+
+Sauce ReadSauce(const std::vector<uint8_t>& bytes) {
+    Sauce sauce;
+    sauce.ArtEnd = bytes.size();
+    if (bytes.size() < SauceSize) return sauce;
+    const size_t at = bytes.size() - SauceSize;
+    if (std::memcmp(bytes.data() + at, "SAUCE00", 7) != 0) return sauce;
+    sauce.Present = true;
+    sauce.Title = Field(bytes, at + SauceTitle, SauceTitleSize);
+    sauce.Author = Field(bytes, at + SauceAuthor, SauceAuthorSize);
+    if (bytes[at + SauceDataType] == SauceCharacterData)
+        sauce.Width = unsigned{bytes[at + SauceWidth]} | unsigned{bytes[at + SauceWidth + 1]} << 8;
+    sauce.IceColours = (bytes[at + SauceFlags] & SauceIceColours) != 0;
+    const size_t comments = bytes[at + 104];
+    const size_t block = 5 + comments * SauceCommentLine;
+    sauce.ArtEnd = at;
+    if (comments && at >= block && std::memcmp(bytes.data() + at - block, "COMNT", 5) == 0) sauce.ArtEnd = at - block;
+    return sauce;
+}
+
+// The pen: colours and modes as the last SGR sequences left them.
+struct Pen {
+    uint8_t Foreground = 7, Background = 0;  // ANSI order, 0 to 7
+    bool Bold = false, Blink = false, Reverse = false, BrightForeground = false, BrightBackground = false;
+
+    uint8_t Attribute() const {
+        uint8_t fg = PcColour[Foreground], bg = PcColour[Background];
+        if (Reverse) std::swap(fg, bg);
+        if (Bold || BrightForeground) fg |= 8;
+        if (Blink || BrightBackground) bg |= 8;
+        return static_cast<uint8_t>(bg << 4 | fg);
+    }
+};
+
+class Canvas {
+public:
+    Canvas(const std::vector<uint8_t>& art, ConvertedSource& out) : Art(art), Out(out) {
+        LineStarts.push_back(0);
+        for (size_t i = 0; i < art.size(); ++i)
+            if (art[i] == '\n') LineStarts.push_back(i + 1);
+    }
+
+    void Draw(size_t end);
+    const std::vector<CellRow>& Rows() const { return Cells; }
+    const std::vector<LineOrigin>& Origins() const { return RowOrigins; }
+
+private:
+    const std::vector<uint8_t>& Art;
+    ConvertedSource& Out;
+    std::vector<size_t> LineStarts;
+    std::vector<CellRow> Cells;
+    std::vector<LineOrigin> RowOrigins;
+    size_t Row = 0, Column = 0, SavedRow = 0, SavedColumn = 0;
+    Pen Current;
+    bool TooDeep = false;
+    size_t At = 0;  // the byte being drawn
+
+    // The line and column of a byte, as a text editor shows the file.
+    LineOrigin Origin(size_t offset) const {
+        const size_t line = static_cast<size_t>(std::upper_bound(LineStarts.begin(), LineStarts.end(), offset) - LineStarts.begin());
+        return LineOrigin{static_cast<uint32_t>(line), static_cast<uint32_t>(offset - LineStarts[line - 1] + 1)};
+    }
+    void Report(Severity level, size_t offset, const std::string& message) {
+        const LineOrigin place = Origin(offset);
+        Out.Findings.push_back(Finding{place.Line, place.Column, level, message});
+    }
+    void MoveTo(long row, long column) {
+        Column = static_cast<size_t>(std::clamp(column, 0L, long{ScreenColumns} - 1));
+        row = std::max(row, 0L);
+        if (static_cast<size_t>(row) >= DeepestRow) {
+            if (!TooDeep) Report(Severity::Warning, At, "the art goes below row 16000; what lies further down is drawn there");
+            TooDeep = true;
+            row = DeepestRow - 1;
+        }
+        Row = static_cast<size_t>(row);
+    }
+    void Put(uint8_t b);
+    size_t Sequence(size_t start, size_t end);
+    void Select(const std::vector<long>& parameters, size_t start);
+};
+
+void Canvas::Put(uint8_t b) {
+    if (Column >= ScreenColumns) MoveTo(static_cast<long>(Row) + 1, 0);
+    while (Cells.size() <= Row) {
+        Cells.emplace_back();
+        RowOrigins.push_back(Origin(At));
+    }
+    CellRow& row = Cells[Row];
+    if (row.size() <= Column) row.resize(Column + 1, TextCell{' ', CanvasColour});
+    row[Column] = TextCell{b, Current.Attribute()};
+    ++Column;  // at 80 the next character wraps to the next row
+}
+
+// SGR: each parameter changes the pen; those the PC has no colour for are
+// told and skipped.
+void Canvas::Select(const std::vector<long>& parameters, size_t start) {
+    for (size_t i = 0; i < parameters.size(); ++i) {
+        const long p = parameters[i];
+        if (p == 0) Current = Pen{};
+        else if (p == 1) Current.Bold = true;
+        else if (p == 5) Current.Blink = true;
+        else if (p == 7) Current.Reverse = true;
+        else if (p == 22) Current.Bold = false;
+        else if (p == 25) Current.Blink = false;
+        else if (p == 27) Current.Reverse = false;
+        else if (p >= 30 && p <= 37) Current.Foreground = static_cast<uint8_t>(p - 30), Current.BrightForeground = false;
+        else if (p == 39) Current.Foreground = 7, Current.BrightForeground = false;
+        else if (p >= 40 && p <= 47) Current.Background = static_cast<uint8_t>(p - 40), Current.BrightBackground = false;
+        else if (p == 49) Current.Background = 0, Current.BrightBackground = false;
+        else if (p >= 90 && p <= 97) Current.Foreground = static_cast<uint8_t>(p - 90), Current.BrightForeground = true;
+        else if (p >= 100 && p <= 107) Current.Background = static_cast<uint8_t>(p - 100), Current.BrightBackground = true;
+        else {
+            Report(Severity::Warning, start,
+                   "byte " + std::to_string(start) + ": colour parameter " + std::to_string(p) +
+                       " has no PC colour and is skipped");
+            if ((p == 38 || p == 48) && i + 1 < parameters.size()) i += parameters[i + 1] == 5 ? 2 : parameters[i + 1] == 2 ? 4 : 1;
+        }
+    }
+}
+
+// A sequence that starts with ESC at start; returns the byte after it.
+size_t Canvas::Sequence(size_t start, size_t end) {
+    size_t i = start + 1;
+    if (i >= end || Art[i] != '[') {
+        Report(Severity::Warning, start, "byte " + std::to_string(start) + ": an ESC that starts no ANSI sequence is skipped");
+        return i;
+    }
+    ++i;
+    const bool privateMode = i < end && (Art[i] == '?' || Art[i] == '=' || Art[i] == '>');
+    if (privateMode) ++i;
+    std::vector<long> parameters;
+    long value = -1;
+    for (; i < end; ++i) {
+        const uint8_t b = Art[i];
+        if (b >= '0' && b <= '9') {
+            value = std::min(9999L, (value < 0 ? 0 : value * 10) + (b - '0'));
+        } else if (b == ';') {
+            parameters.push_back(value);
+            value = -1;
+        } else if (b >= 0x40 && b <= 0x7E) {
+            break;
+        } else if (b < 0x20 || b > 0x7E) {
+            Report(Severity::Warning, start, "byte " + std::to_string(start) + ": an unfinished ANSI sequence is skipped");
+            return i;
+        }
+    }
+    if (i >= end) {
+        Report(Severity::Warning, start, "byte " + std::to_string(start) + ": an unfinished ANSI sequence is skipped");
+        return end;
+    }
+    parameters.push_back(value);
+    const uint8_t final = Art[i];
+    const auto count = [&](size_t n) { return n < parameters.size() && parameters[n] > 0 ? parameters[n] : 1L; };
+    const long row = static_cast<long>(Row), column = static_cast<long>(std::min<size_t>(Column, ScreenColumns - 1));
+    if (privateMode) {
+        // Modes such as line wrap on (?7h): the canvas always wraps at 80.
+        Report(Severity::Info, start, "byte " + std::to_string(start) + ": a terminal mode sequence has nothing to draw and is skipped");
+    } else if (final == 'm') {
+        for (long& p : parameters) p = std::max(p, 0L);
+        Select(parameters, start);
+    } else if (final == 'A') MoveTo(row - count(0), column);
+    else if (final == 'B') MoveTo(row + count(0), column);
+    else if (final == 'C') MoveTo(row, column + count(0));
+    else if (final == 'D') MoveTo(row, column - count(0));
+    else if (final == 'H' || final == 'f') MoveTo(count(0) - 1, count(1) - 1);
+    else if (final == 's') SavedRow = Row, SavedColumn = Column;
+    else if (final == 'u') MoveTo(static_cast<long>(SavedRow), static_cast<long>(SavedColumn));
+    else
+        Report(Severity::Warning, start,
+               "byte " + std::to_string(start) + ": the sequence ESC [ ... " + std::string(1, char(final)) +
+                   " is not one the viewer can show, and is skipped");
+    return i + 1;
+}
+
+void Canvas::Draw(size_t end) {
+    for (At = 0; At < end;) {
+        const uint8_t b = Art[At];
+        if (b == Escape) {
+            At = Sequence(At, end);
+            continue;
+        }
+        if (b == '\r') Column = 0;
+        else if (b == '\n') MoveTo(static_cast<long>(Row) + 1, 0);
+        else if (b == '\t') {
+            const size_t next = (std::min<size_t>(Column, ScreenColumns - 1) / TabStop + 1) * TabStop;
+            MoveTo(static_cast<long>(Row), static_cast<long>(std::min<size_t>(next, ScreenColumns - 1)));
+        } else Put(b);
+        ++At;
+    }
+}
+
+void WriteFirstLine(const Sauce& sauce, const BuildSettings& settings, std::vector<uint8_t>& text) {
+    AppendColourCode(CanvasColour, text);
+    if (settings.HasTitle || sauce.Title.empty()) return;
+    std::vector<uint8_t> title = sauce.Title;
+    if (!sauce.Author.empty()) {
+        title.insert(title.end(), {' ', 'b', 'y', ' '});
+        title.insert(title.end(), sauce.Author.begin(), sauce.Author.end());
+    }
+    AppendTitleCode(title, text);
+}
+
+}  // namespace
+
+void ConvertAnsiArt(const std::vector<uint8_t>& art, const BuildSettings& settings, ConvertedSource& out) {
+    const Sauce sauce = ReadSauce(art);
+    size_t end = sauce.ArtEnd;
+    const auto eof = std::find(art.begin(), art.begin() + static_cast<long>(end), EndOfFile);
+    end = static_cast<size_t>(eof - art.begin());
+    if (sauce.Width != 0 && sauce.Width != ScreenColumns)
+        out.Findings.push_back(Finding{1, 1, Severity::Warning,
+                                       "the SAUCE record says the art is " + std::to_string(sauce.Width) +
+                                           " columns wide; it is drawn on the PC's 80"});
+    if (sauce.IceColours)
+        out.Findings.push_back(Finding{1, 1, Severity::Info,
+                                       "the art is drawn for bright backgrounds (iCE colours, a SAUCE flag); the PC "
+                                       "shows bit 7 of an attribute as blinking, and so does the viewer"});
+    Canvas canvas(art, out);
+    canvas.Draw(end);
+    // The first line sets the colour and the title bar, then holds the first row.
+    WriteFirstLine(sauce, settings, out.Text);
+    if (canvas.Rows().empty()) {
+        out.Text.insert(out.Text.end(), {'\r', '\n'});
+        out.Origins.push_back(LineOrigin{});
+    }
+    for (size_t r = 0; r < canvas.Rows().size(); ++r) {
+        CellRow row = canvas.Rows()[r];
+        while (!row.empty() && row.back().Char == ' ' && row.back().Attribute == CanvasColour) row.pop_back();
+        AppendCellRow(row, CanvasColour, out.Text);
+        out.Text.insert(out.Text.end(), {'\r', '\n'});
+        out.Origins.push_back(canvas.Origins()[r]);
+    }
+    out.Made = true;
+}
+
+}  // namespace selfshow

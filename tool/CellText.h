@@ -1,0 +1,32 @@
+#pragma once
+// Rows of screen cells written as document text, for the converters that lay
+// a document out cell by cell (Markdown, ANSI art).
+#include <cstdint>
+#include <vector>
+
+namespace selfshow {
+
+struct TextCell {
+    uint8_t Char = ' ';  // code page 437
+    uint8_t Attribute = 0x17;
+};
+
+using CellRow = std::vector<TextCell>;
+
+// Appends the cells as document text, without a line end, in as few colour
+// codes as give the same cells. The viewer's colour carries from one line to
+// the next and into the blanks that clearing and scrolling make, so every
+// line is written to start and end in base: a code stands where the
+// attribute first differs from base, where it changes, and at the end when
+// the last cell is not in base. A tilde is written as the pair that shows one.
+void AppendCellRow(const CellRow& row, uint8_t base, std::vector<uint8_t>& text);
+
+// Appends a colour code for attribute.
+void AppendColourCode(uint8_t attribute, std::vector<uint8_t>& text);
+
+// Appends the title-bar code ~/H{...} that shows title (code page 437)
+// centred as --title is; the title is cut at 80 characters, and a brace or
+// line end in it, which would end the code's argument, becomes a space.
+void AppendTitleCode(std::vector<uint8_t> title, std::vector<uint8_t>& text);
+
+}  // namespace selfshow

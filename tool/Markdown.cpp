@@ -1,0 +1,837 @@
+// Markdown into a designed document: cmark-gfm parses (CommonMark with
+// GitHub's tables, strikethrough, task lists and autolinks, every node with
+// its line and column in the source), and the layout here lays each block
+// out in cells of the built-in palette, 80 columns wide.
+#include <cmark-gfm-core-extensions.h>
+#include <cmark-gfm.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "document/DocumentImage.h"
+#include "platform/Platform.h"
+#include "tool/CellText.h"
+#include "tool/Encoding.h"
+#include "tool/MarkdownPalette.h"
+#include "tool/SourceConversion.h"
+
+namespace selfshow {
+
+namespace {
+
+constexpr unsigned LeftMargin = 2;
+constexpr unsigned RightMargin = 2;
+constexpr unsigned TextWidth = ScreenColumns - LeftMargin - RightMargin;
+// Containers indent no further than this, so that text keeps room to read.
+constexpr unsigned DeepestIndent = 40;
+constexpr unsigned SectionKeys = 9;  // labels 1 to 9 on F1 to F9; F10 (label 0) is the contents
+
+constexpr uint8_t DoubleRule = 0xCD;  // ═
+constexpr uint8_t SingleRule = 0xC4;  // ─
+constexpr uint8_t QuoteBar = 0xB3;    // │
+constexpr uint8_t CheckMark = 0xFB;   // √
+// Bullets by depth: ■, ∙, -, and round again.
+constexpr uint8_t Bullets[] = {0xFE, 0xF9, '-'};
+
+// Box drawing of a table: corners, tees and cross.
+struct TableBorder {
+    uint8_t Left, Middle, Right;
+};
+constexpr TableBorder TableTop{0xDA, 0xC2, 0xBF};     // ┌ ┬ ┐
+constexpr TableBorder TableMiddle{0xC3, 0xC5, 0xB4};  // ├ ┼ ┤
+constexpr TableBorder TableBottom{0xC0, 0xC1, 0xD9};  // └ ┴ ┘
+
+using NodePtr = std::unique_ptr<cmark_node, decltype(&cmark_node_free)>;
+using ParserPtr = std::unique_ptr<cmark_parser, decltype(&cmark_parser_free)>;
+
+bool IsType(cmark_node* node, const char* name) { return std::strcmp(cmark_node_get_type_string(node), name) == 0; }
+
+const char* Literal(cmark_node* node) {
+    const char* text = cmark_node_get_literal(node);
+    return text ? text : "";
+}
+
+// The source's lines, to turn cmark's byte columns into character columns.
+class SourceLines {
+public:
+    explicit SourceLines(const std::vector<uint8_t>& bytes) : Bytes(bytes) {
+        Starts.push_back(0);
+        for (size_t i = 0; i < bytes.size(); ++i)
+            if (bytes[i] == '\n') Starts.push_back(i + 1);
+    }
+
+    // The character column of a byte column of a line, both from 1.
+    uint32_t CharacterColumn(int line, int byteColumn) const {
+        if (line < 1 || static_cast<size_t>(line) > Starts.size() || byteColumn < 1) return 1;
+        const size_t start = Starts[static_cast<size_t>(line) - 1];
+        uint32_t column = 1;
+        for (size_t i = start; i < start + static_cast<size_t>(byteColumn) - 1 && i < Bytes.size(); ++i)
+            column += (Bytes[i] & 0xC0) != 0x80;
+        return column;
+    }
+
+private:
+    const std::vector<uint8_t>& Bytes;
+    std::vector<size_t> Starts;
+};
+
+struct Place {
+    uint32_t Line = 1;
+    uint32_t Column = 1;
+};
+
+// A typographic character written in its plain form: said once, where it first stands.
+struct PlainFormUse {
+    Place First;
+    size_t Count = 0;
+};
+
+// One line of the layout: codes that take no column (an anchor), then cells;
+// or a line of document source passed through as it is.
+struct LaidLine {
+    std::vector<uint8_t> Codes;
+    CellRow Cells;
+    LineOrigin Origin;
+    bool PassedThrough = false;
+    std::vector<uint8_t> Source;
+};
+
+LaidLine Drawn(std::vector<uint8_t> codes, CellRow cells, LineOrigin origin) {
+    LaidLine line;
+    line.Codes = std::move(codes);
+    line.Cells = std::move(cells);
+    line.Origin = origin;
+    return line;
+}
+
+// A block that indents what it holds: a quote's bar, a list item's bullet.
+struct Container {
+    CellRow First;  // on the first line of what it holds
+    CellRow Rest;   // on the lines after it
+    bool FirstUsed = false;
+};
+
+struct ListState {
+    bool Ordered = false;
+    bool Tight = false;
+    int Next = 1;
+    char Delimiter = '.';
+};
+
+// An inline piece: a cell, or a hard line break.
+struct InlineCell {
+    TextCell Cell;
+    bool Break = false;
+};
+
+struct Section {
+    CellRow Name;
+    Place Where;
+};
+
+class Layout {
+public:
+    Layout(const SourceLines& lines, const BuildSettings& settings, bool sourceHadBadBytes, ConvertedSource& out)
+        : Lines(lines), Settings(settings), SkipReplacementFaults(sourceHadBadBytes), Out(out) {}
+
+    void Run(cmark_node* document, const std::vector<uint8_t>& frontTitle);
+
+private:
+    const SourceLines& Lines;
+    const BuildSettings& Settings;
+    const bool SkipReplacementFaults;
+    ConvertedSource& Out;
+
+    std::vector<LaidLine> Laid;
+    std::vector<Container> Containers;
+    std::vector<ListState> Lists;
+    std::vector<uint8_t> Colours;  // the inline colour stack; back() colours text
+    std::vector<InlineCell> Inline;
+    bool PendingBlank = false;
+    Place Block;  // where the block being laid out starts
+
+    int SectionLevel = 0;
+    std::vector<Section> Sections;
+    size_t HeadingsSeen = 0;  // of the section level
+    std::vector<uint8_t> Title;
+    bool TitleFromHeading = false;
+
+    // A table being collected.
+    bool InTable = false;
+    std::vector<std::vector<CellRow>> TableRows;
+    size_t TableHeaderRows = 0;
+    std::vector<uint8_t> TableAlignments;
+
+    std::map<char32_t, PlainFormUse> PlainForms;
+
+    void Note(Place where, const std::string& message) {
+        Out.Findings.push_back(Finding{where.Line, where.Column, Severity::Info, message});
+    }
+    void Warn(Place where, const std::string& message) {
+        Out.Findings.push_back(Finding{where.Line, where.Column, Severity::Warning, message});
+    }
+
+    Place PlaceOf(cmark_node* node) const {
+        const int line = cmark_node_get_start_line(node);
+        if (line < 1) return Block;
+        return Place{static_cast<uint32_t>(line), Lines.CharacterColumn(line, cmark_node_get_start_column(node))};
+    }
+
+    // Characters into code page 437, each fault at its place in the source.
+    std::vector<uint8_t> Decode(const char* utf8, size_t length, Place at);
+    void AppendInline(const char* utf8, Place at);
+    void AppendInlineBytes(const std::vector<uint8_t>& bytes);
+
+    unsigned Indent() const {
+        unsigned width = 0;
+        for (const Container& c : Containers) width += static_cast<unsigned>(c.Rest.size());
+        return width;
+    }
+    unsigned Width() const { return TextWidth - std::min(Indent(), DeepestIndent); }
+    void PushContainer(CellRow first, CellRow rest);
+
+    void StartBlock(cmark_node* node);
+    void EmitRow(CellRow content, LineOrigin origin, std::vector<uint8_t> codes = {}, bool fullWidth = false);
+    void EmitBlankLine();
+    void FlowInline(std::vector<uint8_t> codes = {});
+
+    void Enter(cmark_node* node);
+    void Exit(cmark_node* node);
+    void LeafBlock(cmark_node* node);
+    void CodeBlock(cmark_node* node);
+    void PassThrough(cmark_node* node);
+    void HtmlBlock(cmark_node* node);
+    void ThematicBreak(cmark_node* node);
+    void StartItem(cmark_node* node);
+    void EndHeading(cmark_node* node);
+    void EndTable(cmark_node* node);
+    void InlineHtml(cmark_node* node);
+    void EndLink(cmark_node* node);
+
+    void FindSections(cmark_node* document);
+    void WriteFront();
+    void WriteText();
+};
+
+CellRow Cells(const std::vector<uint8_t>& bytes, uint8_t colour) {
+    CellRow row;
+    for (uint8_t b : bytes) row.push_back(TextCell{b, colour});
+    return row;
+}
+
+CellRow Cells(const char* ascii, uint8_t colour) {
+    return Cells(std::vector<uint8_t>(ascii, ascii + std::strlen(ascii)), colour);
+}
+
+CellRow Spaces(size_t count) { return CellRow(count, TextCell{' ', MarkdownPalette::Text}); }
+
+std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+std::vector<uint8_t> Plain(const CellRow& row) {
+    std::vector<uint8_t> out;
+    for (const TextCell& c : row) out.push_back(c.Char);
+    return out;
+}
+
+std::vector<uint8_t> Layout::Decode(const char* utf8, size_t length, Place at) {
+    std::vector<uint8_t> decoded;
+    std::vector<TextFault> faults;
+    Utf8ToCp437(std::vector<uint8_t>(utf8, utf8 + length), decoded, faults);
+    if (faults.empty()) return decoded;
+    std::vector<uint8_t> out;
+    size_t next = 0;
+    for (size_t i = 0; i < decoded.size(); ++i) {
+        const uint32_t column = static_cast<uint32_t>(i) + 1;  // one line: the column is the character
+        while (next < faults.size() && faults[next].Column < column) ++next;
+        if (next >= faults.size() || faults[next].Column != column) {
+            out.push_back(decoded[i]);
+            continue;
+        }
+        const TextFault& fault = faults[next];
+        const Place where{at.Line, at.Column + fault.Column - 1};
+        const char* plain = PlainFormOf(fault.CodePoint);
+        if (plain) {
+            PlainFormUse& use = PlainForms[fault.CodePoint];
+            if (use.Count++ == 0) use.First = where;
+            out.insert(out.end(), plain, plain + std::strlen(plain));
+        } else {
+            out.push_back('?');
+            const bool reported = fault.CodePoint == 0xFFFD && SkipReplacementFaults;
+            if (!reported) Out.Findings.push_back(Finding{where.Line, where.Column, Severity::Error, fault.Message});
+        }
+    }
+    return out;
+}
+
+void Layout::AppendInlineBytes(const std::vector<uint8_t>& bytes) {
+    for (uint8_t b : bytes) Inline.push_back(InlineCell{TextCell{b == '\t' ? uint8_t(' ') : b, Colours.back()}});
+}
+
+void Layout::AppendInline(const char* utf8, Place at) { AppendInlineBytes(Decode(utf8, std::strlen(utf8), at)); }
+
+void Layout::PushContainer(CellRow first, CellRow rest) {
+    if (Indent() + rest.size() > DeepestIndent) first.clear(), rest.clear();
+    Containers.push_back(Container{std::move(first), std::move(rest)});
+}
+
+void Layout::StartBlock(cmark_node* node) {
+    Block = PlaceOf(node);
+    if (PendingBlank && !Laid.empty()) EmitBlankLine();
+    PendingBlank = false;
+}
+
+void Layout::EmitRow(CellRow content, LineOrigin origin, std::vector<uint8_t> codes, bool fullWidth) {
+    CellRow row = fullWidth && Containers.empty() ? CellRow{} : Spaces(LeftMargin);
+    for (Container& c : Containers) {
+        const CellRow& prefix = c.FirstUsed ? c.Rest : c.First;
+        row.insert(row.end(), prefix.begin(), prefix.end());
+        c.FirstUsed = true;
+    }
+    row.insert(row.end(), content.begin(), content.end());
+    while (!row.empty() && row.back().Char == ' ' && row.back().Attribute == MarkdownPalette::Text) row.pop_back();
+    Laid.push_back(Drawn(std::move(codes), std::move(row), origin));
+}
+
+void Layout::EmitBlankLine() {
+    CellRow row = Spaces(LeftMargin);
+    for (const Container& c : Containers) row.insert(row.end(), c.Rest.begin(), c.Rest.end());
+    while (!row.empty() && row.back().Char == ' ' && row.back().Attribute == MarkdownPalette::Text) row.pop_back();
+    Laid.push_back(Drawn({}, std::move(row), LineOrigin{Block.Line, Block.Column}));
+}
+
+// The inline pieces wrapped into lines of the width: a word that fits a line
+// is never split, a longer one is cut at the width; a hard break ends a line.
+void Layout::FlowInline(std::vector<uint8_t> codes) {
+    const size_t width = Width();
+    const LineOrigin origin{Block.Line, Block.Column};
+    CellRow line, spaces, word;
+    bool any = false;
+    const auto endLine = [&] {
+        EmitRow(std::move(line), origin, std::move(codes));
+        codes.clear();
+        line.clear();
+        any = true;
+    };
+    const auto placeWord = [&] {
+        if (word.empty()) return;
+        if (!line.empty() && line.size() + spaces.size() + word.size() > width) endLine();
+        if (!line.empty()) line.insert(line.end(), spaces.begin(), spaces.end());
+        spaces.clear();
+        size_t from = 0;
+        while (word.size() - from > width - line.size() && line.size() < width) {
+            const size_t take = width - line.size();
+            line.insert(line.end(), word.begin() + static_cast<long>(from), word.begin() + static_cast<long>(from + take));
+            from += take;
+            endLine();
+        }
+        line.insert(line.end(), word.begin() + static_cast<long>(from), word.end());
+        word.clear();
+    };
+    for (const InlineCell& piece : Inline) {
+        if (piece.Break) {
+            placeWord();
+            spaces.clear();
+            endLine();
+        } else if (piece.Cell.Char == ' ') {
+            placeWord();
+            if (!line.empty() && spaces.empty()) spaces.push_back(piece.Cell);  // a run of spaces reads as one
+        } else {
+            word.push_back(piece.Cell);
+        }
+    }
+    placeWord();
+    if (!line.empty() || !any) endLine();
+    Inline.clear();
+}
+
+void Layout::FindSections(cmark_node* document) {
+    int levels[7] = {};
+    for (cmark_node* n = cmark_node_first_child(document); n; n = cmark_node_next(n))
+        if (cmark_node_get_type(n) == CMARK_NODE_HEADING) ++levels[cmark_node_get_heading_level(n)];
+    // A lone level-1 heading is the document's title, not a section of it.
+    SectionLevel = levels[2] ? 2 : levels[1] > 1 ? 1 : 0;
+}
+
+void Layout::Enter(cmark_node* node) {
+    switch (cmark_node_get_type(node)) {
+    case CMARK_NODE_PARAGRAPH:
+        if (!InTable) StartBlock(node);
+        break;
+    case CMARK_NODE_HEADING: {
+        StartBlock(node);
+        const int level = cmark_node_get_heading_level(node);
+        Colours.push_back(level == 1 ? MarkdownPalette::Heading : level == 2 ? MarkdownPalette::Subheading
+                                                                            : MarkdownPalette::MinorHeading);
+        break;
+    }
+    case CMARK_NODE_BLOCK_QUOTE:
+        StartBlock(node);
+        PushContainer(Cells("\xB3 ", MarkdownPalette::QuoteBar), Cells("\xB3 ", MarkdownPalette::QuoteBar));
+        Colours.push_back(MarkdownPalette::Quote);
+        break;
+    case CMARK_NODE_LIST: {
+        StartBlock(node);
+        const bool ordered = cmark_node_get_list_type(node) == CMARK_ORDERED_LIST;
+        Lists.push_back(ListState{ordered, cmark_node_get_list_tight(node) != 0, cmark_node_get_list_start(node),
+                                  cmark_node_get_list_delim(node) == CMARK_PAREN_DELIM ? ')' : '.'});
+        break;
+    }
+    case CMARK_NODE_ITEM: StartItem(node); break;
+    case CMARK_NODE_CODE_BLOCK: LeafBlock(node); break;
+    case CMARK_NODE_HTML_BLOCK: LeafBlock(node); break;
+    case CMARK_NODE_THEMATIC_BREAK: LeafBlock(node); break;
+    case CMARK_NODE_TEXT: AppendInline(Literal(node), PlaceOf(node)); break;
+    case CMARK_NODE_SOFTBREAK: Inline.push_back(InlineCell{TextCell{' ', Colours.back()}}); break;
+    case CMARK_NODE_LINEBREAK: Inline.push_back(InlineCell{TextCell{}, true}); break;
+    case CMARK_NODE_CODE:
+        Colours.push_back(MarkdownPalette::InlineCode);
+        AppendInline(Literal(node), PlaceOf(node));
+        Colours.pop_back();
+        break;
+    case CMARK_NODE_HTML_INLINE: InlineHtml(node); break;
+    case CMARK_NODE_EMPH: Colours.push_back(MarkdownPalette::Emphasis); break;
+    case CMARK_NODE_STRONG: Colours.push_back(MarkdownPalette::Strong); break;
+    case CMARK_NODE_LINK: Colours.push_back(MarkdownPalette::Link); break;
+    case CMARK_NODE_IMAGE:
+        Colours.push_back(MarkdownPalette::Image);
+        AppendInlineBytes(Bytes("[image: "));
+        break;
+    default:
+        if (IsType(node, "strikethrough")) {
+            Colours.push_back(MarkdownPalette::Struck);
+        } else if (IsType(node, "table")) {
+            StartBlock(node);
+            InTable = true;
+            TableRows.clear();
+            TableHeaderRows = 0;
+            const uint16_t columns = cmark_gfm_extensions_get_table_columns(node);
+            const uint8_t* alignments = cmark_gfm_extensions_get_table_alignments(node);
+            TableAlignments.assign(columns, 0);
+            for (uint16_t i = 0; alignments && i < columns; ++i) TableAlignments[i] = alignments[i];
+        } else if (IsType(node, "table_header") || IsType(node, "table_row")) {
+            TableRows.emplace_back();
+            if (IsType(node, "table_header")) TableHeaderRows = TableRows.size();
+            Colours.push_back(IsType(node, "table_header") ? MarkdownPalette::TableHeading : MarkdownPalette::Text);
+        } else if (IsType(node, "table_cell")) {
+            Inline.clear();
+        } else if (cmark_node_get_type(node) != CMARK_NODE_DOCUMENT && cmark_node_first_child(node) == nullptr) {
+            Note(PlaceOf(node), std::string("a Markdown ") + cmark_node_get_type_string(node) + " is not shown");
+        }
+        break;
+    }
+}
+
+void Layout::Exit(cmark_node* node) {
+    switch (cmark_node_get_type(node)) {
+    case CMARK_NODE_PARAGRAPH:
+        if (InTable) break;
+        FlowInline();
+        PendingBlank = Lists.empty() || !Lists.back().Tight || cmark_node_get_type(cmark_node_parent(node)) != CMARK_NODE_ITEM;
+        break;
+    case CMARK_NODE_HEADING: EndHeading(node); break;
+    case CMARK_NODE_BLOCK_QUOTE:
+        Containers.pop_back();
+        Colours.pop_back();
+        PendingBlank = true;
+        break;
+    case CMARK_NODE_LIST:
+        Lists.pop_back();
+        PendingBlank = true;
+        break;
+    case CMARK_NODE_ITEM: Containers.pop_back(); break;
+    case CMARK_NODE_EMPH:
+    case CMARK_NODE_STRONG: Colours.pop_back(); break;
+    case CMARK_NODE_LINK: EndLink(node); break;
+    case CMARK_NODE_IMAGE:
+        AppendInlineBytes(Bytes("]"));
+        Colours.pop_back();
+        break;
+    default:
+        if (IsType(node, "strikethrough")) {
+            Colours.pop_back();
+        } else if (IsType(node, "table")) {
+            EndTable(node);
+        } else if (IsType(node, "table_header") || IsType(node, "table_row")) {
+            Colours.pop_back();
+        } else if (IsType(node, "table_cell")) {
+            CellRow cell;
+            for (const InlineCell& piece : Inline) cell.push_back(piece.Break ? TextCell{' ', Colours.back()} : piece.Cell);
+            Inline.clear();
+            if (!TableRows.empty()) TableRows.back().push_back(std::move(cell));
+        }
+        break;
+    }
+}
+
+void Layout::StartItem(cmark_node* node) {
+    ListState& list = Lists.back();
+    if (list.Tight) PendingBlank = false;
+    StartBlock(node);
+    CellRow marker;
+    if (IsType(node, "tasklist")) {
+        const bool done = cmark_gfm_extensions_get_tasklist_item_checked(node);
+        marker = Cells(done ? "[\xFB] " : "[ ] ", MarkdownPalette::Bullet);
+    } else if (list.Ordered) {
+        marker = Cells(Bytes(std::to_string(list.Next++) + list.Delimiter + " "), MarkdownPalette::Bullet);
+    } else {
+        const uint8_t bullet[] = {Bullets[(Lists.size() - 1) % sizeof Bullets], ' ', 0};
+        marker = Cells(reinterpret_cast<const char*>(bullet), MarkdownPalette::Bullet);
+    }
+    const size_t width = marker.size();
+    PushContainer(std::move(marker), Spaces(width));
+}
+
+void Layout::LeafBlock(cmark_node* node) {
+    StartBlock(node);
+    switch (cmark_node_get_type(node)) {
+    case CMARK_NODE_CODE_BLOCK: {
+        const char* info = cmark_node_get_fence_info(node);
+        if (info && std::strncmp(info, "selfshow", 8) == 0 && (info[8] == 0 || info[8] == ' ')) PassThrough(node);
+        else CodeBlock(node);
+        break;
+    }
+    case CMARK_NODE_HTML_BLOCK: HtmlBlock(node); break;
+    default: ThematicBreak(node); break;
+    }
+    PendingBlank = true;
+}
+
+// A code block's lines as the source has them, tabs expanded: each of its lines
+// with its place (fenced blocks start on the line after the fence).
+std::vector<std::pair<std::string, uint32_t>> CodeLines(cmark_node* node) {
+    std::vector<std::pair<std::string, uint32_t>> lines;
+    const std::string text = Literal(node);
+    int length = 0, offset = 0;
+    char character = 0;
+    const bool fenced = cmark_node_get_fenced(node, &length, &offset, &character) != 0;
+    uint32_t line = static_cast<uint32_t>(std::max(1, cmark_node_get_start_line(node))) + (fenced ? 1u : 0u);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string one = text.substr(start, end - start);
+        if (!one.empty() && one.back() == '\r') one.pop_back();
+        lines.emplace_back(one, line++);
+        start = end + 1;
+    }
+    return lines;
+}
+
+void Layout::CodeBlock(cmark_node* node) {
+    const unsigned tabs = Settings.Reading.TabWidth ? Settings.Reading.TabWidth : 8;
+    const size_t width = Width();
+    const LineOrigin origin{Block.Line, Block.Column};
+    const auto row = [&](const std::vector<uint8_t>& text) {
+        CellRow cells = Cells(" ", MarkdownPalette::CodeBlock);
+        for (uint8_t b : text) cells.push_back(TextCell{b, MarkdownPalette::CodeBlock});
+        while (cells.size() < width) cells.push_back(TextCell{' ', MarkdownPalette::CodeBlock});
+        return cells;
+    };
+    EmitRow(row({}), origin);
+    for (const auto& [text, line] : CodeLines(node)) {
+        const Place at{line, Block.Column};
+        EmitRow(row(ExpandTabs(Decode(text.data(), text.size(), at), tabs)), LineOrigin{line, Block.Column});
+    }
+    EmitRow(row({}), origin);
+}
+
+// A block of document source: its codes kept, only its characters converted.
+void Layout::PassThrough(cmark_node* node) {
+    const unsigned tabs = Settings.Reading.TabWidth ? Settings.Reading.TabWidth : 8;
+    for (const auto& [text, line] : CodeLines(node)) {
+        const Place at{line, Block.Column};
+        LaidLine laid;
+        laid.PassedThrough = true;
+        laid.Source = ExpandTabs(Decode(text.data(), text.size(), at), tabs);
+        laid.Origin = LineOrigin{line, Block.Column, true};
+        Laid.push_back(std::move(laid));
+    }
+}
+
+// HTML as a reader of the rendered page sees it: its text, without the tags
+// and comments.
+void Layout::HtmlBlock(cmark_node* node) {
+    const std::string html = Literal(node);
+    std::string text;
+    for (size_t i = 0; i < html.size();) {
+        if (html.compare(i, 4, "<!--") == 0) {
+            const size_t end = html.find("-->", i + 4);
+            i = end == std::string::npos ? html.size() : end + 3;
+        } else if (html[i] == '<') {
+            const size_t end = html.find('>', i);
+            i = end == std::string::npos ? html.size() : end + 1;
+            text += ' ';
+        } else {
+            text += html[i] == '\n' || html[i] == '\r' || html[i] == '\t' ? ' ' : html[i];
+            ++i;
+        }
+    }
+    Note(Block, "an HTML block: its text is shown, its tags are left out");
+    if (text.find_first_not_of(' ') == std::string::npos) {
+        PendingBlank = false;
+        return;
+    }
+    Colours.push_back(MarkdownPalette::Text);
+    AppendInlineBytes(Decode(text.data(), text.size(), Block));
+    Colours.pop_back();
+    FlowInline();
+}
+
+void Layout::ThematicBreak(cmark_node*) {
+    const size_t length = Containers.empty() ? ScreenColumns : Width() + RightMargin;
+    EmitRow(CellRow(length, TextCell{SingleRule, MarkdownPalette::Rule}), LineOrigin{Block.Line, Block.Column}, {},
+            true);
+}
+
+void Layout::InlineHtml(cmark_node* node) {
+    std::string tag = Literal(node);
+    std::string name;
+    for (char c : tag)
+        if (c != '<' && c != '/' && c != ' ' && c != '>') name += static_cast<char>(c | 0x20);
+    if (name == "br") {
+        Inline.push_back(InlineCell{TextCell{}, true});
+        return;
+    }
+    if (tag.compare(0, 4, "<!--") != 0) Note(PlaceOf(node), "an HTML tag is left out; the text around it is shown");
+}
+
+// The address behind the link's text, unless the text is the address (an
+// autolink) or the address is a place in this document.
+void Layout::EndLink(cmark_node* node) {
+    const std::string url = cmark_node_get_url(node) ? cmark_node_get_url(node) : "";
+    std::string text;
+    for (cmark_node* child = cmark_node_first_child(node); child; child = cmark_node_next(child)) text += Literal(child);
+    Colours.back() = MarkdownPalette::Address;
+    const bool same = url == text || url == "mailto:" + text || url == "http://" + text || url == "https://" + text;
+    if (!url.empty() && url[0] != '#' && !same) {
+        Inline.push_back(InlineCell{TextCell{' ', MarkdownPalette::Text}});
+        AppendInlineBytes(Bytes("<"));
+        AppendInlineBytes(Decode(url.data(), url.size(), PlaceOf(node)));
+        AppendInlineBytes(Bytes(">"));
+    }
+    Colours.pop_back();
+}
+
+void Layout::EndHeading(cmark_node* node) {
+    const int level = cmark_node_get_heading_level(node);
+    std::vector<uint8_t> codes;
+    if (level == SectionLevel) {
+        ++HeadingsSeen;
+        CellRow name;
+        for (const InlineCell& piece : Inline) name.push_back(piece.Break ? TextCell{' ', Colours.back()} : piece.Cell);
+        if (HeadingsSeen <= SectionKeys) {
+            codes = Bytes("~#" + std::to_string(HeadingsSeen));
+            Sections.push_back(Section{name, Block});
+        } else {
+            const std::vector<uint8_t> plain = Plain(name);
+            Note(Block, "section " + std::to_string(HeadingsSeen) + ", \"" + Cp437ToUtf8(plain.data(), plain.size()) +
+                            "\", has no F key (F1 to F9 lead to the first nine): a reader finds it with F");
+        }
+    }
+    if (level == 1 && Title.empty() && !TitleFromHeading) {
+        for (const InlineCell& piece : Inline) Title.push_back(piece.Break ? ' ' : piece.Cell.Char);
+        TitleFromHeading = true;
+    }
+    FlowInline(codes);
+    Colours.pop_back();
+    if (level <= 2)
+        EmitRow(CellRow(Width(), TextCell{level == 1 ? DoubleRule : SingleRule, MarkdownPalette::Rule}),
+                LineOrigin{Block.Line, Block.Column});
+    PendingBlank = true;
+}
+
+void Layout::EndTable(cmark_node*) {
+    InTable = false;
+    size_t columns = TableAlignments.size();
+    for (const auto& row : TableRows) columns = std::max(columns, row.size());
+    std::vector<size_t> widths(columns, 1);
+    for (const auto& row : TableRows)
+        for (size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
+    size_t total = 1;
+    for (size_t w : widths) total += w + 3;
+    if (total > Width())
+        Warn(Block, "this table is " + std::to_string(total) + " columns wide and the text " + std::to_string(Width()) +
+                        ": its rows are kept whole, and a reader reads the rest with Right");
+    const LineOrigin origin{Block.Line, Block.Column};
+    const auto border = [&](const TableBorder& b) {
+        CellRow row{TextCell{b.Left, MarkdownPalette::TableRule}};
+        for (size_t i = 0; i < columns; ++i) {
+            row.insert(row.end(), widths[i] + 2, TextCell{SingleRule, MarkdownPalette::TableRule});
+            row.push_back(TextCell{i + 1 < columns ? b.Middle : b.Right, MarkdownPalette::TableRule});
+        }
+        EmitRow(row, origin);
+    };
+    border(TableTop);
+    for (size_t r = 0; r < TableRows.size(); ++r) {
+        if (r == TableHeaderRows && r > 0) border(TableMiddle);
+        CellRow row{TextCell{QuoteBar, MarkdownPalette::TableRule}};
+        for (size_t i = 0; i < columns; ++i) {
+            const CellRow cell = i < TableRows[r].size() ? TableRows[r][i] : CellRow{};
+            const size_t room = widths[i] - cell.size();
+            const uint8_t align = i < TableAlignments.size() ? TableAlignments[i] : 0;
+            const size_t before = align == 'r' ? room : align == 'c' ? room / 2 : 0;
+            row.push_back(TextCell{' ', MarkdownPalette::Text});
+            row.insert(row.end(), before, TextCell{' ', MarkdownPalette::Text});
+            row.insert(row.end(), cell.begin(), cell.end());
+            row.insert(row.end(), room - before + 1, TextCell{' ', MarkdownPalette::Text});
+            row.push_back(TextCell{QuoteBar, MarkdownPalette::TableRule});
+        }
+        EmitRow(row, origin);
+    }
+    border(TableBottom);
+    TableRows.clear();
+    PendingBlank = true;
+}
+
+// The first line sets the colour, the title bar and the key summary; the
+// contents block (label 0, F10) lists the sections on their F keys.
+void Layout::WriteFront() {
+    std::vector<uint8_t> first;
+    AppendColourCode(MarkdownPalette::Text, first);
+    if (!Settings.HasTitle && !Title.empty()) AppendTitleCode(Title, first);
+    if (!Settings.HasStatus) {
+        // As long as the key summary holds (63 cells) with nine sections.
+        std::string keys = "Esc=Quit F=Find C=Next N=Line PgUp PgDn";
+        if (Sections.size() == 1) keys = "F1=Section F10=Contents Esc=Quit F=Find C=Next PgUp PgDn";
+        else if (!Sections.empty())
+            keys = "F1-F" + std::to_string(Sections.size()) + "=Sections F10=Contents Esc=Quit F=Find C=Next PgUp PgDn";
+        first.insert(first.end(), {'~', '/', 'F', '{'});
+        first.insert(first.end(), keys.begin(), keys.end());
+        first.push_back('}');
+    }
+    std::vector<LaidLine> front;
+    front.push_back(Drawn(first, {}, LineOrigin{}));
+    if (!Sections.empty()) {
+        front.push_back(Drawn(Bytes("~#0"), Cells("  Contents", MarkdownPalette::Heading), LineOrigin{}));
+        for (size_t i = 0; i < Sections.size(); ++i) {
+            CellRow row = Spaces(LeftMargin + 2);
+            const CellRow key = Cells(Bytes("F" + std::to_string(i + 1) + "  "), MarkdownPalette::Key);
+            row.insert(row.end(), key.begin(), key.end());
+            for (TextCell cell : Sections[i].Name) {
+                if (row.size() >= LeftMargin + TextWidth) break;
+                cell.Attribute = MarkdownPalette::Text;
+                row.push_back(cell);
+            }
+            front.push_back(Drawn({}, row, LineOrigin{Sections[i].Where.Line, Sections[i].Where.Column}));
+        }
+        front.push_back(Drawn({}, {}, LineOrigin{}));
+    }
+    Laid.insert(Laid.begin(), front.begin(), front.end());
+}
+
+void Layout::WriteText() {
+    for (const LaidLine& line : Laid) {
+        if (line.PassedThrough) {
+            Out.Text.insert(Out.Text.end(), line.Source.begin(), line.Source.end());
+        } else {
+            Out.Text.insert(Out.Text.end(), line.Codes.begin(), line.Codes.end());
+            AppendCellRow(line.Cells, MarkdownPalette::Text, Out.Text);
+        }
+        Out.Text.push_back('\r');
+        Out.Text.push_back('\n');
+        Out.Origins.push_back(line.Origin);
+    }
+}
+
+void Layout::Run(cmark_node* document, const std::vector<uint8_t>& frontTitle) {
+    Title = frontTitle;
+    FindSections(document);
+    Colours.push_back(MarkdownPalette::Text);
+    cmark_iter* iter = cmark_iter_new(document);
+    for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
+        cmark_node* node = cmark_iter_get_node(iter);
+        if (event == CMARK_EVENT_ENTER) Enter(node);
+        else if (event == CMARK_EVENT_EXIT) Exit(node);
+    }
+    cmark_iter_free(iter);
+    for (const auto& [codePoint, use] : PlainForms) {
+        const char* plain = PlainFormOf(codePoint);
+        Note(use.First, "character " + DescribeCharacter(codePoint) + " has no code page 437 form: written as " +
+                            (*plain ? std::string("'") + plain + "'" : std::string("nothing")) +
+                            (use.Count > 1 ? ", here and " + std::to_string(use.Count - 1) + " times more" : ""));
+    }
+    std::stable_sort(Out.Findings.begin(), Out.Findings.end(), [](const Finding& a, const Finding& b) {
+        return a.Line != b.Line ? a.Line < b.Line : a.Column < b.Column;
+    });
+    WriteFront();
+    WriteText();
+    Out.Made = true;
+}
+
+// A front matter block (between lines of "---" at the very start) is no
+// Markdown: its title is taken, and its lines are blanked so that every
+// other line keeps its number.
+std::vector<uint8_t> TakeFrontMatter(std::vector<uint8_t>& source) {
+    std::vector<uint8_t> title;
+    const auto lineAt = [&](size_t start) {
+        size_t end = start;
+        while (end < source.size() && source[end] != '\n') ++end;
+        std::string line(source.begin() + static_cast<long>(start), source.begin() + static_cast<long>(end));
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return std::make_pair(line, end);
+    };
+    if (lineAt(0).first != "---") return title;
+    size_t start = lineAt(0).second + 1;
+    while (start < source.size()) {
+        const auto [line, end] = lineAt(start);
+        if (line == "---" || line == "...") {
+            for (size_t i = 0; i < end; ++i)
+                if (source[i] != '\n') source[i] = ' ';
+            return title;
+        }
+        if (line.compare(0, 6, "title:") == 0) {
+            std::string value = line.substr(6);
+            value.erase(0, value.find_first_not_of(' '));
+            while (!value.empty() && value.back() == ' ') value.pop_back();
+            if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
+                value = value.substr(1, value.size() - 2);
+            title.assign(value.begin(), value.end());
+        }
+        start = end + 1;
+    }
+    return {};  // no closing line: not front matter
+}
+
+}  // namespace
+
+bool MarkdownAvailable() { return true; }
+
+void ConvertMarkdown(const std::vector<uint8_t>& raw, const BuildSettings& settings, ConvertedSource& out) {
+    constexpr uint8_t ByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+    std::vector<uint8_t> source(raw);
+    if (source.size() >= 3 && std::equal(ByteOrderMark, ByteOrderMark + 3, source.begin()))
+        source.erase(source.begin(), source.begin() + 3);
+    bool badBytes = false;
+    if (!settings.Reading.Utf8) {
+        const std::string utf8 = Cp437ToUtf8(source.data(), source.size());
+        source.assign(utf8.begin(), utf8.end());
+    } else {
+        // Bytes that are not UTF-8 reach the layout as U+FFFD; each is told here, at its own place.
+        std::vector<uint8_t> ignored;
+        std::vector<TextFault> faults;
+        Utf8ToCp437(source, ignored, faults);
+        for (const TextFault& f : faults)
+            if (f.CodePoint == 0) {
+                out.Findings.push_back(Finding{f.Line, f.Column, Severity::Error, f.Message});
+                badBytes = true;
+            }
+    }
+    std::vector<uint8_t> frontTitle = TakeFrontMatter(source);
+    std::vector<uint8_t> title;
+    std::string ignored;
+    if (!frontTitle.empty()) Utf8ToCp437(frontTitle, title, ignored);
+
+    cmark_gfm_core_extensions_ensure_registered();
+    ParserPtr parser(cmark_parser_new(CMARK_OPT_VALIDATE_UTF8 | CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE), cmark_parser_free);
+    for (const char* name : {"table", "strikethrough", "tasklist", "autolink"})
+        if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name))
+            cmark_parser_attach_syntax_extension(parser.get(), extension);
+    cmark_parser_feed(parser.get(), reinterpret_cast<const char*>(source.data()), source.size());
+    NodePtr document(cmark_parser_finish(parser.get()), cmark_node_free);
+    const SourceLines lines(source);
+    Layout(lines, settings, badBytes, out).Run(document.get(), title);
+}
+
+}  // namespace selfshow
