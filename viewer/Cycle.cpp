@@ -1,10 +1,7 @@
 // Start-up, the redraw cycle, key reading and dispatch, and the orderly end.
-#include "actions/Actions.h"
 #include "bars/Bars.h"
-#include "locate/Locate.h"
-#include "platform/Keys.h"
 #include "render/Render.h"
-#include "viewer/Viewer.h"
+#include "viewer/KeyDispatch.h"
 
 namespace selfshow {
 
@@ -13,37 +10,6 @@ namespace {
 constexpr uint8_t ExitStatusAttribute = 0x17;
 
 constexpr uint8_t WrongModeMessage[] = "\aWrong video mode, cannot display text\r\n$";
-
-// Scan codes of the keys the main loop handles; entry k is dispatch index k + 1.
-constexpr uint8_t ScanCodeTable[15] = {
-    Scan::Left, Scan::Right, Scan::Home, Scan::End, Scan::Esc, Scan::PgUp, Scan::PgDn, Scan::Down, Scan::Up,
-    Scan::T, Scan::F, Scan::C, Scan::N,
-    Scan::S,  // Ctrl-S, Alt-S: the letter itself toggles the output route
-    Scan::U,
-};
-constexpr uint8_t LabelKeysIndex = 0;
-
-// The dispatch index of a key of the table.
-constexpr uint8_t DispatchIndexOf(uint8_t scan) {
-    for (uint8_t k = 0; k < sizeof ScanCodeTable; ++k)
-        if (ScanCodeTable[k] == scan) return static_cast<uint8_t>(k + 1);
-    return LabelKeysIndex;
-}
-constexpr uint8_t EscIndex = DispatchIndexOf(Scan::Esc), UpIndex = DispatchIndexOf(Scan::Up);
-
-ReEntry EndViewer(Viewer&) { return ReEntry::Quit; }
-ReEntry HomeKey(Viewer&) { return ReEntry::GotoTop; }
-ReEntry AutoScrollForwardKey(Viewer& viewer) { return AutoScroll(viewer, false); }
-ReEntry AutoScrollBackwardKey(Viewer& viewer) { return AutoScroll(viewer, true); }
-
-using Handler = ReEntry (*)(Viewer&);
-// Handlers by dispatch index; index 0, the label keys, takes its label character.
-constexpr Handler DispatchTable[16] = {
-    nullptr,    ScrollLeft, ScrollRight,    HomeKey,        GotoEnd,
-    EndViewer,  PageUp,     PageDown,       LineDown,       LineUp,
-    WriteDocument, FindString, ContinueSearch, GotoLine,
-    AutoScrollForwardKey, AutoScrollBackwardKey,
-};
 
 struct DispatchKey {
     uint8_t Index;
@@ -59,10 +25,10 @@ DispatchKey ReadKey(Viewer& viewer) {
             viewer.State.Video.DirectVideo ^= 1;
             continue;
         }
-        for (uint8_t k = 0; k < sizeof ScanCodeTable; ++k)
-            if (ScanCodeTable[k] == key.Scan) return DispatchKey{static_cast<uint8_t>(k + 1), 0};
+        const uint8_t index = DispatchIndexOf(key.Scan);
+        if (index != LabelKeysIndex) return DispatchKey{index, 0};
         if (key.Scan >= Scan::F1 && key.Scan <= Scan::F9)
-            return DispatchKey{LabelKeysIndex, static_cast<uint8_t>(key.Scan - 0x0A)};
+            return DispatchKey{LabelKeysIndex, static_cast<uint8_t>('1' + (key.Scan - Scan::F1))};
         if (key.Scan == Scan::F10) return DispatchKey{LabelKeysIndex, '0'};
     }
 }
@@ -109,7 +75,7 @@ ReEntry MainLoop(Viewer& viewer) {
         if (key.Index != UpIndex) s.HideText = 0;
         if (s.KeysRestricted && key.Index != LabelKeysIndex && key.Index != EscIndex) continue;
         if (key.Index == LabelKeysIndex) return GotoLabel(viewer, key.Label);
-        return DispatchTable[key.Index](viewer);
+        return HandlerOf(key.Index)(viewer);
     }
 }
 
@@ -174,6 +140,11 @@ ReEntry CountPass(Viewer& viewer, ReEntry pass) {
 }
 
 }  // namespace
+
+ReEntry HomeKey(Viewer&) { return ReEntry::GotoTop; }
+ReEntry EndViewer(Viewer&) { return ReEntry::Quit; }
+ReEntry AutoScrollForwardKey(Viewer& viewer) { return AutoScroll(viewer, false); }
+ReEntry AutoScrollBackwardKey(Viewer& viewer) { return AutoScroll(viewer, true); }
 
 void InitViewer(Viewer& viewer, Platform& pc, const DocumentImage& doc, const StoredSettings& settings) {
     viewer.Pc = &pc;

@@ -14,6 +14,11 @@ void RunViewer(Viewer& viewer);
 // viewer/Cycle.cpp: the redraw cycle.
 ReEntry DrawPage(Viewer& viewer);
 ReEntry GotoTop(Viewer& viewer);
+// The handlers of Home, Esc, Ctrl-S and U.
+ReEntry HomeKey(Viewer& viewer);
+ReEntry EndViewer(Viewer& viewer);
+ReEntry AutoScrollForwardKey(Viewer& viewer);
+ReEntry AutoScrollBackwardKey(Viewer& viewer);
 // The reader has just been asked for a key: by the main loop, or by timed
 // scrolling between its steps. The passes that follow start a new run.
 void StartKeylessRun(Viewer& viewer);
