@@ -12,6 +12,7 @@
 
 #include "backends/model/KeyScript.h"
 #include "backends/model/ModelPc.h"
+#include "tool/DocumentCheck.h"
 #include "tool/DocumentFile.h"
 #include "tool/DosExecutable.h"
 #include "tool/WindowsExecutable.h"
@@ -263,6 +264,33 @@ TEST(DosViewer, TheFileForDosAndWindowsRunsItsDosViewer) {
         const DosScreen dos = RunInDosBox(folder, {DosCase{"VIEW.EXE", keys}}, false)[0];
         ASSERT_FALSE(dos.Cells.empty()) << "no screen dump from DOSBox";
         ExpectSameScreen(dos, RunOnModel(view, keys, 3)->Pc);
+    }
+}
+
+// This project's own README, converted from Markdown as `selfshow build
+// README.md` converts it: its sections, tables, code blocks and title bar
+// show the same in DOSBox as on the model.
+TEST(DosViewer, TheProjectReadmeFromMarkdownEqualsTheModel) {
+    const std::vector<uint8_t> readme = ReadBytes(fs::path(SELFSHOW_SOURCE_DIR) / "README.md");
+    BuildSettings settings;
+    settings.Reading.From = SourceFormat::Markdown;
+    const CheckedDocument checked = CheckDocument(readme, settings);
+    ASSERT_TRUE(checked.Made);
+    ASSERT_FALSE(HasErrors(checked.Findings));
+    std::vector<uint8_t> file;
+    std::string error;
+    ASSERT_TRUE(BuildDosExecutable(checked.Loaded, {}, file, error)) << error;
+    DosFolder folder;
+    const fs::path view = folder.Dir / "README.EXE";
+    WriteBytes(view, file);
+    const char* const scripts[] = {"Esc", "F2 Esc", "F4 PgDn Esc", "F9 Right Esc", "End F10 Esc", "\"f\" \"ansi\" Enter Esc"};
+    std::vector<DosCase> cases;
+    for (const char* script : scripts) cases.push_back(DosCase{"README.EXE", Keys(script)});
+    const std::vector<DosScreen> screens = RunInDosBox(folder, cases, false);
+    ASSERT_EQ(screens.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(scripts[i]);
+        ExpectSameScreen(screens[i], RunOnModel(view, cases[i].Keys, 3)->Pc);
     }
 }
 

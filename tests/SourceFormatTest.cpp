@@ -59,7 +59,11 @@ void ExpectScreen(const ScreenCase& c, SourceFormat format) {
         EXPECT_EQ(run->Pc.AttrAt(cell.Row, cell.Column), cell.Attribute) << "row " << cell.Row << ", column " << cell.Column;
 }
 
-const std::string DoubleRule(76, '=');
+std::string Repeated(const char* text, size_t times) {
+    std::string out;
+    for (size_t i = 0; i < times; ++i) out += text;
+    return out;
+}
 
 // A text without sections starts on row 2, under the blank line that carries the bar codes.
 const ScreenCase MarkdownScreens[] = {
@@ -112,6 +116,13 @@ const ScreenCase MarkdownScreens[] = {
       {6, "  │ long one │  x  │    12 │"},
       {7, "  └──────────┴─────┴───────┘"}},
      {{3, 4, Palette::TableHeading}, {2, 2, Palette::TableRule}, {5, 4, Palette::Text}}},
+    {"a table wider than the text has its cells wrapped",
+     "| Name | What it does |\n|---|---|\n| one | aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee fffffffff ggggggggg "
+     "hhhhhhhhh |\n",
+     {{2, "  ┌──────┬" + Repeated("─", 67) + "┐"},
+      {5, "  │ one  │ aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee fffffffff       │"},
+      {6, "  │      │ ggggggggg hhhhhhhhh" + std::string(47, ' ') + "│"},
+      {7, "  └──────┴" + Repeated("─", 67) + "┘"}}},
     {"a link's address after its text; an autolink once; a place in the text as its text",
      "[the site](https://example.org/x) <https://example.org> [below](#usage)\n",
      {{2, "  the site <https://example.org/x> https://example.org below"}},
@@ -156,7 +167,8 @@ const PlaceCase MarkdownPlaces[] = {
     {"It\xE2\x80\x99s\n", 1, 3, Severity::Info, "written as '''"},
     {"Text\n\n```selfshow\nfine\n~/u\n```\n", 5, 1, Severity::Error, "~/u"},
     {"a <span>b</span>\n", 1, 3, Severity::Info, "HTML"},
-    {"x\n\n| a | b |\n|---|---|\n| aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa | bbbbbbbbbbbbbbbb |\n",
+    {"x\n\n|a|b|c|d|e|f|g|h|i|j|\n|-|-|-|-|-|-|-|-|-|-|\n|column|column|column|column|column|column|column|column|column|"
+     "column|\n",
      3, 1, Severity::Warning, "Right"},
     {"## 1\n## 2\n## 3\n## 4\n## 5\n## 6\n## 7\n## 8\n## 9\n## Ten\n", 10, 1, Severity::Info, "\"Ten\", has no F key"},
 };

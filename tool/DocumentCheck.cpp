@@ -1,5 +1,7 @@
 #include "tool/DocumentCheck.h"
 
+#include <algorithm>
+
 #include "tool/DosExecutable.h"
 #include "tool/SourceConversion.h"
 
@@ -46,7 +48,16 @@ CheckedDocument CheckDocument(const std::vector<uint8_t>& bytes, const BuildSett
         return checked;
     }
     checked.Made = true;
-    for (const Finding& f : LintText(StoredText(checked.Loaded))) checked.Findings.push_back(AtSourcePlace(converted, f));
+    // Lines made from one piece of a converted source (a table's rows) share its place: one finding for all.
+    const size_t own = checked.Findings.size();
+    for (const Finding& f : LintText(StoredText(checked.Loaded))) {
+        const Finding moved = AtSourcePlace(converted, f);
+        const auto same = [&](const Finding& g) {
+            return g.Line == moved.Line && g.Column == moved.Column && g.Message == moved.Message;
+        };
+        if (std::none_of(checked.Findings.begin() + static_cast<long>(own), checked.Findings.end(), same))
+            checked.Findings.push_back(moved);
+    }
     return checked;
 }
 

@@ -6,6 +6,7 @@
 #include <cmark-gfm.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -160,7 +161,7 @@ private:
 
     // A table being collected.
     bool InTable = false;
-    std::vector<std::vector<CellRow>> TableRows;
+    std::vector<std::vector<std::vector<InlineCell>>> TableRows;  // rows of cells of inline pieces
     size_t TableHeaderRows = 0;
     std::vector<uint8_t> TableAlignments;
 
@@ -302,17 +303,14 @@ void Layout::EmitBlankLine() {
 }
 
 // The inline pieces wrapped into lines of the width: a word that fits a line
-// is never split, a longer one is cut at the width; a hard break ends a line.
-void Layout::FlowInline(std::vector<uint8_t> codes) {
-    const size_t width = Width();
-    const LineOrigin origin{Block.Line, Block.Column};
+// is never split, a longer one is cut at the width; a hard break ends a
+// line; a run of spaces reads as one. One line at least.
+std::vector<CellRow> Wrap(const std::vector<InlineCell>& pieces, size_t width) {
+    std::vector<CellRow> lines;
     CellRow line, spaces, word;
-    bool any = false;
     const auto endLine = [&] {
-        EmitRow(std::move(line), origin, std::move(codes));
-        codes.clear();
+        lines.push_back(std::move(line));
         line.clear();
-        any = true;
     };
     const auto placeWord = [&] {
         if (word.empty()) return;
@@ -329,20 +327,38 @@ void Layout::FlowInline(std::vector<uint8_t> codes) {
         line.insert(line.end(), word.begin() + static_cast<long>(from), word.end());
         word.clear();
     };
-    for (const InlineCell& piece : Inline) {
+    for (const InlineCell& piece : pieces) {
         if (piece.Break) {
             placeWord();
             spaces.clear();
             endLine();
         } else if (piece.Cell.Char == ' ') {
             placeWord();
-            if (!line.empty() && spaces.empty()) spaces.push_back(piece.Cell);  // a run of spaces reads as one
+            if (!line.empty() && spaces.empty()) spaces.push_back(piece.Cell);
         } else {
             word.push_back(piece.Cell);
         }
     }
     placeWord();
-    if (!line.empty() || !any) endLine();
+    if (!line.empty() || lines.empty()) endLine();
+    return lines;
+}
+
+// The longest word of the pieces.
+size_t LongestWord(const std::vector<InlineCell>& pieces) {
+    size_t longest = 0, current = 0;
+    for (const InlineCell& piece : pieces) {
+        current = piece.Break || piece.Cell.Char == ' ' ? 0 : current + 1;
+        longest = std::max(longest, current);
+    }
+    return longest;
+}
+
+void Layout::FlowInline(std::vector<uint8_t> codes) {
+    for (CellRow& line : Wrap(Inline, Width())) {
+        EmitRow(std::move(line), LineOrigin{Block.Line, Block.Column}, std::move(codes));
+        codes.clear();
+    }
     Inline.clear();
 }
 
@@ -456,10 +472,8 @@ void Layout::Exit(cmark_node* node) {
         } else if (IsType(node, "table_header") || IsType(node, "table_row")) {
             Colours.pop_back();
         } else if (IsType(node, "table_cell")) {
-            CellRow cell;
-            for (const InlineCell& piece : Inline) cell.push_back(piece.Break ? TextCell{' ', Colours.back()} : piece.Cell);
+            if (!TableRows.empty()) TableRows.back().push_back(std::move(Inline));
             Inline.clear();
-            if (!TableRows.empty()) TableRows.back().push_back(std::move(cell));
         }
         break;
     }
@@ -642,18 +656,50 @@ void Layout::EndHeading(cmark_node* node) {
     PendingBlank = true;
 }
 
+// The column widths of a table: as wide as their cells where the text has
+// room; else the widest columns narrowed, down to their longest word (up to
+// LongestKeptWord), until the table fits. Empty when even that does not fit.
+constexpr size_t LongestKeptWord = 20;
+constexpr size_t NarrowestColumn = 6;
+
+std::vector<size_t> FitColumns(std::vector<size_t> widths, const std::vector<size_t>& narrowest, size_t room) {
+    const auto total = [&] {
+        size_t sum = 1;
+        for (size_t w : widths) sum += w + 3;
+        return sum;
+    };
+    size_t least = 1;
+    for (size_t w : narrowest) least += w + 3;
+    if (least > room) return {};
+    for (size_t over = total(); over > room; --over) {
+        size_t widest = 0;
+        for (size_t i = 0; i < widths.size(); ++i)
+            if (widths[i] - narrowest[i] > widths[widest] - narrowest[widest]) widest = i;
+        --widths[widest];
+    }
+    return widths;
+}
+
 void Layout::EndTable(cmark_node*) {
     InTable = false;
     size_t columns = TableAlignments.size();
     for (const auto& row : TableRows) columns = std::max(columns, row.size());
-    std::vector<size_t> widths(columns, 1);
+    std::vector<size_t> natural(columns, 1), narrowest(columns, 1);
     for (const auto& row : TableRows)
-        for (size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
-    size_t total = 1;
-    for (size_t w : widths) total += w + 3;
-    if (total > Width())
-        Warn(Block, "this table is " + std::to_string(total) + " columns wide and the text " + std::to_string(Width()) +
+        for (size_t i = 0; i < row.size(); ++i) {
+            for (const CellRow& line : Wrap(row[i], SIZE_MAX / 2)) natural[i] = std::max(natural[i], line.size());
+            narrowest[i] = std::max(narrowest[i], std::min(LongestWord(row[i]), LongestKeptWord));
+        }
+    for (size_t i = 0; i < columns; ++i) narrowest[i] = std::min(natural[i], std::max(narrowest[i], NarrowestColumn));
+    std::vector<size_t> widths = FitColumns(natural, narrowest, Width());
+    if (widths.empty()) {
+        widths = natural;
+        size_t total = 1;
+        for (size_t w : widths) total += w + 3;
+        Warn(Block, "this table of " + std::to_string(columns) + " columns is " + std::to_string(total) +
+                        " columns wide even with its cells wrapped, and the text " + std::to_string(Width()) +
                         ": its rows are kept whole, and a reader reads the rest with Right");
+    }
     const LineOrigin origin{Block.Line, Block.Column};
     const auto border = [&](const TableBorder& b) {
         CellRow row{TextCell{b.Left, MarkdownPalette::TableRule}};
@@ -666,19 +712,27 @@ void Layout::EndTable(cmark_node*) {
     border(TableTop);
     for (size_t r = 0; r < TableRows.size(); ++r) {
         if (r == TableHeaderRows && r > 0) border(TableMiddle);
-        CellRow row{TextCell{QuoteBar, MarkdownPalette::TableRule}};
+        std::vector<std::vector<CellRow>> cells(columns);
+        size_t height = 1;
         for (size_t i = 0; i < columns; ++i) {
-            const CellRow cell = i < TableRows[r].size() ? TableRows[r][i] : CellRow{};
-            const size_t room = widths[i] - cell.size();
-            const uint8_t align = i < TableAlignments.size() ? TableAlignments[i] : 0;
-            const size_t before = align == 'r' ? room : align == 'c' ? room / 2 : 0;
-            row.push_back(TextCell{' ', MarkdownPalette::Text});
-            row.insert(row.end(), before, TextCell{' ', MarkdownPalette::Text});
-            row.insert(row.end(), cell.begin(), cell.end());
-            row.insert(row.end(), room - before + 1, TextCell{' ', MarkdownPalette::Text});
-            row.push_back(TextCell{QuoteBar, MarkdownPalette::TableRule});
+            cells[i] = i < TableRows[r].size() ? Wrap(TableRows[r][i], widths[i]) : std::vector<CellRow>{CellRow{}};
+            height = std::max(height, cells[i].size());
         }
-        EmitRow(row, origin);
+        for (size_t l = 0; l < height; ++l) {
+            CellRow row{TextCell{QuoteBar, MarkdownPalette::TableRule}};
+            for (size_t i = 0; i < columns; ++i) {
+                const CellRow cell = l < cells[i].size() ? cells[i][l] : CellRow{};
+                const size_t room = widths[i] - std::min(widths[i], cell.size());
+                const uint8_t align = i < TableAlignments.size() ? TableAlignments[i] : 0;
+                const size_t before = align == 'r' ? room : align == 'c' ? room / 2 : 0;
+                row.push_back(TextCell{' ', MarkdownPalette::Text});
+                row.insert(row.end(), before, TextCell{' ', MarkdownPalette::Text});
+                row.insert(row.end(), cell.begin(), cell.end());
+                row.insert(row.end(), room - before + 1, TextCell{' ', MarkdownPalette::Text});
+                row.push_back(TextCell{QuoteBar, MarkdownPalette::TableRule});
+            }
+            EmitRow(row, origin);
+        }
     }
     border(TableBottom);
     TableRows.clear();
@@ -750,7 +804,8 @@ void Layout::Run(cmark_node* document, const std::vector<uint8_t>& frontTitle) {
         const char* plain = PlainFormOf(codePoint);
         Note(use.First, "character " + DescribeCharacter(codePoint) + " has no code page 437 form: written as " +
                             (*plain ? std::string("'") + plain + "'" : std::string("nothing")) +
-                            (use.Count > 1 ? ", here and " + std::to_string(use.Count - 1) + " times more" : ""));
+                            (use.Count == 2 ? ", here and once more"
+                             : use.Count > 2 ? ", here and " + std::to_string(use.Count - 1) + " times more" : ""));
     }
     std::stable_sort(Out.Findings.begin(), Out.Findings.end(), [](const Finding& a, const Finding& b) {
         return a.Line != b.Line ? a.Line < b.Line : a.Column < b.Column;

@@ -54,5 +54,15 @@ expect_status 0 "convert art.ans" "$selfshow" convert "$work/art.ans" -o "$work/
 grep -q '~0ESun' "$work/art.txt" || fail "convert art.ans: $(cat "$work/art.txt")"
 expect_status 2 "convert of a built file" "$selfshow" convert "$work/SNOW.EXE" -o "$work/x.txt"
 
+# The README's pictures of samples/readme.md are what screenshot makes of it today.
+for picture in "readme-md.png|" "readme-md-code.png|F3"; do
+    file=${picture%%|*} keys=${picture#*|}
+    expect_status 0 "screenshot of samples/readme.md for $file" "$selfshow" screenshot "$source_dir/samples/readme.md" \
+        --keys "$keys" -o "$work/$file"
+    cmp -s "$work/$file" "$source_dir/doc/$file" ||
+        fail "doc/$file is not what samples/readme.md shows now (selfshow screenshot samples/readme.md --keys '$keys' -o doc/$file)"
+done
+expect_status 0 "check samples/readme.md" "$selfshow" check "$source_dir/samples/readme.md"
+
 [ "$failures" -eq 0 ] && echo "sources: all checks passed"
 [ "$failures" -eq 0 ]
