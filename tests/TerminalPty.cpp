@@ -26,6 +26,19 @@ PtyTerminal::PtyTerminal(const std::vector<std::string>& argv, const TerminalLoo
     vterm_set_utf8(Vt, 1);
     Screen = vterm_obtain_screen(Vt);
     vterm_screen_enable_altscreen(Screen, 1);  // as terminals do: a full-screen program's screen of its own
+    static const VTermScreenCallbacks callbacks = [] {
+        VTermScreenCallbacks c{};
+        c.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
+            auto& self = *static_cast<PtyTerminal*>(user);
+            if (prop == VTERM_PROP_TITLE) {
+                self.WindowTitle = value->string ? value->string : "";
+                ++self.TitleCount;
+            }
+            return 1;
+        };
+        return c;
+    }();
+    vterm_screen_set_callbacks(Screen, &callbacks, this);
     vterm_screen_reset(Screen, 1);
     Child = fork();
     if (Child == 0) {
@@ -190,12 +203,13 @@ bool SameColour(const VTermColor& shown, uint8_t pc, Palette palette) {
 
 }  // namespace
 
-std::string CompareWithModel(const PtyTerminal& terminal, const ModelPc& pc, Palette palette, int rows) {
+std::string CompareWithModel(const PtyTerminal& terminal, const ModelPc& pc, Palette palette, int rows,
+                             int firstRow) {
     std::string differences;
     int count = 0;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < 80; ++c) {
-            const uint8_t ch = pc.CharAt(r, c), attr = pc.AttrAt(r, c);
+            const uint8_t ch = pc.CharAt(r + firstRow, c), attr = pc.AttrAt(r + firstRow, c);
             char expected[4];
             const int n = EncodeUtf8(Cp437Glyphs[ch], expected);
             const VTermScreenCell cell = terminal.CellAt(r, c);
@@ -215,9 +229,20 @@ std::string CompareWithModel(const PtyTerminal& terminal, const ModelPc& pc, Pal
     return differences;
 }
 
-std::string SettleUntilModel(PtyTerminal& terminal, const ModelPc& pc, Palette palette, int rows) {
-    terminal.SettleUntilTrue([&] { return CompareWithModel(terminal, pc, palette, rows).empty(); });
-    return CompareWithModel(terminal, pc, palette, rows);
+std::string SettleUntilModel(PtyTerminal& terminal, const ModelPc& pc, Palette palette, int rows, int firstRow) {
+    terminal.SettleUntilTrue([&] { return CompareWithModel(terminal, pc, palette, rows, firstRow).empty(); });
+    return CompareWithModel(terminal, pc, palette, rows, firstRow);
+}
+
+std::string ModelTitle(const ModelPc& pc) {
+    std::string row;
+    for (int c = 0; c < 80; ++c) {
+        char utf8[4];
+        const uint8_t ch = pc.CharAt(0, c);
+        row.append(utf8, static_cast<size_t>(EncodeUtf8(Cp437Glyphs[ch ? ch : ' '], utf8)));
+    }
+    const size_t first = row.find_first_not_of(' '), last = row.find_last_not_of(' ');
+    return first == std::string::npos ? "" : row.substr(first, last - first + 1);
 }
 
 }  // namespace selfshow::testing

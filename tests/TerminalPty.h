@@ -58,6 +58,9 @@ public:
     std::string RowText(int row) const;
     VTermScreenCell CellAt(int row, int column) const;
     VTermPos Cursor() const;
+    // The window title as the program last set it (OSC 2), and how many times it was set.
+    const std::string& Title() const { return WindowTitle; }
+    int TitlesSet() const { return TitleCount; }
 
 private:
     bool ReadSome(int timeoutMs);
@@ -73,15 +76,22 @@ private:
     VTerm* Vt = nullptr;
     VTermScreen* Screen = nullptr;
     std::string Bytes;
+    std::string WindowTitle;
+    int TitleCount = 0;
 };
 
 enum class Palette { Indexed256, TrueColour, Ansi16 };
 
 // Every cell's character and colours on the terminal against the model's
-// screen; the first few differences as text, empty when they agree.
-std::string CompareWithModel(const PtyTerminal& terminal, const ModelPc& pc, Palette palette, int rows = 25);
+// screen, the terminal's row 0 against the model's firstRow; the first few
+// differences as text, empty when they agree.
+std::string CompareWithModel(const PtyTerminal& terminal, const ModelPc& pc, Palette palette, int rows = 25,
+                             int firstRow = 0);
 // Reads output until the terminal shows the model's screen (at most 10 s, so
 // that a loaded machine only makes it slower), then compares as above.
-std::string SettleUntilModel(PtyTerminal& terminal, const ModelPc& pc, Palette palette, int rows = 25);
+std::string SettleUntilModel(PtyTerminal& terminal, const ModelPc& pc, Palette palette, int rows = 25,
+                             int firstRow = 0);
+// The model's title row as a window title shows it: UTF-8, without the blanks around it.
+std::string ModelTitle(const ModelPc& pc);
 
 }  // namespace selfshow::testing

@@ -364,9 +364,10 @@ struct SmallCase {
     int Status;       // and the exit status
 };
 
+// Fewer than 24 rows or 80 columns. Esc and Ctrl-C leave, as in the viewer;
+// q is no key of the viewer's, and waits like any other.
 const SmallCase SmallCases[] = {
-    {24, 80, "\x1b", 1}, {24, 80, "q", 1}, {25, 79, "Q", 1}, {24, 80, "\x03", 130}, {10, 40, "\x1b", 1},
-    {24, 132, "q", 1},
+    {23, 80, "\x1b", 1}, {25, 79, "\x1b", 1}, {23, 80, "\x03", 130}, {10, 40, "\x1b", 1}, {23, 132, "\x1b", 1},
 };
 
 TEST(TerminalSize, TooSmallAtStartSaysSoAndTheReaderCanLeave) {
@@ -376,16 +377,17 @@ TEST(TerminalSize, TooSmallAtStartSaysSoAndTheReaderCanLeave) {
         const std::string size = std::to_string(c.Columns) + " x " + std::to_string(c.Rows);
         PtyTerminal terminal({SELFSHOW_BINARY, "view", document}, TerminalLook{}, c.Rows, c.Columns);
         ASSERT_TRUE(terminal.SettleUntil("this one is " + size + ".")) << size << ": " << terminal.Output();
-        EXPECT_NE(terminal.Output().find("at least 80 x 25"), std::string::npos) << size;
+        EXPECT_NE(terminal.Output().find("at least 80 x 24"), std::string::npos) << size;
+        EXPECT_NE(terminal.Output().find("or press Esc to leave."), std::string::npos) << size;
         EXPECT_TRUE(terminal.Running()) << size << ": it waits";
-        terminal.Send("x");  // other keys wait for the screen
+        terminal.Send("xqQ");  // other keys wait for the screen
         terminal.Settle();
         EXPECT_TRUE(terminal.Running()) << size;
         terminal.Send(c.Key);
         const int status = terminal.Wait();
         ASSERT_TRUE(WIFEXITED(status)) << size;
         EXPECT_EQ(WEXITSTATUS(status), c.Status) << size << " then " << c.Key;
-        EXPECT_NE(terminal.Output().find("the terminal is " + size + "; the document needs at least 80 x 25"),
+        EXPECT_NE(terminal.Output().find("the terminal is " + size + "; the document needs at least 80 x 24"),
                   std::string::npos)
             << "told on stderr, after the terminal's screen came back";
         EXPECT_NE(terminal.SlaveTermios().c_lflag & ICANON, 0u) << size;
@@ -395,10 +397,10 @@ TEST(TerminalSize, TooSmallAtStartSaysSoAndTheReaderCanLeave) {
 TEST(TerminalSize, TooSmallAtStartShowsTheDocumentOnceLargeEnough) {
     const std::string source = ColourDocument();
     const ScratchFolder folder;
-    PtyTerminal terminal({SELFSHOW_BINARY, "view", folder.Write("grow.txt", source)}, TerminalLook{}, 24, 80);
-    ASSERT_TRUE(terminal.SettleUntil("this one is 80 x 24."));
-    terminal.Resize(24, 100);  // still too small: the notice follows
-    ASSERT_TRUE(terminal.SettleUntil("this one is 100 x 24."));
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", folder.Write("grow.txt", source)}, TerminalLook{}, 23, 80);
+    ASSERT_TRUE(terminal.SettleUntil("this one is 80 x 23."));
+    terminal.Resize(23, 100);  // still too small: the notice follows
+    ASSERT_TRUE(terminal.SettleUntil("this one is 100 x 23."));
     terminal.Send("\x1b[6~");  // waits for the screen
     terminal.Settle();
     terminal.Resize(25, 80);
@@ -409,14 +411,81 @@ TEST(TerminalSize, TooSmallAtStartShowsTheDocumentOnceLargeEnough) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// A title of its own at the start and another further on, and lines enough to page.
+std::string TitledDocument() {
+    return "~/H{  Caf\u00e9 \u2591 notes  }~1EFirst line under the title\n" + NumberedLines(40) +
+           "~/H{The second title}~1FThe line that changes the title\n" + NumberedLines(40);
+}
+
+// How many times text occurs in all of the terminal's output.
+size_t Occurrences(const std::string& output, const std::string& text) {
+    size_t n = 0;
+    for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) ++n;
+    return n;
+}
+
+TEST(TerminalSize, TwentyFourRowsShowRowsOneToTwentyFourAndTheTitleBarInTheWindowTitle) {
+    const std::string source = TitledDocument();
+    const std::vector<Step> steps = {
+        {"\x1b[6~", "PgDn"}, {"\x1b[B", "Down"}, {"\x1b[A", "Up"},   {"\x1b[6~", "PgDn"}, {"\x1b[B", "Down"},
+        {"\x1b[F", "End"},   {"\x1b[H", "Home"}, {"n", "\"n\""},    {"12", "\"12\""},   {"\r", "Enter"},
+        {"s", "\"s\""},     {"\x1b[B", "Down"}, {"\x1bOP", "F1"},   {"\x1b", "Esc"},
+    };
+    const ScratchFolder folder;
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", "--keep-screen", folder.Write("titled.txt", source)},
+                         TerminalLook{}, 24, 80);
+    auto expectModel = [&](const std::string& script) {
+        auto model = Simulate(source, script);
+        EXPECT_EQ(SettleUntilModel(terminal, model->Pc, Palette::Indexed256, 24, 1), "") << "after " << script;
+        if (model->End == RunEnd::Exit) return;
+        EXPECT_EQ(terminal.Title(), ModelTitle(model->Pc)) << "after " << script;
+        EXPECT_EQ(terminal.Cursor().row + 1, model->Pc.Cursor().Row) << "after " << script;
+        EXPECT_EQ(terminal.Cursor().col, model->Pc.Cursor().Column) << "after " << script;
+    };
+    expectModel("");
+    EXPECT_EQ(terminal.Title(), "Caf\u00e9 \u2591 notes");
+    for (size_t i = 0; i < steps.size(); ++i) {
+        terminal.Send(steps[i].Bytes);
+        expectModel(ModelScript(steps.data(), i + 1));
+    }
+    const int status = terminal.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // The window title saved once before it is first set, and given back at the end.
+    const std::string& out = terminal.Output();
+    EXPECT_EQ(Occurrences(out, "\x1b[22;2t"), 1u);
+    EXPECT_EQ(Occurrences(out, "\x1b[23;2t"), 1u);
+    EXPECT_LT(out.find("\x1b[22;2t"), out.find("\x1b]2;"));
+    EXPECT_GT(out.rfind("\x1b[23;2t"), out.rfind("\x1b]2;"));
+}
+
+TEST(TerminalSize, GrowingToTwentyFiveRowsShowsTheTitleBarAndGivesTheWindowTitleBack) {
+    const std::string source = TitledDocument();
+    const ScratchFolder folder;
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", folder.Write("titled.txt", source)}, TerminalLook{}, 24, 80);
+    auto model = Simulate(source, "");
+    ASSERT_EQ(SettleUntilModel(terminal, model->Pc, Palette::Indexed256, 24, 1), "");
+    const int titles = terminal.TitlesSet();
+    terminal.Resize(25, 80);
+    EXPECT_EQ(SettleUntilModel(terminal, model->Pc, Palette::Indexed256), "") << "the whole screen";
+    EXPECT_EQ(Occurrences(terminal.Output(), "\x1b[23;2t"), 1u) << "the window title given back";
+    EXPECT_EQ(terminal.TitlesSet(), titles) << "the title row is on the screen, not in the window title";
+    terminal.Send("\x1b[6~");
+    terminal.Resize(24, 80);
+    model = Simulate(source, "PgDn");
+    EXPECT_EQ(SettleUntilModel(terminal, model->Pc, Palette::Indexed256, 24, 1), "");
+    EXPECT_EQ(terminal.Title(), ModelTitle(model->Pc));
+    EXPECT_EQ(Occurrences(terminal.Output(), "\x1b[22;2t"), 2u) << "saved again";
+}
+
 TEST(TerminalSize, ShrinkingShowsANoticeUntilLargeEnoughAgain) {
     const std::string source = ColourDocument();
     const ScratchFolder folder;
     PtyTerminal terminal({SELFSHOW_BINARY, "view", folder.Write("resize.txt", source)});
     ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
     terminal.Resize(20, 60);
-    ASSERT_TRUE(terminal.SettleUntil("at least 80 x 25"));
-    EXPECT_NE(terminal.RowText(0).find("at least 80 x 25"), std::string::npos) << terminal.RowText(0);
+    ASSERT_TRUE(terminal.SettleUntil("at least 80 x 24"));
+    EXPECT_NE(terminal.RowText(0).find("at least 80 x 24"), std::string::npos) << terminal.RowText(0);
     terminal.Send("\x1b[6~");  // keys wait until the screen is back
     terminal.Settle();
     terminal.Resize(25, 80);

@@ -86,6 +86,7 @@ void Painter::Start(ColourMode colours, bool utf8, ByteSink sink) {
 void Painter::Invalidate() {
     Held.Active = false;  // the clear wipes what it would have moved
     for (bool& known : Known) known = false;
+    TitleKnown = false;
     NeedsClear = true;
     ForgetPen();
 }
@@ -160,7 +161,7 @@ bool Painter::LineFeedMoves() const {
 }
 
 uint8_t Painter::MoveSequence(uint8_t row, uint8_t column, char (&out)[24]) const {
-    Sequence best = CursorPositionSequence(row, column);
+    Sequence best = CursorPositionSequence(static_cast<uint8_t>(row - FirstRow), column);
     auto consider = [&](const Sequence& candidate) {
         if (candidate.Length < best.Length) best = candidate;
     };
@@ -331,7 +332,8 @@ void Painter::EraseScreen() {
     RegionBottom = 0xFF;
     CursorKnown = true;
     WrapPending = false;
-    CursorRow = CursorColumn = 0;
+    CursorRow = FirstRow;  // the terminal's home
+    CursorColumn = 0;
     NeedsClear = false;
     Held.Active = false;
 }
@@ -364,22 +366,40 @@ void Painter::PaintRows(const CellScreen& screen, bool (&painted)[ScreenRows], b
     };
     if (PenKnown) {
         const uint8_t pen = Pen;
-        for (uint8_t row = 0; row < ScreenRows; ++row) {
+        for (uint8_t row = FirstRow; row < ScreenRows; ++row) {
             if (skip(row) || FirstChangedAttr(screen.Cells, row) != pen) continue;
             PaintRow(screen, row);
             painted[row] = true;
         }
     }
     if (penOnly) return;
-    for (uint8_t row = 0; row < ScreenRows; ++row) {
+    for (uint8_t row = FirstRow; row < ScreenRows; ++row) {
         if (skip(row)) continue;
         PaintRow(screen, row);
         painted[row] = true;
     }
 }
 
+// OSC 2 (xterm ctlseqs) sets the window title: the title row's text
+// without the blanks around it, in glyphs the terminal shows as text.
+void Painter::PaintWindowTitle(const CellScreen& screen) {
+    const Cell* row = screen.Cells;
+    bool same = TitleKnown;
+    for (uint8_t c = 0; c < ScreenColumns && same; ++c) same = TitleShown[c] == row[c].Char;
+    if (same) return;
+    uint8_t first = 0, end = ScreenColumns;
+    while (first < end && IsBlank(row[first])) ++first;
+    while (end > first && IsBlank(row[end - 1])) --end;
+    PutText("\x1b]2;");
+    for (uint8_t c = first; c < end; ++c) PutGlyph(row[c].Char);
+    PutByte('\a');
+    for (uint8_t c = 0; c < ScreenColumns; ++c) TitleShown[c] = row[c].Char;
+    TitleKnown = true;
+}
+
 void Painter::Paint(const CellScreen& screen) {
     if (NeedsClear) ClearInCommonAttribute(screen);
+    if (FirstRow > 0) PaintWindowTitle(screen);
     bool painted[ScreenRows] = {};
     if (Held.Active) {
         // Rows the scroll leaves alone, in the pen as it is; then the pen
@@ -391,7 +411,9 @@ void Painter::Paint(const CellScreen& screen) {
     }
     PaintRows(screen, painted, false, false);
     const uint16_t cell = screen.CursorCell < ScreenCells ? screen.CursorCell : ScreenCells - 1;
-    const uint8_t row = static_cast<uint8_t>(cell / ScreenColumns), column = static_cast<uint8_t>(cell % ScreenColumns);
+    const uint8_t column = static_cast<uint8_t>(cell % ScreenColumns);
+    uint8_t row = static_cast<uint8_t>(cell / ScreenColumns);
+    if (row < FirstRow) row = FirstRow;  // in the title row: at the top of what the terminal shows
     // After the last column of an 80-column terminal the cursor stands in it already.
     const bool standsThere = ExactWidth && CursorKnown && WrapPending && CursorRow == row && column == ScreenColumns - 1;
     if (!standsThere) MoveTo(row, column);
@@ -401,8 +423,9 @@ void Painter::Paint(const CellScreen& screen) {
 void Painter::ScrollRows(Window window, int lines, bool fillKnown, uint8_t fill) {
     const int height = window.Bottom - window.Top + 1;
     const int count = lines < 0 ? -lines : lines;
+    // A window that takes in a row the terminal does not show is left to the paint.
     if (window.Left != 0 || window.Right != ScreenColumns - 1 || window.Bottom >= ScreenRows || count == 0 ||
-        count >= height)
+        count >= height || window.Top < FirstRow)
         return;
     SendScroll();  // one held at a time
     auto moveRow = [&](int to, int from) {
@@ -438,16 +461,16 @@ void Painter::SendScroll() {
     // 8.3.104) at its edge move them. Setting it homes the cursor.
     if (!RegionKnown || RegionTop != Held.Top || RegionBottom != Held.Bottom) {
         PutText("\x1b[");
-        PutNumber(Held.Top + 1u);
+        PutNumber(Held.Top - FirstRow + 1u);
         PutByte(';');
-        PutNumber(Held.Bottom + 1u);
+        PutNumber(Held.Bottom - FirstRow + 1u);
         PutByte('r');
         RegionKnown = true;
         RegionTop = Held.Top;
         RegionBottom = Held.Bottom;
         CursorKnown = true;
         WrapPending = false;
-        CursorRow = 0;
+        CursorRow = FirstRow;  // the terminal's home
         CursorColumn = 0;
     }
     const bool up = Held.Lines > 0;

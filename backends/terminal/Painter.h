@@ -39,10 +39,19 @@ public:
     // terminal's own colours: no erase reaches past them in a colour of
     // ours. Exactly 80 wide, a cursor left after the last column stands
     // where the PC's cursor in column 80 does.
-    void SetSize(bool exactWidth, bool exactHeight) {
+    // With the title row in the window title (a terminal of 24 rows), rows
+    // 1 to 24 of the PC fill the terminal, its bottom row standing where the
+    // PC's does, and the text of row 0 goes to the window title instead.
+    void SetSize(bool exactWidth, bool exactHeight, bool titleInWindowTitle = false) {
         ExactWidth = exactWidth;
-        ExactHeight = exactHeight;
+        ExactHeight = exactHeight || titleInWindowTitle;
+        const uint8_t firstRow = titleInWindowTitle ? 1 : 0;
+        if (firstRow != FirstRow) Invalidate();
+        FirstRow = firstRow;
     }
+    // The PC's first row that the terminal shows: 0, or 1 with the title row
+    // in the window title.
+    uint8_t FirstShownRow() const { return FirstRow; }
     // Raw bytes into the same stream, in order.
     void Put(const char* text);
     void Put(const uint8_t* bytes, size_t length);
@@ -69,6 +78,7 @@ private:
     void PaintRows(const CellScreen& screen, bool (&painted)[ScreenRows], bool outsideScroll, bool penOnly);
     bool CloseGap(const Cell* cells, uint8_t row, uint8_t column);
     void PaintRow(const CellScreen& screen, uint8_t row);
+    void PaintWindowTitle(const CellScreen& screen);
     void ClearInCommonAttribute(const CellScreen& screen);
     void EraseScreen();
     int FirstChangedAttr(const Cell* cells, uint8_t row) const;
@@ -89,6 +99,10 @@ private:
     bool RegionKnown = false;
     uint8_t RegionTop = 0, RegionBottom = 0xFF;
     bool ExactWidth = false, ExactHeight = false;
+    uint8_t FirstRow = 0;
+    // The title row as last sent in the window title.
+    bool TitleKnown = false;
+    uint8_t TitleShown[ScreenColumns] = {};
     // A scroll held for the paint; the shown cells have moved already.
     struct HeldScroll {
         bool Active;

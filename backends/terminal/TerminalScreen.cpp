@@ -109,11 +109,11 @@ void TerminalPc::ShowSizeNotice(unsigned columns, unsigned rows) {
     auto add = [&](const char* part) {
         while (*part) *at++ = *part++;
     };
-    add("This document needs a terminal of at least 80 x 25; this one is ");
+    add("This document needs a terminal of at least 80 x 24; this one is ");
     at = PutNumber(at, columns);
     add(" x ");
     at = PutNumber(at, rows);
-    add(".\r\nMake it larger to go on, or press Esc or q to leave.");
+    add(".\r\nMake it larger to go on, or press Esc to leave.");
     ClearTerminal();
     WriteAll(OutFd, text, size_t(at - text));
     // The same for the shell, should the reader leave.
@@ -122,12 +122,12 @@ void TerminalPc::ShowSizeNotice(unsigned columns, unsigned rows) {
     at = PutNumber(at, columns);
     add(" x ");
     at = PutNumber(at, rows);
-    add("; the document needs at least 80 x 25\n");
+    add("; the document needs at least 80 x 24\n");
     *at = 0;
 }
 
-// Esc, q or Ctrl-C among the keys typed while the terminal is too small;
-// the others wait for the screen.
+// Esc or Ctrl-C among the keys typed while the terminal is too small, as
+// Esc and Ctrl-C leave the viewer; the others wait for the screen.
 bool TerminalPc::LeaveKeyWaiting(uint8_t& status) {
     for (size_t at = 0; at < InputLength;) {
         Decoded d = DecodeKey(Input + at, InputLength - at, false, Traits.Flavour, Traits.Utf8);
@@ -135,7 +135,7 @@ bool TerminalPc::LeaveKeyWaiting(uint8_t& status) {
             if (MoreCame()) continue;
             d = DecodeKey(Input + at, InputLength - at, true, Traits.Flavour, Traits.Utf8);
         }
-        if (d.Status == DecodeStatus::Key && (d.Pressed.Char == 0x1B || (d.Pressed.Char | 0x20) == 'q')) {
+        if (d.Status == DecodeStatus::Key && d.Pressed.Char == 0x1B) {
             status = TooSmallStatus;
             return true;
         }
@@ -148,7 +148,7 @@ bool TerminalPc::LeaveKeyWaiting(uint8_t& status) {
     return false;
 }
 
-// Until the terminal has 80 x 25 cells: the notice, kept up to date as the
+// Until the terminal has 80 x 24 cells: the notice, kept up to date as the
 // terminal changes size, and the keys that leave.
 void TerminalPc::WaitUntilLargeEnough() {
     unsigned shownColumns = 0, shownRows = 0;
@@ -181,11 +181,16 @@ void TerminalPc::WaitWhileTooSmall() {
 }
 
 // Exactly as wide or as high as the screen, the terminal's own edges stand
-// where the PC's do, and the painter may lean on them.
+// where the PC's do, and the painter may lean on them. One row short, the
+// title row goes to the window title, saved first and given back once the
+// terminal shows the row again.
 void TerminalPc::FitPainterToSize() {
     unsigned columns = 0, rows = 0;
     const bool told = TerminalSize(columns, rows);
-    Paint.SetSize(told && columns == ScreenColumns, told && rows == ScreenRows);
+    const bool titleAway = told && TitleRowInWindowTitle(rows);
+    if (titleAway) SaveWindowTitle();
+    else RestoreWindowTitle();
+    Paint.SetSize(told && columns == ScreenColumns, told && rows == ScreenRows, titleAway);
 }
 
 // The viewer waits: bring the terminal up to date in one write.

@@ -23,6 +23,7 @@ volatile sig_atomic_t HaveSavedTermios = 0;
 volatile sig_atomic_t ScreenTaken = 0;
 
 volatile sig_atomic_t AlternateScreen = 0;
+volatile sig_atomic_t TitleSaved = 0;
 volatile sig_atomic_t InRawMode = 0;
 volatile sig_atomic_t StopsOnRequest = 0;  // the shell gave us job control
 
@@ -35,6 +36,10 @@ constexpr char EnterAlternate[] = "\x1b[?1049h";
 constexpr char LeaveAlternate[] = "\x1b[0m\x1b[r\x1b[?1049l";
 constexpr char LeaveKept[] = "\x1b[0m\x1b[r\x1b[25H";
 constexpr char ClearSequence[] = "\x1b[0m\x1b[r\x1b[H\x1b[2J";  // ED 2 (ECMA-48 8.3.39)
+// The window title pushed on the terminal's title stack and popped again
+// (xterm ctlseqs, window operations 22 and 23, the title alone).
+constexpr char PushTitle[] = "\x1b[22;2t";
+constexpr char PopTitle[] = "\x1b[23;2t";
 // A signal ends or stops us: kept, the last row is cleared for the shell to continue on.
 constexpr char ClearLastRow[] = "\x1b[0m\x1b[r\x1b[25H\x1b[K";
 
@@ -165,6 +170,7 @@ void NormalMode() {
 void GiveBack() {
     if (ScreenTaken && AlternateScreen) WriteAll(OutFd, LeaveAlternate, sizeof LeaveAlternate - 1);
     else if (ScreenTaken) WriteAll(OutFd, LeaveKept, sizeof LeaveKept - 1);
+    RestoreWindowTitle();
     NormalMode();
     ScreenTaken = 0;
 }
@@ -203,6 +209,18 @@ bool LargeEnough() {
     unsigned columns = 0, rows = 0;
     // A terminal that does not tell its size is taken to be large enough.
     return !TerminalSize(columns, rows) || HoldsTheScreen(columns, rows);
+}
+
+void SaveWindowTitle() {
+    if (TitleSaved) return;
+    WriteAll(OutFd, PushTitle, sizeof PushTitle - 1);
+    TitleSaved = 1;
+}
+
+void RestoreWindowTitle() {
+    if (!TitleSaved) return;
+    WriteAll(OutFd, PopTitle, sizeof PopTitle - 1);
+    TitleSaved = 0;
 }
 
 void ClearTerminal() { WriteAll(OutFd, ClearSequence, sizeof ClearSequence - 1); }
