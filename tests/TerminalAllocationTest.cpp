@@ -65,8 +65,10 @@ TEST(TerminalAllocation, TheViewerAllocatesNothingFromStartToEnd) {
         EXPECT_TRUE(terminal.SettleUntilTrue(shown)) << "after key " << &step - steps << "\n"
                                                     << terminal.RowText(1) << "\n" << terminal.RowText(24);
     }
-    terminal.Resize(20, 60);  // the too-small notice and back
-    ASSERT_TRUE(terminal.SettleUntil("at least 80 x 25"));
+    terminal.Resize(20, 60);  // the too-small notice, 24 rows with the window title, and back
+    ASSERT_TRUE(terminal.SettleUntil("at least 80 x 24"));
+    terminal.Resize(24, 80);
+    ASSERT_TRUE(terminal.SettleUntil("\x1b]2;"));
     terminal.Resize(25, 80);
     terminal.Settle();
     terminal.Send("\x1b");

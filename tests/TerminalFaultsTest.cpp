@@ -44,7 +44,7 @@ TEST_P(TerminalHangUp, EndsTheViewerByItself) {
     terminal.Send(c.Keys);
     if (c.ShrinkFirst) {
         terminal.Resize(20, 60);
-        ASSERT_TRUE(terminal.SettleUntil("at least 80 x 25"));
+        ASSERT_TRUE(terminal.SettleUntil("at least 80 x 24"));
     }
     terminal.Settle();
     ASSERT_TRUE(terminal.Running());
