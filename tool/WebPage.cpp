@@ -9,6 +9,7 @@
 #include "backends/model/KeyScript.h"
 #include "backends/native/Payload.h"
 #include "backends/screen/PcColours.h"
+#include "backends/web/Embedded.h"
 #include "platform/Keys.h"
 #include "tool/Encoding.h"
 #include "tool/Json.h"
@@ -121,6 +122,20 @@ std::string PageTitle(const StoredSettings& settings) {
     return HtmlText(Cp437ToUtf8(&*first, static_cast<size_t>(last - first)));
 }
 
+// The page template (backends/web) around the title and the data blocks.
+struct TemplateParts {
+    std::string_view BeforeTitle, BeforeData, AfterData;
+};
+
+TemplateParts PageTemplateParts() {
+    const web::EmbeddedBytes bytes = web::PageTemplate();
+    const std::string_view page(reinterpret_cast<const char*>(bytes.Data), bytes.Size);
+    const size_t title = page.find(web::TitleMark), data = page.find(web::DataMark);
+    if (title == page.npos || data == page.npos || data < title) return TemplateParts{};  // no page viewer
+    const size_t afterTitle = title + sizeof web::TitleMark - 1, afterData = data + sizeof web::DataMark - 1;
+    return TemplateParts{page.substr(0, title), page.substr(afterTitle, data - afterTitle), page.substr(afterData)};
+}
+
 std::string Block(const char* id, const std::string& text) {
     return std::string("<script type=\"text/plain\" id=\"") + id + "\">" + text + BlockEnd + "\n";
 }
@@ -128,7 +143,7 @@ std::string Block(const char* id, const std::string& text) {
 }  // namespace
 
 const char* WebPageUnavailable() {
-    return WebViewerWasmSize ? ""
+    return web::PageTemplate().Size ? ""
                              : "this selfshow was built without the page's viewer (install clang, lld-14, binaryen "
                                "and python3, then build again)";
 }
@@ -137,15 +152,16 @@ std::string WebPage(const LoadedDocument& document) {
     std::vector<uint8_t> payload(terminal::PayloadSize(document.Doc));
     terminal::WritePayload(document.Doc, document.Settings, payload.data());
     const std::vector<uint8_t> tables = Deflated(PaintingTables()), typing = TypingTable();
-    std::string page = WebPageBeforeTitle;
+    const TemplateParts parts = PageTemplateParts();
+    std::string page(parts.BeforeTitle);
     page += PageTitle(document.Settings);
-    page += WebPageBeforeData;
+    page += parts.BeforeData;
     page += Block("f", Base64(tables.data(), tables.size()));
     page += Block("u", Base64(typing.data(), typing.size()));
     page += Block("g", GlyphTable());
     page += Block("k", KeyTable());
     page += DocumentBlock + Base64(payload.data(), payload.size()) + BlockEnd;
-    page += WebPageAfterData;
+    page += parts.AfterData;
     return page;
 }
 

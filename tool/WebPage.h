@@ -10,12 +10,6 @@
 
 namespace selfshow {
 
-// The page template around the title and the data blocks (generated).
-extern const char WebPageBeforeTitle[];
-extern const char WebPageBeforeData[];
-extern const char WebPageAfterData[];
-extern const size_t WebViewerWasmSize;  // 0: this build carries no page viewer
-
 // Why this selfshow cannot make a page; empty when it can.
 const char* WebPageUnavailable();
 

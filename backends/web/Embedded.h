@@ -1,0 +1,17 @@
+#pragma once
+// The page template built into the selfshow tool: Page.html with its style,
+// script and WebAssembly viewer put in (MakePage.py), holding each of the
+// marks below once, where the tool puts the document's title and its data
+// blocks. Empty when this build carries no page viewer.
+#include "backends/native/Embedded.h"
+
+namespace selfshow::web {
+
+using terminal::EmbeddedBytes;
+
+constexpr char TitleMark[] = "@TITLE@";
+constexpr char DataMark[] = "@DATA@";
+
+EmbeddedBytes PageTemplate();
+
+}  // namespace selfshow::web
