@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "tests/ViewerHarness.h"
 #include "tool/DocumentCheck.h"
@@ -194,6 +196,25 @@ TEST(MarkdownSource, ACharacterWithoutAFormIsShownAsAQuestionMark) {
     EXPECT_TRUE(HasErrors(checked.Findings));
     const auto run = Shown("snow \xE2\x98\x83\n", SourceFormat::Markdown);
     EXPECT_EQ(RowUtf8(*run, 2), "  snow ?");
+}
+
+// On a monochrome display (mode 7) a cell is dark when its foreground is black
+// and it is not black on grey (reverse): no cell of a Markdown document is.
+TEST(MarkdownSource, EveryCellReadsInMode7) {
+    std::ifstream in(std::string(SELFSHOW_SOURCE_DIR) + "/samples/readme.md", std::ios::binary);
+    const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* keys : {"", "F1", "F2", "F3", "F4", "F5", "End"}) {
+        CheckedDocument checked = Checked(sample, SourceFormat::Markdown);
+        RunOptions mono;
+        mono.Mode = 7;
+        const auto run = Simulate(std::move(checked.Loaded), keys, mono);
+        for (int r = 1; r + 1 < ScreenRows; ++r)
+            for (int c = 0; c < ScreenColumns; ++c) {
+                const uint8_t a = run->Pc.AttrAt(r, c);
+                const bool dark = (a & 0x07) == 0 && (a & 0x77) != 0x70;
+                EXPECT_FALSE(dark && run->Pc.CharAt(r, c) != ' ') << keys << ": row " << r << ", column " << c;
+            }
+    }
 }
 
 // The converted text builds into the same document: convert's output is a source of its own.

@@ -1,13 +1,31 @@
 #include "tool/CellText.h"
 
+#include "codes/Codes.h"
 #include "document/DocumentImage.h"
 #include "platform/Platform.h"
 
 namespace selfshow {
 
+namespace {
+
+uint8_t CommandByte(CommandId id) {
+    for (const CommandCode& command : CommandTable)
+        if (command.Id == id) return command.Byte;
+    return 0;
+}
+
+// A command whose argument is braced, with the argument's bytes as they are.
+void AppendBracedCommand(CommandId id, const std::vector<uint8_t>& argument, std::vector<uint8_t>& text) {
+    text.insert(text.end(), {Tilde, CommandMark, CommandByte(id), OpenBrace});
+    text.insert(text.end(), argument.begin(), argument.end());
+    text.push_back(CloseBrace);
+}
+
+}  // namespace
+
 void AppendColourCode(uint8_t attribute, std::vector<uint8_t>& text) {
     static constexpr char Digits[] = "0123456789ABCDEF";
-    text.push_back('~');
+    text.push_back(Tilde);
     text.push_back(static_cast<uint8_t>(Digits[attribute >> 4]));
     text.push_back(static_cast<uint8_t>(Digits[attribute & 0x0F]));
 }
@@ -17,7 +35,7 @@ void AppendCellRow(const CellRow& row, uint8_t base, std::vector<uint8_t>& text)
     for (const TextCell& cell : row) {
         if (cell.Attribute != current) AppendColourCode(current = cell.Attribute, text);
         text.push_back(cell.Char);
-        if (cell.Char == '~') text.push_back('~');
+        if (cell.Char == Tilde) text.push_back(Tilde);  // the pair shows one tilde
     }
     if (current != base) AppendColourCode(base, text);
 }
@@ -26,14 +44,20 @@ void AppendTitleCode(std::vector<uint8_t> title, std::vector<uint8_t>& text) {
     while (!title.empty() && title.back() == ' ') title.pop_back();
     if (title.size() > ScreenColumns) title.resize(ScreenColumns);
     for (uint8_t& b : title)
-        if (b == '}' || b == '\r' || b == '\n') b = ' ';
+        if (EndsArgument(b) || b == LF) b = ' ';
     uint8_t header[HeaderLineSize];
     CentreTitle(title.data(), title.size(), header);
     size_t length = ScreenColumns;
     while (length > 0 && (header[length - 1] == 0 || header[length - 1] == ' ')) --length;
-    text.insert(text.end(), {'~', '/', 'H', '{'});
-    for (size_t i = 0; i < length; ++i) text.push_back(header[i] ? header[i] : ' ');
-    text.push_back('}');
+    std::vector<uint8_t> argument;
+    for (size_t i = 0; i < length; ++i) argument.push_back(header[i] ? header[i] : ' ');
+    AppendBracedCommand(CommandId::Title, argument, text);
 }
+
+void AppendKeySummaryCode(const std::string& keys, std::vector<uint8_t>& text) {
+    AppendBracedCommand(CommandId::KeySummary, std::vector<uint8_t>(keys.begin(), keys.end()), text);
+}
+
+void AppendAnchor(uint8_t label, std::vector<uint8_t>& text) { text.insert(text.end(), {Tilde, AnchorMark, label}); }
 
 }  // namespace selfshow

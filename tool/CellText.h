@@ -2,6 +2,7 @@
 // Rows of screen cells written as document text, for the converters that lay
 // a document out cell by cell (Markdown, ANSI art).
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace selfshow {
@@ -24,9 +25,15 @@ void AppendCellRow(const CellRow& row, uint8_t base, std::vector<uint8_t>& text)
 // Appends a colour code for attribute.
 void AppendColourCode(uint8_t attribute, std::vector<uint8_t>& text);
 
-// Appends the title-bar code ~/H{...} that shows title (code page 437)
-// centred as --title is; the title is cut at 80 characters, and a brace or
-// line end in it, which would end the code's argument, becomes a space.
+// Appends the title-bar command that shows title (code page 437) centred as
+// --title is; the title is cut at 80 characters, and a byte that would end
+// the command's argument becomes a space.
 void AppendTitleCode(std::vector<uint8_t> title, std::vector<uint8_t>& text);
+
+// Appends the key-summary command with these keys (ASCII, up to 63 of them).
+void AppendKeySummaryCode(const std::string& keys, std::vector<uint8_t>& text);
+
+// Appends the anchor of a label, '0' to '9'.
+void AppendAnchor(uint8_t label, std::vector<uint8_t>& text);
 
 }  // namespace selfshow

@@ -636,7 +636,7 @@ void Layout::EndHeading(cmark_node* node) {
         CellRow name;
         for (const InlineCell& piece : Inline) name.push_back(piece.Break ? TextCell{' ', Colours.back()} : piece.Cell);
         if (HeadingsSeen <= SectionKeys) {
-            codes = Bytes("~#" + std::to_string(HeadingsSeen));
+            AppendAnchor(static_cast<uint8_t>('0' + HeadingsSeen), codes);
             Sections.push_back(Section{name, Block});
         } else {
             const std::vector<uint8_t> plain = Plain(name);
@@ -751,14 +751,14 @@ void Layout::WriteFront() {
         if (Sections.size() == 1) keys = "F1=Section F10=Contents Esc=Quit F=Find C=Next PgUp PgDn";
         else if (!Sections.empty())
             keys = "F1-F" + std::to_string(Sections.size()) + "=Sections F10=Contents Esc=Quit F=Find C=Next PgUp PgDn";
-        first.insert(first.end(), {'~', '/', 'F', '{'});
-        first.insert(first.end(), keys.begin(), keys.end());
-        first.push_back('}');
+        AppendKeySummaryCode(keys, first);
     }
     std::vector<LaidLine> front;
     front.push_back(Drawn(first, {}, LineOrigin{}));
     if (!Sections.empty()) {
-        front.push_back(Drawn(Bytes("~#0"), Cells("  Contents", MarkdownPalette::Heading), LineOrigin{}));
+        std::vector<uint8_t> anchor;
+        AppendAnchor('0', anchor);  // F10
+        front.push_back(Drawn(anchor, Cells("  Contents", MarkdownPalette::Heading), LineOrigin{}));
         for (size_t i = 0; i < Sections.size(); ++i) {
             CellRow row = Spaces(LeftMargin + 2);
             const CellRow key = Cells(Bytes("F" + std::to_string(i + 1) + "  "), MarkdownPalette::Key);
