@@ -4,6 +4,8 @@
 // certificate table, the one file for DOS and Windows, and the console keys.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstring>
 
 #include "backends/windows/ChangedCells.h"
@@ -12,6 +14,8 @@
 #include "backends/windows/PeImage.h"
 #include "backends/model/KeyScript.h"
 #include "tests/SignedFile.h"
+#include "tests/TestFiles.h"
+#include "tests/ViewerHarness.h"
 #include "tool/DosExecutable.h"
 #include "tool/WindowsExecutable.h"
 
@@ -157,6 +161,104 @@ TEST(WindowsExecutable, ADamagedDocumentIsRefusedWithTheReason) {
     EXPECT_NE(error.find("checksum does not match"), std::string::npos) << error;
     const std::vector<uint8_t> stub(windows::X86_64Stub().Data, windows::X86_64Stub().Data + windows::X86_64Stub().Size);
     EXPECT_FALSE(ImageFromFile(stub, read, error));
+}
+
+// A signature covers every byte in front of its certificate table and none in
+// it or behind it: in a signed file the document is read only where it ends
+// at the table, and a file with one anywhere else is refused with the reason.
+void ExpectRefused(const std::vector<uint8_t>& file, const char* reason, const char* what) {
+    LoadedDocument read;
+    std::string error;
+    EXPECT_TRUE(LooksLikeImage(file)) << what;
+    EXPECT_FALSE(ImageFromFile(file, read, error)) << what;
+    EXPECT_NE(error.find(reason), std::string::npos) << what << ": " << error;
+}
+
+constexpr const char* OutsideSignature = "in or behind its signature's certificate table";
+const std::string OtherText = testing::NumberedLines(30) + "Another text ~/X{echo run by the graft}\n";
+
+struct SignedKind {
+    const char* Name;
+    std::vector<uint8_t> (*Make)(WindowsCpu cpu, const LoadedDocument& document);
+};
+const SignedKind SignedKinds[] = {{"windows", WindowsFile}, {"dos+windows", DosWindowsFile}};
+
+TEST(WindowsExecutable, SigningWithOsslsigncodeCoversTheDocumentAndAGraftIsRefused) {
+    testing::ScratchFolder folder;
+    const testing::TestSigner signer(folder.Dir());
+    ASSERT_EQ(signer.Error(), "");
+    const LoadedDocument document = Source(Text);
+    const std::vector<uint8_t> graft = testing::AppendedPayload(WindowsFile(WindowsCpu::X86_64, Source(OtherText)));
+    ASSERT_FALSE(graft.empty());
+    for (const CpuCase& c : Cpus)
+        for (const SignedKind& kind : SignedKinds) {
+            SCOPED_TRACE(std::string(c.Name) + " " + kind.Name);
+            std::vector<uint8_t> signedFile;
+            std::string error, report;
+            ASSERT_TRUE(signer.Sign(kind.Make(c.Cpu, document), signedFile, error)) << error;
+            EXPECT_EQ(PeLayoutFault(signedFile), "");
+            ExpectSameDocument(signedFile, document);
+            const std::vector<uint8_t> grafted = testing::GraftIntoCertificateTable(signedFile, graft);
+            EXPECT_TRUE(signer.Verifies(grafted, report)) << "the graft must leave the signature good:\n" << report;
+            EXPECT_EQ(PeLayoutFault(grafted), "");
+            ExpectRefused(grafted, OutsideSignature, "grafted");
+        }
+}
+
+// Each place a document may sit in a signed file, in a file signed with a
+// made-up table (the reader reads no certificate).
+TEST(WindowsExecutable, ASignedFileIsReadOnlyInFrontOfItsCertificateTable) {
+    const LoadedDocument document = Source(Text);
+    const std::vector<uint8_t> other = testing::AppendedPayload(WindowsFile(WindowsCpu::X86_64, Source(OtherText)));
+    struct Case {
+        const char* Name;
+        const char* Reason;  // nullptr: the genuine document is read
+        std::vector<uint8_t> (*Change)(std::vector<uint8_t> signedFile, const std::vector<uint8_t>& other);
+    };
+    const Case cases[] = {
+        {"untouched", nullptr, [](std::vector<uint8_t> f, const std::vector<uint8_t>&) { return f; }},
+        {"grafted into the table", OutsideSignature,
+         [](std::vector<uint8_t> f, const std::vector<uint8_t>& o) { return testing::GraftIntoCertificateTable(f, o); }},
+        {"appended behind the table", OutsideSignature,
+         [](std::vector<uint8_t> f, const std::vector<uint8_t>& o) {
+             f.insert(f.end(), o.begin(), o.end());
+             testing::SetChecksum(f);
+             return f;
+         }},
+        {"table outside the file", "certificate table outside the file",
+         [](std::vector<uint8_t> f, const std::vector<uint8_t>&) {
+             const size_t entry = testing::SecurityEntry(f);
+             testing::SetWord32(f, entry + 4, testing::Word32(f, entry + 4) + 8);
+             testing::SetChecksum(f);
+             return f;
+         }},
+    };
+    for (const SignedKind& kind : SignedKinds)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kind.Name) + ": " + c.Name);
+            const std::vector<uint8_t> file = c.Change(testing::Signed(kind.Make(WindowsCpu::X86_64, document)), other);
+            if (c.Reason) ExpectRefused(file, c.Reason, c.Name);
+            else ExpectSameDocument(file, document);
+        }
+}
+
+// Every command that reads a document reads it through the same rule.
+TEST(WindowsExecutable, EveryReaderOfTheToolRefusesAGraftedSignedFile) {
+    testing::ScratchFolder folder;
+    const std::vector<uint8_t> signedFile = testing::Signed(WindowsFile(WindowsCpu::X86_64, Source(Text)));
+    const std::string path = folder.Path("grafted.exe");
+    testing::WriteBytes(path, testing::GraftIntoCertificateTable(
+                                  signedFile, testing::AppendedPayload(WindowsFile(WindowsCpu::X86_64, Source(OtherText)))));
+    const std::string screenshot = "screenshot -o '" + folder.Path("out.png") + "'";
+    for (const std::string command : {"view", "extract", "check", "simulate", screenshot.c_str()}) {
+        SCOPED_TRACE(command);
+        int status = 0;
+        const std::string out = testing::CommandOutput(
+            std::string(SELFSHOW_BINARY) + " " + command + " '" + path + "' </dev/null 2>&1", status);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << out;
+        EXPECT_NE(out.find(OutsideSignature), std::string::npos) << out;
+        EXPECT_EQ(out.find("Another text"), std::string::npos) << out;
+    }
 }
 
 // Every key a script can name reaches the viewer as itself through the console.

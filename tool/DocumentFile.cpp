@@ -209,7 +209,7 @@ bool ImageFromCp437Text(const std::vector<uint8_t>& decoded, const BuildSettings
 
 bool LooksLikeImage(const std::vector<uint8_t>& bytes) {
     constexpr size_t HeaderBytes = 64;
-    if (PayloadTrailerEnd(bytes)) return true;  // a viewer stub with the document behind it
+    if (FindPayloadPlace(bytes).TrailerEnd) return true;  // a viewer stub with the document behind it
     if (bytes.size() < 2 || bytes[0] != 'M' || bytes[1] != 'Z') return false;
     for (size_t i = 2; i < bytes.size() && i < HeaderBytes; ++i)
         if (bytes[i] == 0) return true;

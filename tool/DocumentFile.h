@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/native/Payload.h"
 #include "document/DocumentImage.h"
 #include "tool/Encoding.h"
 
@@ -100,13 +101,20 @@ bool ImageFromNativeExecutable(const std::vector<uint8_t>& file, LoadedDocument&
 enum class DocumentKind : uint8_t { Source, DosImage, Executable, WebPage };
 DocumentKind KindOf(const std::vector<uint8_t>& bytes);
 
-// The position where a document's payload trailer ends in a file: its end,
-// or the start of a certificate table that closes a PE file; 0 when no
-// trailer ends in either place.
-size_t PayloadTrailerEnd(const std::vector<uint8_t>& file);
+// Where an executable's document may lie. Unsigned, its trailer ends the
+// file; in a signed PE file the document must end where the certificate
+// table begins (less the padding signing adds), and a trailer that ends the
+// file in or behind the table refuses the file (Fault), as does a security
+// directory naming bytes outside the file.
+struct PayloadPlace {
+    size_t TrailerEnd = 0;  // where a document trailer ends; 0 when none ends where one must
+    size_t SignedEnd = 0;   // where a signature's cover ends: the certificate table's start, or the file's end
+    terminal::PayloadFault Fault = terminal::PayloadFault::None;
+};
+PayloadPlace FindPayloadPlace(const std::vector<uint8_t>& file);
 
-// Whether the bytes are meant as an executable image: a document's trailer at
-// the end (or in front of a PE certificate table), or the MZ signature and a
+// Whether the bytes are meant as an executable image: a document's trailer
+// where FindPayloadPlace looks for one, or the MZ signature and a
 // NUL among the header's bytes, which a text does not have. A text that
 // merely begins with the letters MZ is a source text.
 bool LooksLikeImage(const std::vector<uint8_t>& bytes);

@@ -2,7 +2,9 @@
 // image of one segment from 100h, as `selfshow build --target dos` writes it
 // or in the fixed layout that files without our layout record follow (with a
 // PE behind the load module when 3Ch names one there); or an executable that
-// carries the document appended behind its viewer stub.
+// carries the document appended behind its viewer stub. In a signed PE file
+// only what the signature covers is read: the bytes in front of its
+// certificate table.
 #include <cstdio>
 #include <cstring>
 
@@ -104,17 +106,32 @@ bool ImageFromPayload(const std::vector<uint8_t>& file, size_t trailerEnd, Loade
 
 }  // namespace
 
-size_t PayloadTrailerEnd(const std::vector<uint8_t>& file) {
-    const auto trailerEndsAt = [&](uint64_t end) {
+PayloadPlace FindPayloadPlace(const std::vector<uint8_t>& file) {
+    const auto trailerEndsAt = [&](size_t end) {
         return end >= terminal::TrailerSize && end <= file.size() &&
                std::memcmp(file.data() + end - sizeof terminal::PayloadMagic, terminal::PayloadMagic,
                            sizeof terminal::PayloadMagic) == 0;
     };
-    if (trailerEndsAt(file.size())) return file.size();
-    uint64_t certificates = 0;
-    if (!windows::CertificateTableStart(file.data(), file.size(), file.size(), certificates)) return 0;
-    const size_t end = windows::WithoutSigningPadding(file.data(), static_cast<size_t>(certificates));
-    return trailerEndsAt(end) ? end : 0;
+    PayloadPlace place;
+    place.SignedEnd = file.size();
+    const uint32_t pe = windows::PeHeaderPosition(file.data(), file.size());
+    uint32_t certificates = 0;
+    const windows::CertificateTable table =
+        pe ? windows::FindCertificateTable(file.data() + pe, file.size() - pe, file.size(), certificates)
+           : windows::CertificateTable::Absent;
+    if (table == windows::CertificateTable::Unsound) {
+        place.Fault = terminal::PayloadFault::UnsoundCertificates;
+        return place;
+    }
+    if (table == windows::CertificateTable::InFile) {
+        if (trailerEndsAt(file.size())) {
+            place.Fault = terminal::PayloadFault::OutsideSignature;
+            return place;
+        }
+        place.SignedEnd = windows::WithoutSigningPadding(file.data(), certificates);
+    }
+    place.TrailerEnd = trailerEndsAt(place.SignedEnd) ? place.SignedEnd : 0;
+    return place;
 }
 
 bool ImageFromNativeExecutable(const std::vector<uint8_t>& file, LoadedDocument& loaded, std::string& error) {
@@ -128,12 +145,21 @@ bool ImageFromNativeExecutable(const std::vector<uint8_t>& file, LoadedDocument&
 }
 
 bool ImageFromFile(const std::vector<uint8_t>& file, LoadedDocument& loaded, std::string& error) {
-    const size_t trailerEnd = PayloadTrailerEnd(file);
-    if (trailerEnd) return ImageFromPayload(file, trailerEnd, loaded, error);
+    const PayloadPlace place = FindPayloadPlace(file);
+    if (place.Fault != terminal::PayloadFault::None) {
+        error = std::string("not a document image: ") + terminal::DescribePayloadFault(place.Fault);
+        return false;
+    }
+    if (place.TrailerEnd) return ImageFromPayload(file, place.TrailerEnd, loaded, error);
     size_t moduleEnd = file.size();
     const std::string headerFault = HeaderFault(file, moduleEnd);
     if (!headerFault.empty()) {
         error = "not a document image: " + headerFault;
+        return false;
+    }
+    if (moduleEnd > place.SignedEnd) {
+        error = "not a document image: its load module runs into the signature's certificate table, which the "
+                "signature does not cover";
         return false;
     }
     loaded.Segment = std::make_unique<uint8_t[]>(SegmentSize);

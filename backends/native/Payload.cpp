@@ -41,6 +41,10 @@ const char* DescribePayloadFault(PayloadFault fault) {
     case PayloadFault::CutShort: return "the document is cut short";
     case PayloadFault::BadChecksum: return "the document's checksum does not match its bytes";
     case PayloadFault::BadLayout: return "the document's header does not fit its bytes";
+    case PayloadFault::OutsideSignature:
+        return "a document lies in or behind its signature's certificate table, which the signature does not "
+               "cover; only one that ends where the table begins is read";
+    case PayloadFault::UnsoundCertificates: return "its security directory names a certificate table outside the file";
     }
     return "unknown fault";
 }

@@ -26,6 +26,10 @@ enum class PayloadFault : uint8_t {
     CutShort,     // the recorded length runs past the start of the file
     BadChecksum,  // the bytes are not those that were written
     BadLayout,    // the header fields do not describe the bytes
+    // A signed Windows file: a trailer ends the file inside or behind the
+    // certificate table, which no signature covers.
+    OutsideSignature,
+    UnsoundCertificates,  // the security directory names bytes outside the file
 };
 
 const char* DescribePayloadFault(PayloadFault fault);

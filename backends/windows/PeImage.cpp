@@ -7,37 +7,42 @@ namespace {
 constexpr size_t NumberOfDirectories32 = 92, Directories32 = 96;        // in the PE32 optional header
 constexpr size_t NumberOfDirectories64 = 108, Directories64 = 112;      // in PE32+
 constexpr size_t OptionalSizeInCoff = 16;
+constexpr uint32_t WinCertificateHeaderSize = 8;  // dwLength, wRevision, wCertificateType
 
 }  // namespace
 
 uint16_t Read16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | at[1] << 8); }
 uint32_t Read32(const uint8_t* at) { return uint32_t{Read16(at)} | uint32_t{Read16(at + 2)} << 16; }
 
+bool IsPeHeader(const uint8_t* pe, size_t length) {
+    if (length < 4 + CoffHeaderSize || pe[0] != 'P' || pe[1] != 'E' || pe[2] != 0 || pe[3] != 0) return false;
+    const uint16_t optionalSize = Read16(pe + 4 + OptionalSizeInCoff);
+    return length - 4 - CoffHeaderSize >= optionalSize && optionalSize >= ChecksumInOptional + 4;
+}
+
 uint32_t PeHeaderPosition(const uint8_t* head, size_t length) {
     if (length < LfanewPosition + 4 || head[0] != 'M' || head[1] != 'Z') return 0;
     const uint32_t pe = Read32(head + LfanewPosition);
-    if (pe < LfanewPosition + 4 || pe > length || length - pe < 4 + CoffHeaderSize) return 0;
-    if (head[pe] != 'P' || head[pe + 1] != 'E' || head[pe + 2] != 0 || head[pe + 3] != 0) return 0;
-    const uint16_t optionalSize = Read16(head + pe + 4 + OptionalSizeInCoff);
-    if (length - pe - 4 - CoffHeaderSize < optionalSize || optionalSize < ChecksumInOptional + 4) return 0;
+    if (pe < LfanewPosition + 4 || pe > length || !IsPeHeader(head + pe, length - pe)) return 0;
     return pe;
 }
 
-bool CertificateTableStart(const uint8_t* head, size_t length, uint64_t fileSize, uint64_t& start) {
-    const uint32_t pe = PeHeaderPosition(head, length);
-    if (!pe) return false;
-    const uint8_t* optional = head + pe + 4 + CoffHeaderSize;
-    const uint16_t optionalSize = Read16(head + pe + 4 + OptionalSizeInCoff);
+CertificateTable FindCertificateTable(const uint8_t* pe, size_t length, uint64_t fileSize, uint32_t& start) {
+    if (!IsPeHeader(pe, length)) return CertificateTable::Absent;
+    const uint8_t* optional = pe + 4 + CoffHeaderSize;
+    const uint16_t optionalSize = Read16(pe + 4 + OptionalSizeInCoff);
     const uint16_t magic = Read16(optional);
-    if (magic != Pe32Magic && magic != Pe32PlusMagic) return false;
+    if (magic != Pe32Magic && magic != Pe32PlusMagic) return CertificateTable::Absent;
     const size_t count = magic == Pe32Magic ? NumberOfDirectories32 : NumberOfDirectories64;
     const size_t directories = magic == Pe32Magic ? Directories32 : Directories64;
     const size_t entry = directories + 8 * CertificateDirectory;
-    if (optionalSize < entry + 8 || Read32(optional + count) <= CertificateDirectory) return false;
+    if (optionalSize < entry + 8 || Read32(optional + count) <= CertificateDirectory) return CertificateTable::Absent;
     const uint32_t position = Read32(optional + entry), size = Read32(optional + entry + 4);
-    if (size == 0 || position == 0 || uint64_t{position} + size != fileSize) return false;
+    if (position == 0 && size == 0) return CertificateTable::Absent;
+    if (position == 0 || size < WinCertificateHeaderSize || uint64_t{position} + size > fileSize)
+        return CertificateTable::Unsound;
     start = position;
-    return true;
+    return CertificateTable::InFile;
 }
 
 size_t WithoutSigningPadding(const uint8_t* bytes, size_t end) {

@@ -1,7 +1,10 @@
 #pragma once
 // The few facts of the PE file format that the viewer stub and the tool
-// share: where a signature's certificate table starts (the document's
-// trailer stands in front of it), and the header checksum. No runtime needed.
+// share: where a signature's certificate table starts, and the header
+// checksum. A signature covers every byte in front of its certificate table
+// (all but the checksum and the security directory entry) and none in or
+// behind it, so in a signed file the document must end where the table
+// begins. No runtime needed.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -16,15 +19,24 @@ constexpr unsigned CertificateDirectory = 4;  // IMAGE_DIRECTORY_ENTRY_SECURITY:
 uint16_t Read16(const uint8_t* at);
 uint32_t Read32(const uint8_t* at);
 
+// Whether the length bytes at pe are a signature "PE\0\0" with a whole
+// COFF header and optional header behind it.
+bool IsPeHeader(const uint8_t* pe, size_t length);
+
 // The PE header's position, if the file's first length bytes hold an MZ
-// header whose 3Ch names a signature "PE\0\0" with a whole optional header
-// behind it; 0 if not.
+// header whose 3Ch names a PE header (IsPeHeader) inside them; 0 if not.
 uint32_t PeHeaderPosition(const uint8_t* head, size_t length);
 
-// Where the certificate table starts when one closes the file (the first
-// length bytes of a file of fileSize bytes are at head); false when the file
-// has none.
-bool CertificateTableStart(const uint8_t* head, size_t length, uint64_t fileSize, uint64_t& start);
+enum class CertificateTable : uint8_t {
+    Absent,   // no security directory: the file is not signed
+    InFile,   // a table within the file, at start
+    Unsound,  // the security directory names bytes outside the file
+};
+
+// The certificate table that the security directory of the PE header at pe
+// (length bytes of the headers from "PE\0\0" on) names in a file of
+// fileSize bytes.
+CertificateTable FindCertificateTable(const uint8_t* pe, size_t length, uint64_t fileSize, uint32_t& start);
 
 // Signing tools pad a file to a multiple of 8 before they append the
 // certificate table. Given the bytes in front of the table (end of them),

@@ -1,8 +1,8 @@
 // The viewer stub of a Windows executable: finds the document in its own
-// file (appended behind the stub, with the trailer at the end or in front of
-// a signature's certificate table; or in the DOS image in front of the PE
-// header, through that image's layout record), checks it, and shows it on
-// the console. No C runtime: the entry is StubEntry, and global objects are
+// file (appended behind the stub, with the trailer at the end; in a signed
+// file only in front of the certificate table, the end of what the signature
+// covers; or in the DOS image in front of the PE header, through that
+// image's layout record), checks it, and shows it on the console. No C runtime: the entry is StubEntry, and global objects are
 // built in zeroed storage.
 #include <new>
 
@@ -22,11 +22,13 @@ using namespace selfshow::windows;
 namespace {
 
 constexpr size_t HeadSize = 4096;
+constexpr size_t PeHeadersSize = 512;  // from "PE\0\0" to past the optional header's data directories
 constexpr uint16_t ImageOrigin = 0x100;
 
 uint8_t PayloadBytes[terminal::LargestPayload];
 uint8_t Segment[SegmentSize];
 uint8_t Head[HeadSize];
+uint8_t PeHeaders[PeHeadersSize];
 alignas(WindowsPc) uint8_t PcStorage[sizeof(WindowsPc)];
 alignas(Viewer) uint8_t ViewerStorage[sizeof(Viewer)];
 
@@ -45,6 +47,7 @@ size_t Length(const char* text) {
 }
 
 [[noreturn]] void Damaged(const char* why) { Fail("is damaged: ", why); }
+[[noreturn]] void Refused(const char* why) { Fail("is not shown: ", why); }
 
 bool ReadAt(HANDLE file, uint8_t* into, uint32_t length, uint64_t at) {
     LARGE_INTEGER position;
@@ -75,12 +78,13 @@ terminal::PayloadFault ReadPayload(HANDLE file, uint64_t end, DocumentImage& doc
 
 // The document of a file that is a DOS document image in front of its PE
 // header: the load module is the image from 100h, and its layout record says
-// where the text, the settings and the header fields are.
-bool ReadDosImage(HANDLE file, uint64_t fileSize, DocumentImage& doc, StoredSettings& settings) {
+// where the text, the settings and the header fields are. The load module
+// must end by limit.
+bool ReadDosImage(HANDLE file, uint64_t limit, DocumentImage& doc, StoredSettings& settings) {
     const uint32_t header = mz::Word(Head, mz::HeaderParagraphs) * 16u, pages = mz::Word(Head, mz::Pages),
                    lastPage = mz::Word(Head, mz::LastPageBytes);
     const uint32_t declared = static_cast<uint32_t>(mz::DeclaredSize(pages, lastPage));
-    if (pages == 0 || declared > fileSize || declared <= header || declared - header > SegmentSize - ImageOrigin)
+    if (pages == 0 || declared > limit || declared <= header || declared - header > SegmentSize - ImageOrigin)
         return false;
     const uint32_t imageEnd = ImageOrigin + declared - header;
     if (!ReadAt(file, Segment + ImageOrigin, declared - header, header)) return false;
@@ -100,6 +104,34 @@ bool ReadDosImage(HANDLE file, uint64_t fileSize, DocumentImage& doc, StoredSett
     return doc.LineTablePosition + 2u * doc.LineCount <= imageEnd;
 }
 
+// Whether a trailer's magic ends the file at end.
+bool TrailerEndsAt(HANDLE file, uint64_t end) {
+    uint8_t magic[sizeof terminal::PayloadMagic];
+    if (end < terminal::TrailerSize || !ReadAt(file, magic, sizeof magic, end - sizeof magic)) return false;
+    for (size_t i = 0; i < sizeof magic; ++i)
+        if (magic[i] != terminal::PayloadMagic[i]) return false;
+    return true;
+}
+
+// The certificate table that the PE header named at 3Ch gives.
+CertificateTable FindCertificates(HANDLE file, uint32_t headLength, uint64_t fileSize, uint32_t& start) {
+    if (headLength < LfanewPosition + 4 || Head[0] != 'M' || Head[1] != 'Z') return CertificateTable::Absent;
+    const uint32_t pe = Read32(Head + LfanewPosition);
+    if (pe >= fileSize) return CertificateTable::Absent;
+    const uint64_t rest = fileSize - pe;
+    const uint32_t length = rest < PeHeadersSize ? static_cast<uint32_t>(rest) : PeHeadersSize;
+    if (!ReadAt(file, PeHeaders, length, pe)) return CertificateTable::Absent;
+    return FindCertificateTable(PeHeaders, length, fileSize, start);
+}
+
+// Where the signed bytes end in front of the certificate table at start:
+// without the zero bytes that signing padded the file with.
+uint64_t SignedEnd(HANDLE file, uint32_t start) {
+    uint8_t padding[SigningPaddingLimit];
+    if (start < sizeof padding || !ReadAt(file, padding, sizeof padding, start - sizeof padding)) return start;
+    return start - sizeof padding + WithoutSigningPadding(padding, sizeof padding);
+}
+
 void FindDocument(DocumentImage& doc, StoredSettings& settings) {
     static wchar_t path[MAX_PATH];
     const DWORD got = GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -112,14 +144,17 @@ void FindDocument(DocumentImage& doc, StoredSettings& settings) {
     const uint32_t headLength = fileSize < HeadSize ? static_cast<uint32_t>(fileSize) : HeadSize;
     if (!ReadAt(file, Head, headLength, 0)) Damaged("cannot read its own file");
 
-    terminal::PayloadFault fault = ReadPayload(file, fileSize, doc, settings);
-    uint64_t certificates = 0;
-    uint8_t padding[SigningPaddingLimit];
-    if (fault == terminal::PayloadFault::NoTrailer && CertificateTableStart(Head, headLength, fileSize, certificates) &&
-        certificates >= sizeof padding && ReadAt(file, padding, sizeof padding, certificates - sizeof padding))
-        fault = ReadPayload(file, certificates - sizeof padding + WithoutSigningPadding(padding, sizeof padding), doc,
-                            settings);
-    if (fault == terminal::PayloadFault::NoTrailer && ReadDosImage(file, fileSize, doc, settings))
+    // In a signed file the document must end where the signed bytes do;
+    // nothing in or behind the certificate table is read as one.
+    uint32_t certificates = 0;
+    const CertificateTable table = FindCertificates(file, headLength, fileSize, certificates);
+    if (table == CertificateTable::Unsound) Refused(terminal::DescribePayloadFault(terminal::PayloadFault::UnsoundCertificates));
+    const bool isSigned = table == CertificateTable::InFile;
+    if (isSigned && TrailerEndsAt(file, fileSize))
+        Refused(terminal::DescribePayloadFault(terminal::PayloadFault::OutsideSignature));
+    const uint64_t end = isSigned ? SignedEnd(file, certificates) : fileSize;
+    terminal::PayloadFault fault = ReadPayload(file, end, doc, settings);
+    if (fault == terminal::PayloadFault::NoTrailer && ReadDosImage(file, end, doc, settings))
         fault = terminal::PayloadFault::None;
     CloseHandle(file);
     if (fault != terminal::PayloadFault::None) Damaged(terminal::DescribePayloadFault(fault));

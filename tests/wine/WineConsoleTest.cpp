@@ -283,6 +283,44 @@ TEST(WineViewer, ADamagedFileSaysSoAndShowsNothing) {
     }
 }
 
+// A file signed by osslsigncode with a certificate of the test's own shows its
+// document; another document grafted into its certificate table leaves the
+// signature good, and the viewer refuses that file, saying why.
+TEST(WineViewer, ADocumentGraftedIntoTheSignatureIsRefused) {
+    const WineCase& c = WineCases[3];
+    const std::string other = testing::NumberedLines(30) + "Grafted ~/X{echo run by the graft>GRAFTED.TXT}\n";
+    LoadedDocument otherDocument;
+    std::vector<uint8_t> otherFile;
+    std::string error;
+    ASSERT_TRUE(ImageFromSource(std::vector<uint8_t>(other.begin(), other.end()), BuildSettings{}, otherDocument, error));
+    ASSERT_TRUE(BuildWindowsExecutable(otherDocument, WindowsCpu::X86_64, otherFile, error)) << error;
+    for (const Kind kind : {Kind::Windows, Kind::DosWindows}) {
+        SCOPED_TRACE(KindName(kind));
+        CaseFolder folder(std::string("graft-") + KindName(kind));
+        const testing::TestSigner signer(folder.Dir.string());
+        ASSERT_EQ(signer.Error(), "");
+        BuildSettings settings;
+        BuildView(folder.Dir, c, kind, settings);
+        std::vector<uint8_t> signedFile;
+        ASSERT_TRUE(signer.Sign(ReadBytes(folder.Dir / "VIEW.EXE"), signedFile, error)) << error;
+        WriteBytes(folder.Dir / "VIEW.EXE", signedFile);
+        const auto model = testing::Simulate(*c.Source, c.Keys);
+        ExpectSameScreen(RunUnderWine(folder.Dir, model->Pc.Keys), model->Pc);
+
+        const std::vector<uint8_t> grafted =
+            testing::GraftIntoCertificateTable(signedFile, testing::AppendedPayload(otherFile));
+        std::string report;
+        EXPECT_TRUE(signer.Verifies(grafted, report)) << report;
+        WriteBytes(folder.Dir / "GRAFT.EXE", grafted);
+        std::string err;
+        EXPECT_EQ(RunWithoutConsole(folder.Dir, "GRAFT.EXE", err), 1);
+        EXPECT_NE(err.find("this file is not shown: a document lies in or behind its signature's certificate table"),
+                  std::string::npos)
+            << err;
+        EXPECT_FALSE(fs::exists(folder.Dir / "GRAFTED.TXT"));
+    }
+}
+
 TEST(WineViewer, WithoutAConsoleItSaysWhatItNeeds) {
     ASSERT_TRUE(Wine32Installed()) << "wine32 is not installed (Debian package wine32:i386)";
     for (const Kind kind : {Kind::Windows, Kind::WindowsI686}) {
