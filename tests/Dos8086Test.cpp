@@ -1,8 +1,10 @@
 // The DOS viewer uses only 8086 instructions: statically, every instruction
-// of its code regions; dynamically, every instruction it executes on test
-// documents with keys that reach every subsystem, in an emulated CPU that
-// stops at the first one an 8086 lacks, with the screen it leaves compared
-// to the model's.
+// of its code regions (tests/dos/check-8086.py); dynamically, every
+// instruction it executes on test documents with keys that reach every
+// subsystem, on an emulated PC that stops at the first one an 8086 lacks
+// (tests/dos/trace-8086.py), with the screen it leaves compared to the
+// model's. Small programs with a later instruction show that both checks
+// find one.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,26 +20,20 @@ namespace selfshow {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path Tools() { return fs::path(SELFSHOW_8086_TOOLS); }
-
-// The tools live beside the project, not in it: a checkout without that
-// folder cannot run these checks (nasm's cpu 8086 still refuses every later
-// instruction when the viewer is assembled).
-bool NoSharedTools() { return !fs::is_directory(Tools()); }
-constexpr char NoSharedToolsReason[] = "the 8086 checks need the shared tools beside the project (../shared/tools)";
-
 using testing::CommandOutput;
+
+// A check script of tests/dos run by the Python that has capstone and unicorn.
+std::string Check(const char* script) {
+    return std::string(SELFSHOW_DOS_PYTHON) + " " + SELFSHOW_SOURCE_DIR + "/tests/dos/" + script;
+}
 
 struct DosFile {
     testing::ScratchFolder Folder;
-    fs::path Path;
+    std::string Path;
     DosFile(const std::string& name, const std::string& source) : Path(Folder.Path(name + ".EXE")) {
         LoadedDocument document;
         std::string error;
-        EXPECT_TRUE(ImageFromSource(std::vector<uint8_t>(source.begin(), source.end()), BuildSettings{}, document,
-                                    error))
-            << error;
+        EXPECT_TRUE(ImageFromSource(testing::Bytes(source), BuildSettings{}, document, error)) << error;
         std::vector<uint8_t> file;
         EXPECT_TRUE(BuildDosExecutable(document, {}, file, error)) << error;
         testing::WriteBytes(Path, file);
@@ -54,46 +50,84 @@ const std::string Codes = "~4EA text in colour, ~1Cred~4E, a ~~ and a ~{ and a l
                           "~#2Label two~/H{A title}~/F{Keys}\n" + Numbered(30) + "wide: " + std::string(150, '=') +
                           "|end\n";
 
-TEST(Dos8086, ToolsArePresent) {
-    if (NoSharedTools()) GTEST_SKIP() << NoSharedToolsReason;
-    EXPECT_TRUE(fs::exists(Tools() / "check8086.py")) << "check8086.py not found (SELFSHOW_8086_TOOLS)";
-    EXPECT_TRUE(fs::exists(Tools() / "trace8086.py")) << "trace8086.py not found (SELFSHOW_8086_TOOLS)";
+std::string Range(const uint16_t (&region)[2]) {
+    char text[32];
+    std::snprintf(text, sizeof text, " --range %X-%X", region[0], region[1]);
+    return text;
 }
 
-TEST(Dos8086, EveryInstructionOfTheCodeIsAn8086One) {
-    if (NoSharedTools()) GTEST_SKIP() << NoSharedToolsReason;
+TEST(Dos8086, EveryInstructionOfTheViewersCodeIsAn8086One) {
     const DosFile file("static", Codes);
-    char ranges[64];
-    std::snprintf(ranges, sizeof ranges, " --range 0x%X-0x%X --range 0x%X-0x%X", DosViewerEntryCode[0], DosViewerEntryCode[1],
-                  DosViewerCode[0], DosViewerCode[1]);
     int status = -1;
-    const std::string out =
-        CommandOutput("/usr/bin/python3 " + (Tools() / "check8086.py").string() + " " + file.Path.string() + ranges, status);
+    const std::string out = CommandOutput(
+        Check("check-8086.py") + " " + file.Path + Range(DosViewerEntryCode) + Range(DosViewerCode) + " 2>&1", status);
     EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("are 8086 instructions"), std::string::npos) << out;
+}
+
+// A program from 100h: mov ax, 1; then an instruction of a later processor; int 20h.
+struct LaterInstruction {
+    const char* Name;
+    std::vector<uint8_t> Bytes;
+    const char* Reason;
+};
+const LaterInstruction LaterInstructions[] = {
+    {"PushImmediate", {0x6A, 0x05}, "push of an immediate (80186)"},
+    {"ShiftByImmediate", {0xC1, 0xE0, 0x04}, "shl by an immediate count (80186)"},
+    {"Movzx", {0x0F, 0xB6, 0xC3}, "two-byte opcode 0Fh"},
+    {"OperandSizePrefix", {0x66, 0x40}, "operand-size prefix (80386)"},
+    {"Pusha", {0x60}, "is no 8086 instruction"},
+};
+
+std::string LaterProgram(const testing::ScratchFolder& folder, const LaterInstruction& later) {
+    std::vector<uint8_t> program{0xB8, 0x01, 0x00};
+    program.insert(program.end(), later.Bytes.begin(), later.Bytes.end());
+    program.insert(program.end(), {0xCD, 0x20});
+    const std::string path = folder.Path("LATER.COM");
+    testing::WriteBytes(path, program);
+    return path;
+}
+
+TEST(Dos8086, BothChecksFindAnInstructionOfALaterProcessor) {
+    for (const LaterInstruction& later : LaterInstructions) {
+        SCOPED_TRACE(later.Name);
+        const testing::ScratchFolder folder;
+        const std::string path = LaterProgram(folder, later);
+        char range[32];
+        std::snprintf(range, sizeof range, " --range 100-%zX", 0x100 + 3 + later.Bytes.size() + 2);
+        int status = -1;
+        std::string out = CommandOutput(Check("check-8086.py") + " " + path + range + " 2>&1", status);
+        EXPECT_NE(status, 0) << out;
+        EXPECT_NE(out.find("0103h"), std::string::npos) << out;
+        EXPECT_NE(out.find(later.Reason), std::string::npos) << out;
+        out = CommandOutput(Check("trace-8086.py") + " " + path + " 2>&1", status);
+        EXPECT_NE(status, 0) << out;
+        EXPECT_NE(out.find("end fault"), std::string::npos) << out;
+        EXPECT_NE(out.find("first instruction an 8086 does not have: 1000:0103"), std::string::npos) << out;
+    }
 }
 
 struct TraceCase {
     const char* Name;
     std::string Source;
-    const char* Keys;    // a key script of keys only, ending the viewer
-    bool SameScreen;     // false where the tracer's DOS refuses what the model grants (files)
+    const char* Keys;  // a key script of keys only, ending the viewer
 };
 
 const TraceCase TraceCases[] = {
-    {"PagingLabelsSideways", Codes, "PgDn PgDn Down Up End Home Right Right Left F1 F2 F2 Esc", true},
+    {"PagingLabelsSideways", Codes, "PgDn PgDn Down Up End Home Right Right Left F1 F2 F2 Esc"},
     {"SearchAndFieldEditing", Numbered(80),
-     "\"f\" \"line 5\" Left Left Ins \"x\" Del Backspace Right Right Right Home \"ine 1\" Enter \"c\" Esc", true},
-    {"GotoLineAndDirectVideo", Codes, "\"n42\" Enter \"s\" PgDn Down F2 End Left Home \"s\" Esc", true},
-    {"WriteOut", Numbered(30), "\"t\" \"OUT.TXT\" Enter Space Esc", false},
-    {"CommandAndPause", Numbered(30) + "~/X{echo hi}\n~/W" + Numbered(5), "PgDn Space Space Esc", true},
-    {"TimedScrolling", Numbered(60), "Ctrl-S Ins Del Space Space Esc", true},
-    {"DocumentCommands", "~/S~/Dgo\n" + Numbered(40) + "~/Q~/O~/N~/P~/R~/B~/Z~/T~/{line 3}\n", "Esc", true},
+     "\"f\" \"line 5\" Left Left Ins \"x\" Del Backspace Right Right Right Home \"ine 1\" Enter \"c\" Esc"},
+    {"GotoLineAndDirectVideo", Codes, "\"n42\" Enter \"s\" PgDn Down F2 End Left Home \"s\" Esc"},
+    {"WriteOut", Numbered(30), "\"t\" \"OUT.TXT\" Enter Space Esc"},
+    {"CommandAndPause", Numbered(30) + "~/X{echo hi}\n~/W" + Numbered(5), "PgDn Space Space Esc"},
+    {"TimedScrolling", Numbered(60), "Ctrl-S Ins Del Space Space Esc"},
+    {"DocumentCommands", "~/S~/Dgo\n" + Numbered(40) + "~/Q~/O~/N~/P~/R~/B~/Z~/T~/{line 3}\n", "Esc"},
 };
 
 class Dos8086TraceTest : public ::testing::TestWithParam<TraceCase> {};
 
-// Keys as the tracer takes them: scan:char in hex.
-std::string TracerKeys(const char* script) {
+// Keys as the trace takes them: scan:char in hex.
+std::string TraceKeys(const char* script) {
     std::vector<ScriptKey> keys;
     std::string error;
     EXPECT_TRUE(ParseKeyScript(script, keys, error)) << error;
@@ -106,22 +140,19 @@ std::string TracerKeys(const char* script) {
     return out;
 }
 
-TEST_P(Dos8086TraceTest, ExecutesOnly8086Instructions) {
-    if (NoSharedTools()) GTEST_SKIP() << NoSharedToolsReason;
+TEST_P(Dos8086TraceTest, ExecutesOnly8086InstructionsAndLeavesTheModelsScreen) {
     const TraceCase& c = GetParam();
     const DosFile file(c.Name, c.Source);
-    std::string command = "/usr/bin/python3 " + (Tools() / "trace8086.py").string() + " " + file.Path.string() +
-                          " --strict --keys '" + TracerKeys(c.Keys) + "'";
-    if (c.SameScreen)
-        command += std::string(" --simulate '") + c.Keys + "' --doc " + file.Path.string() + " --selfshow " + SELFSHOW_BINARY;
+    const std::string model = file.Folder.Path("model.json");
     int status = -1;
-    const std::string out = CommandOutput(command + " 2>&1", status);
+    CommandOutput(std::string(SELFSHOW_BINARY) + " simulate " + file.Path + " --keys '" + c.Keys + "' > " + model, status);
+    ASSERT_EQ(status, 0);
+    const std::string out = CommandOutput(
+        Check("trace-8086.py") + " " + file.Path + " --keys '" + TraceKeys(c.Keys) + "' --model " + model + " 2>&1", status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("end exit"), std::string::npos) << out;
     EXPECT_NE(out.find("every executed instruction is an 8086 instruction"), std::string::npos) << out;
-    if (c.SameScreen) {
-        EXPECT_NE(out.find("screen equals the model's"), std::string::npos) << out;
-    }
+    EXPECT_NE(out.find("screen equals the model's"), std::string::npos) << out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, Dos8086TraceTest, ::testing::ValuesIn(TraceCases),

@@ -1,0 +1,340 @@
+#!/usr/bin/env python3
+"""The execution trace of a DOS program on an emulated 8086 PC: every
+instruction it executes must be one the 8086 has (isa8086.py), and the run
+stops at the first that is not, as a real 8086 would go wrong there.
+
+usage: trace-8086.py FILE --keys "SS:CC ..." [--model JSON] [--limit N]
+
+The PC (unicorn's x86 in 16-bit mode) has a colour text screen in mode 3 and
+a minimal BIOS and DOS: the video services of int 10h the viewer uses, the
+keyboard of int 16h fed from --keys (scan:char pairs in hex), a tick clock
+(int 1Ah) that moves on with every reading, the CRT status port, and of DOS
+(int 21h) string output, memory resizing, files kept in memory, a command
+that runs and returns at once, and the program's end. The run ends at the
+program's end, when it waits for a key none is left of (idle), at a
+non-8086 instruction, or after --limit instructions. --model names the
+JSON of `selfshow simulate` for the same file and keys: the screen left
+must equal its rows, attrs and cursor. Exit status 0 only when the program
+ended by itself on 8086 code alone, with the model's screen where asked.
+"""
+import argparse
+import json
+import sys
+
+import unicorn
+from unicorn import x86_const as ux
+
+import isa8086
+
+PSP_SEGMENT = 0x1000
+ENVIRONMENT_SEGMENT = 0x0F00
+VIDEO = 0xB8000
+ROWS, COLUMNS = 25, 80
+CARRY, ZERO = 0x0001, 0x0040
+
+
+class Screen:
+    """Mode 3 text memory and the BIOS cursor."""
+
+    def __init__(self, uc):
+        self.uc, self.row, self.column = uc, 0, 0
+        uc.mem_write(VIDEO, b" \x07" * (ROWS * COLUMNS))
+
+    def cell(self, row, column):
+        return bytes(self.uc.mem_read(VIDEO + 2 * (row * COLUMNS + column), 2))
+
+    def put(self, row, column, ch, attr):
+        self.uc.mem_write(VIDEO + 2 * (row * COLUMNS + column), bytes([ch, attr]))
+
+    def write(self, ch, attr, count):
+        """int 10h 09h: count cells from the cursor, which stays."""
+        at = self.row * COLUMNS + self.column
+        for n in range(at, min(at + count, ROWS * COLUMNS)):
+            self.put(n // COLUMNS, n % COLUMNS, ch, attr)
+
+    def scroll(self, top, left, bottom, right, lines, fill, up):
+        """int 10h 06h (up) and 07h (down); 0 lines or more than the window clears it."""
+        bottom, right = min(bottom, ROWS - 1), min(right, COLUMNS - 1)
+        if top > bottom or left > right:
+            return
+        height = bottom - top + 1
+        if lines == 0 or lines > height:
+            lines = height
+        rows = {r: [self.cell(r, c) for c in range(left, right + 1)] for r in range(top, bottom + 1)}
+        for r in range(top, bottom + 1):
+            source = r + lines if up else r - lines
+            for i, c in enumerate(range(left, right + 1)):
+                ch, attr = rows[source][i] if top <= source <= bottom else (32, fill)
+                self.put(r, c, ch, attr)
+
+    def teletype(self, ch):
+        """int 10h 0Eh, and DOS output: the cell keeps its attribute."""
+        if ch == 0x0D:
+            self.column = 0
+        elif ch == 0x0A:
+            self.row += 1
+        elif ch == 0x08:
+            self.column = max(self.column - 1, 0)
+        elif ch != 0x07:
+            self.put(self.row, self.column, ch, self.cell(self.row, self.column)[1])
+            self.column += 1
+            if self.column == COLUMNS:
+                self.column, self.row = 0, self.row + 1
+        if self.row == ROWS:
+            self.row = ROWS - 1
+            self.scroll(0, 0, ROWS - 1, COLUMNS - 1, 1, self.cell(ROWS - 1, 0)[1], True)
+
+    def model_form(self):
+        """The screen as `selfshow simulate` gives it: rows in code page 437, attributes in hex."""
+        rows, attrs = [], []
+        for r in range(ROWS):
+            cells = [self.cell(r, c) for c in range(COLUMNS)]
+            rows.append("".join(Cp437(ch) for ch, _ in cells))
+            attrs.append("".join("%02X" % attr for _, attr in cells))
+        return {"rows": rows, "attrs": attrs, "cursor": [self.row, self.column]}
+
+
+LOW_GLYPHS = (" \u263a\u263b\u2665\u2666\u2663\u2660\u2022\u25d8\u25cb\u25d9\u2642\u2640\u266a\u266b\u263c"
+              "\u25ba\u25c4\u2195\u203c\u00b6\u00a7\u25ac\u21a8\u2191\u2193\u2192\u2190\u221f\u2194\u25b2\u25bc")
+
+
+def Cp437(ch):
+    if ch < 0x20:
+        return LOW_GLYPHS[ch]
+    if ch == 0x7F:
+        return "\u2302"
+    return bytes([ch]).decode("cp437")
+
+
+class Pc:
+    """The emulated PC with its BIOS and DOS, running one program."""
+
+    def __init__(self, path, keys, limit):
+        self.uc = unicorn.Uc(unicorn.UC_ARCH_X86, unicorn.UC_MODE_16)
+        self.uc.mem_map(0, 0x100000)
+        self.screen = Screen(self.uc)
+        self.keys, self.limit = list(keys), limit
+        self.ticks, self.retrace, self.executed = 0, 0, 0
+        self.end, self.exit_code, self.fault = None, None, None
+        self.files, self.handles = {}, {}
+        self.judged = {}
+        self.md = isa8086.Disassembler()
+        self.load(open(path, "rb").read())
+        self.uc.hook_add(unicorn.UC_HOOK_CODE, self.on_instruction)
+        self.uc.hook_add(unicorn.UC_HOOK_INTR, self.on_interrupt)
+        self.uc.hook_add(unicorn.UC_HOOK_INSN, self.on_port_in, None, 1, 0, ux.UC_X86_INS_IN)
+
+    def load(self, data):
+        """As DOS loads a program: the prefix, the image, the registers."""
+        psp = bytearray(0x100)
+        psp[0:2] = b"\xcd\x20"
+        psp[2:4] = (0xA000).to_bytes(2, "little")
+        psp[0x2C:0x2E] = ENVIRONMENT_SEGMENT.to_bytes(2, "little")
+        psp[0x81] = 0x0D
+        self.uc.mem_write(PSP_SEGMENT * 16, bytes(psp))
+        self.uc.mem_write(ENVIRONMENT_SEGMENT * 16, b"COMSPEC=C:\\COMMAND.COM\0\0")
+        if data[:2] == b"MZ":
+            word = lambda at: int.from_bytes(data[at:at + 2], "little")
+            size = word(4) * 512 - (512 - word(2) if word(2) else 0)
+            base = PSP_SEGMENT + 0x10
+            self.uc.mem_write(base * 16, data[word(8) * 16:size])
+            cs, ip = (base + word(0x16)) & 0xFFFF, word(0x14)
+            ss, sp = (base + word(0x0E)) & 0xFFFF, word(0x10)
+        else:
+            self.uc.mem_write(PSP_SEGMENT * 16 + 0x100, data)
+            cs, ip, ss, sp = PSP_SEGMENT, 0x100, PSP_SEGMENT, 0xFFFE
+        for reg, value in ((ux.UC_X86_REG_CS, cs), (ux.UC_X86_REG_IP, ip), (ux.UC_X86_REG_SS, ss),
+                           (ux.UC_X86_REG_SP, sp), (ux.UC_X86_REG_DS, PSP_SEGMENT), (ux.UC_X86_REG_ES, PSP_SEGMENT)):
+            self.uc.reg_write(reg, value)
+        self.start = cs * 16 + ip
+
+    def run(self):
+        try:
+            self.uc.emu_start(self.start, 0x100000)
+        except unicorn.UcError as e:
+            self.stop("error: %s at %04X:%04X" % (e, self.reg("CS"), self.reg("IP")))
+        return self.end or "stopped"
+
+    def stop(self, why):
+        if self.end is None:
+            self.end = why
+        self.uc.emu_stop()
+
+    # --- registers ---
+    def reg(self, name):
+        return self.uc.reg_read(getattr(ux, "UC_X86_REG_" + name))
+
+    def set(self, name, value):
+        self.uc.reg_write(getattr(ux, "UC_X86_REG_" + name), value & 0xFFFF)
+
+    def flag(self, bit, on):
+        flags = self.reg("EFLAGS")
+        self.uc.reg_write(ux.UC_X86_REG_EFLAGS, flags | bit if on else flags & ~bit)
+
+    def string_at(self, segment, offset, end):
+        out, at = bytearray(), segment * 16 + offset
+        while (b := self.uc.mem_read(at, 1)[0]) != end:
+            out.append(b)
+            at += 1
+        return bytes(out)
+
+    # --- hooks ---
+    def on_instruction(self, uc, address, size, _):
+        self.executed += 1
+        reason = self.judged.get(address, False)
+        if reason is False:
+            code = bytes(uc.mem_read(address, max(size, 1)))
+            insn = next(self.md.disasm(code, address), None)
+            reason = "no instruction" if insn is None else isa8086.Non8086Reason(insn)
+            if reason:
+                reason = "%s %s: %s" % (insn.mnemonic, insn.op_str, reason) if insn else reason
+            self.judged[address] = reason
+        if reason:
+            self.fault = "%04X:%04X %s" % (self.reg("CS"), self.reg("IP"), reason)
+            self.stop("fault")
+        elif self.executed >= self.limit:
+            self.stop("limit")
+
+    def on_port_in(self, uc, port, size, _):
+        if port in (0x3DA, 0x3BA):  # the CRT status: retrace and display alternate
+            self.retrace ^= 1
+            return self.retrace
+        return 0xFF
+
+    def on_interrupt(self, uc, number, _):
+        # unicorn gives `int n` to this hook without the vector table: the
+        # results go straight into the registers and flags.
+        handler = {0x10: self.video, 0x16: self.keyboard, 0x1A: self.clock, 0x20: self.terminate,
+                   0x21: self.dos}.get(number)
+        if handler is None:
+            self.stop("int %02Xh, which this PC lacks" % number)
+        else:
+            handler(self.reg("AX") >> 8, self.reg("AX") & 0xFF)
+
+    def video(self, ah, al):
+        s, bx, cx, dx = self.screen, self.reg("BX"), self.reg("CX"), self.reg("DX")
+        if ah == 0x0F:
+            self.set("AX", COLUMNS << 8 | 3)
+            self.set("BX", bx & 0xFF)
+        elif ah == 0x02:
+            s.row, s.column = dx >> 8, dx & 0xFF
+        elif ah == 0x03:
+            self.set("DX", s.row << 8 | s.column)
+            self.set("CX", 0x0607)
+        elif ah == 0x09:
+            s.write(al, bx & 0xFF, cx)
+        elif ah == 0x0E:
+            s.teletype(al)
+        elif ah in (0x06, 0x07):
+            s.scroll(cx >> 8, cx & 0xFF, dx >> 8, dx & 0xFF, al, bx >> 8, ah == 0x06)
+        else:
+            self.stop("int 10h function %02Xh, which this BIOS lacks" % ah)
+
+    def keyboard(self, ah, al):
+        if ah == 0x00:
+            if not self.keys:
+                self.stop("idle")
+                return
+            scan, char = self.keys.pop(0)
+            self.set("AX", scan << 8 | char)
+        elif ah == 0x01:
+            if self.keys:
+                scan, char = self.keys[0]
+                self.set("AX", scan << 8 | char)
+            self.flag(ZERO, not self.keys)
+        else:
+            self.stop("int 16h function %02Xh, which this BIOS lacks" % ah)
+
+    def clock(self, ah, al):
+        self.set("CX", self.ticks >> 16)
+        self.set("DX", self.ticks)
+        self.set("AX", 0)
+        self.ticks += 1
+
+    def terminate(self, ah, al):
+        self.exit_code = 0
+        self.stop("exit")
+
+    def dos(self, ah, al):
+        ds, dx, bx, cx = self.reg("DS"), self.reg("DX"), self.reg("BX"), self.reg("CX")
+        failed = False
+        if ah == 0x4C:
+            self.exit_code = al
+            self.stop("exit")
+            return
+        if ah == 0x09:
+            for ch in self.string_at(ds, dx, ord("$")):
+                self.screen.teletype(ch)
+        elif ah == 0x4A:
+            pass  # resizing the program's block always works
+        elif ah in (0x3C, 0x3D):
+            name = self.string_at(ds, dx, 0).upper()
+            if ah == 0x3C or name in self.files:
+                self.files[name] = bytearray() if ah == 0x3C else self.files[name]
+                handle = 5 + len(self.handles)
+                self.handles[handle] = [name, 0]
+                self.set("AX", handle)
+            else:
+                failed = True
+        elif ah == 0x40:
+            if bx not in self.handles:
+                failed = True
+            else:
+                name, at = self.handles[bx]
+                data = self.files[name]
+                if cx == 0:  # a write of nothing cuts the file here
+                    del data[at:]
+                data[at:at + cx] = bytes(self.uc.mem_read(ds * 16 + dx, cx))
+                self.handles[bx][1] = at + cx
+                self.set("AX", cx)
+        elif ah == 0x3E:
+            failed = self.handles.pop(bx, None) is None
+        elif ah == 0x4B:
+            pass  # the command runs and returns at once
+        else:
+            self.stop("int 21h function %02Xh, which this DOS lacks" % ah)
+        if failed:
+            self.set("AX", 5)
+        self.flag(CARRY, failed)
+
+
+def Keys(text):
+    return [tuple(int(part, 16) for part in pair.split(":")) for pair in text.split()]
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("file")
+    ap.add_argument("--keys", type=Keys, default=[])
+    ap.add_argument("--model")
+    ap.add_argument("--limit", type=int, default=50_000_000)
+    args = ap.parse_args()
+    pc = Pc(args.file, args.keys, args.limit)
+    end = pc.run()
+    print("%s: end %s after %d instructions, %d keys left" % (args.file, end, pc.executed, len(pc.keys)))
+    if pc.fault:
+        print("first instruction an 8086 does not have: " + pc.fault)
+    else:
+        print("every executed instruction is an 8086 instruction")
+    same = True
+    if args.model:
+        same = SameAsModel(pc.screen.model_form(), json.load(open(args.model)))
+    return 0 if end == "exit" and not pc.fault and same else 1
+
+
+def SameAsModel(traced, model):
+    """Prints how the traced screen differs from the model's; True when it does not."""
+    differences = [r for r in range(ROWS)
+                   if traced["rows"][r] != model["rows"][r] or traced["attrs"][r] != model["attrs"][r]]
+    for r in differences:
+        print("row %d traced %r attrs %s" % (r, traced["rows"][r], traced["attrs"][r]))
+        print("row %d model  %r attrs %s" % (r, model["rows"][r], model["attrs"][r]))
+    if traced["cursor"] != model["cursor"]:
+        print("cursor traced %s, model %s" % (traced["cursor"], model["cursor"]))
+        differences.append("cursor")
+    print("screen %s the model's" % ("DIFFERS from" if differences else "equals"))
+    return not differences
+
+
+if __name__ == "__main__":
+    sys.exit(main())
