@@ -9,16 +9,10 @@ namespace {
 constexpr uint8_t TailPrefix[] = {'/', 'C', ' '};
 constexpr uint8_t TailPrefixLength = sizeof TailPrefix;
 
-constexpr uint8_t ClearAttribute = 0x1F;
-
 constexpr uint8_t ContinueMessage[] = "\r\nPress any key to continue.......$";
 
 constexpr uint8_t InterpreterName[] = {'C', 'O', 'M', 'S', 'P', 'E', 'C'};
 constexpr uint16_t InterpreterNameLength = sizeof InterpreterName;
-constexpr uint16_t EnvironmentScanLength = 255;
-constexpr uint16_t LongestPath = 255;
-
-constexpr uint16_t FirstFcbOffset = 0x5C, SecondFcbOffset = 0x6C;
 
 // A DOS command tail: length byte, text, CR.
 struct CommandTail {

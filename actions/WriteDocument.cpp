@@ -14,13 +14,11 @@ constexpr uint8_t WritePrompt[] =
     "  If you want to print the file enter LPT1 or LPT2\r\n"
     "\n"
     "  ENTER: $";
-constexpr uint8_t PromptRow = 2;
 
 // A reader must not take an unsaved file for saved: failures are told on the
 // row below the field, and the redraw waits for a key.
 constexpr uint8_t CannotOpenMessage[] = "  The file could not be created or opened. Press any key.$";
 constexpr uint8_t NotWrittenMessage[] = "  The file was not written completely. Press any key.$";
-constexpr uint8_t MessageRow = 7;
 
 enum class WriteOutcome : uint8_t { Written, CannotOpen, NotWritten };
 
@@ -58,7 +56,7 @@ ReEntry WriteDocument(Viewer& viewer) {
     ClearTextArea(viewer);
     // The prompt goes through DOS output, which follows the video service's
     // cursor whatever DirectVideo says.
-    viewer.Pc->SetCursor(PromptRow, 0);
+    viewer.Pc->SetCursor(WritePromptRow, 0);
     viewer.Pc->DisplayString(WritePrompt);
     if (EditField(viewer, FieldView(s.FileNameField)) != Char::Enter) return ReEntry::Redraw;
     switch (WriteText(viewer, s.FileNameField.Text)) {

@@ -4,10 +4,6 @@ namespace selfshow {
 
 namespace {
 
-constexpr uint8_t BarAttribute = 0x70;  // black on light grey
-constexpr uint8_t RowDigitsEnd = 70;  // cells 67-70
-constexpr uint8_t ColDigitsEnd = 78;  // cells 76-78
-
 void StoreDigits(uint8_t* statusLine, uint8_t lastCell, uint8_t digits, uint16_t number) {
     for (uint8_t i = 0; i < digits; ++i) {
         statusLine[lastCell - i] = static_cast<uint8_t>('0' + number % 10);

@@ -16,6 +16,11 @@ static_assert(StatusRow == ScreenRows - 1, "the bars and the page fill the scree
 constexpr Window TextArea{FirstTextRow, 0, LastTextRow, ScreenColumns - 1};
 constexpr Window StatusRowWindow{StatusRow, 0, StatusRow, ScreenColumns - 1};
 
+constexpr uint8_t BarAttribute = 0x70;  // black on light grey
+// The status line's Row and Col digits: their last cells.
+constexpr uint8_t RowDigitsEnd = 70;  // cells 67-70
+constexpr uint8_t ColDigitsEnd = 78;  // cells 76-78
+
 void DrawHeader(Viewer& viewer);
 void DrawFooter(Viewer& viewer);
 void UpdateStatusLine(Viewer& viewer);  // Row and Col digits, then DrawFooter

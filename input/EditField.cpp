@@ -8,11 +8,6 @@ namespace selfshow {
 
 namespace {
 
-constexpr uint8_t DrawnAttribute = 0x70;  // text as the field is drawn
-constexpr uint8_t TypedAttribute = 0x71;  // blank cells, and characters typed since
-
-constexpr uint8_t FirstTypedChar = 0x1C, LastTypedChar = 0x7F;
-
 void ClearField(FieldView field) {
     for (uint8_t i = 0; i < field.Capacity; ++i) field.Text[i] = 0;
 }

@@ -4,6 +4,11 @@
 
 namespace selfshow {
 
+constexpr uint8_t DrawnAttribute = 0x70;  // text as the field is drawn
+constexpr uint8_t TypedAttribute = 0x71;  // blank cells, and characters typed since
+// The characters a field takes.
+constexpr uint8_t FirstTypedChar = 0x1C, LastTypedChar = 0x7F;
+
 // Edits the field at the cursor; returns the ending key's character code,
 // Char::Enter or Char::Esc.
 uint8_t EditField(Viewer& viewer, FieldView field);

@@ -6,6 +6,10 @@
 
 namespace selfshow {
 
+// The columns of the prompts' fields, behind their words.
+constexpr uint8_t SearchFieldColumn = 15;
+constexpr uint8_t LineNumberColumn = 19;
+
 ReEntry GotoLabel(Viewer& viewer, uint8_t label);
 ReEntry FindString(Viewer& viewer);
 ReEntry DoSearch(Viewer& viewer);

@@ -11,7 +11,6 @@ namespace {
 
 constexpr PromptText SearchPrompt = MakePrompt("Enter string:");
 static_assert(SearchPrompt.Bytes[13] == ':' && SearchPrompt.Bytes[79] == ' ' && SearchPrompt.Bytes[80] == 0);
-constexpr uint8_t SearchFieldColumn = 15;
 
 uint16_t MeasureText(const uint8_t* text, uint8_t capacity) {
     uint16_t length = 0;

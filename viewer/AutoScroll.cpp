@@ -8,10 +8,6 @@ namespace selfshow {
 
 namespace {
 
-constexpr uint16_t FirstPeriod = 8;  // ticks, on every entry
-constexpr uint16_t ShortestPeriod = 1;
-constexpr uint16_t LongestPeriod = 256;
-
 enum class KeyTest : uint8_t { Wait, Stop };
 
 // Ins, Del and space act here; any other key stops the scrolling and stays

@@ -7,8 +7,6 @@ namespace selfshow {
 
 namespace {
 
-constexpr uint8_t ExitStatusAttribute = 0x17;
-
 constexpr uint8_t WrongModeMessage[] = "\aWrong video mode, cannot display text\r\n$";
 
 struct DispatchKey {
@@ -98,9 +96,6 @@ ReEntry After(ReEntry drawn, ReEntry next) { return drawn == ReEntry::Proceed ? 
 // commands held, and MainLoop reads a key. The bound stays low because every
 // pass redraws. Timed scrolling asks for a key between its steps, so a run
 // that passes through one of its steps is no endless cycle and starts afresh.
-constexpr uint16_t LongestRun = PassesHeld - 1;
-constexpr uint32_t PushOffPasses = 2 * (PageLines + 1);
-
 bool StartsPass(ReEntry next) {
     return next == ReEntry::Redraw || next == ReEntry::ScrollBackThenRedraw ||
            next == ReEntry::ScrollForwardThenRedraw;

@@ -6,8 +6,6 @@ namespace selfshow {
 
 namespace {
 
-constexpr int16_t HorizontalStep = 20;
-constexpr int16_t MaxColumnOffset = 1020;
 
 // The top line of the last full page, LineCount - 1 - PageLines; meaningful
 // only when the document has more real lines than a page.

@@ -1,10 +1,6 @@
 ; viewer/AutoScroll.cpp: timed scrolling, one line per period of the tick
 ; clock until a key stops it.
 
-FirstPeriod     equ     8       ; ticks, on every entry
-ShortestPeriod  equ     1
-LongestPeriod   equ     256
-
         section code
 Code.AutoScroll:
 

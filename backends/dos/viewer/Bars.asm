@@ -1,12 +1,6 @@
 ; bars/Bars.cpp: the title bar (row 0), the status line (row 24) and the
 ; text area between them.
 
-BarAttribute    equ     70h     ; black on light grey
-RowDigitsEnd    equ     70      ; cells 67-70
-ColDigitsEnd    equ     78      ; cells 76-78
-TextAreaTopLeft         equ 0100h       ; Window{1, 0, 23, 79}
-TextAreaBottomRight     equ 174Fh
-
         section code
 Code.Bars:
 
@@ -78,7 +72,7 @@ StoreDigits:
 ClearTextArea:
         mov     al, 0
         mov     bh, [TextAttribute]
-        mov     cx, TextAreaTopLeft
-        mov     dx, TextAreaBottomRight
+        mov     cx, TextArea.TopLeft
+        mov     dx, TextArea.BottomRight
         call    ScrollDown
         jmp     DrawHeader

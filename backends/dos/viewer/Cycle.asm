@@ -1,51 +1,47 @@
 ; viewer/Cycle.cpp: start-up, the redraw cycle, key reading and dispatch,
 ; and the orderly end.
 
-ExitStatusAttribute     equ 17h
-MonochromeSegment       equ 0B000h
-ColourSegment           equ 0B800h
-MonochromeStatusPort    equ 3BAh
-ColourStatusPort        equ 3DAh
-LabelKeysIndex          equ 0
-EscIndex                equ 5
-UpIndex                 equ 9
-PassesHeld              equ 0FFFFh
-LongestRun              equ PassesHeld - 1
-PushOffPasses           equ 2 * 24
-
         section data
 WrongModeMessage:       db 7, 'Wrong video mode, cannot display text', CR, LF, '$'
 
-; Scan codes of the keys the main loop handles; entry k is dispatch index k + 1.
+; The key dispatch as the core's KeyTable (viewer/KeyDispatch.h) has it,
+; row for row in CoreConstants.inc: ScanCodeTable holds the keys' scan
+; codes, entry k for dispatch index k + 1; DispatchTable the handlers by
+; dispatch index, index 0 (the label keys) going to GotoLabel.
+%macro ScanCodeOf 2
+        db      %1
+%endmacro
+%macro HandlerOf 2
+        dw      %2
+%endmacro
 ScanCodeTable:
-        db      Scan.Left
-        db      Scan.Right
-        db      Scan.Home
-        db      Scan.End
-        db      Scan.Esc
-        db      Scan.PgUp
-        db      Scan.PgDn
-        db      Scan.Down
-        db      Scan.Up
-        db      Scan.T
-        db      Scan.F
-        db      Scan.C
-        db      Scan.N
-        db      Scan.S  ; Ctrl-S, Alt-S: the letter itself toggles the output route
-        db      Scan.U
+        DispatchKeys ScanCodeOf
 ScanCodeCount equ $ - ScanCodeTable
-
-; Handlers by dispatch index; index 0, the label keys, goes to GotoLabel.
 DispatchTable:
-        dw      GotoLabel, ScrollLeft, ScrollRight, HomeKey, GotoEnd
-        dw      EndViewer, PageUp, PageDown, LineDown, LineUp
-        dw      WriteDocument, FindString, ContinueSearch, GotoLine
-        dw      AutoScrollForwardKey, AutoScrollBackwardKey
+        dw      GotoLabel
+        DispatchKeys HandlerOf
 
-; What RunViewer does at each re-entry point, in ReEntry order.
+; What RunViewer does at each re-entry point, checked against the ReEntry order.
+%macro AtReEntry 2
+  %if ReEntry.%1 != ($ - ReEntryTable) / 2
+    %error ReEntry.%1 is not in the order of the core
+  %endif
+        dw      %2
+%endmacro
 ReEntryTable:
-        dw      AtProceed, AtRestart, AtRedraw, AtUpdateStatus, AtMainLoop
-        dw      GotoTop, Quit, AtScrollBackThenRedraw, AtScrollForwardThenRedraw, DoSearch
+        AtReEntry Proceed, AtProceed
+        AtReEntry Restart, AtRestart
+        AtReEntry Redraw, AtRedraw
+        AtReEntry UpdateStatus, AtUpdateStatus
+        AtReEntry MainLoop, AtMainLoop
+        AtReEntry GotoTop, GotoTop
+        AtReEntry Quit, Quit
+        AtReEntry ScrollBackThenRedraw, AtScrollBackThenRedraw
+        AtReEntry ScrollForwardThenRedraw, AtScrollForwardThenRedraw
+        AtReEntry DoSearch, DoSearch
+%if ($ - ReEntryTable) / 2 != ReEntry.Count
+  %error the table has not as many entries as the core has re-entry points (ReEntry.Count)
+%endif
 
         section code
 Code.Cycle:
@@ -245,8 +241,8 @@ AutoScrollBackwardKey:
 Quit:
         mov     al, 0
         mov     bh, ExitStatusAttribute
-        mov     cx, 1800h
-        mov     dx, 184Fh
+        mov     cx, StatusRowWindow.TopLeft
+        mov     dx, StatusRowWindow.BottomRight
         call    ScrollDown
         mov     dx, 1700h
         call    VideoSetCursor

@@ -2,11 +2,6 @@
 ; the video and keyboard services itself, whatever DirectVideo says, so that
 ; inside a field the S key types an S.
 
-DrawnAttribute  equ     70h     ; text as the field is drawn
-TypedAttribute  equ     71h     ; blank cells, and characters typed since
-FirstTypedChar  equ     1Ch
-LastTypedChar   equ     7Fh
-
         section data
 ; Editing keys by scan code: scan, routine.
 EditingKeys:

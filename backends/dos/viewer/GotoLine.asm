@@ -1,8 +1,6 @@
 ; locate/GotoLine.cpp: N asks for a line number, counted from 1, and shows
 ; that line in row 1.
 
-LineNumberColumn equ    19
-
         section data
 LineNumberPrompt: db    'Enter line number:', 0
 

@@ -1,7 +1,5 @@
 ; locate/Prompt.h: the status-row prompts and their fields.
 
-PromptRow       equ     24
-
         section code
 Code.Prompt:
 

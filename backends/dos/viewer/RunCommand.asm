@@ -1,13 +1,7 @@
 ; actions/RunCommand.cpp: the ~/X{command} code runs a command line through
 ; the command interpreter named by COMSPEC, then waits for a key.
 
-LongestCommand  equ     124     ; "/C ", the command and CR stay within DOS's 127
-ClearAttribute  equ     1Fh
-EnvironmentScanLength equ 255
-LongestPath     equ     255
 EnvironmentSegmentWord equ 2Ch  ; in the program segment prefix
-FirstFcbOffset  equ     5Ch
-SecondFcbOffset equ     6Ch
 
         section data
 ContinueMessage: db     CR, LF, 'Press any key to continue.......$'

@@ -1,8 +1,6 @@
 ; locate/Search.cpp: F asks for a string, C goes on to the next line holding
 ; it; the ~/{text} command enters DoSearch with the text already in the field.
 
-SearchFieldColumn equ   15
-
         section data
 SearchPrompt:   db      'Enter string:', 0
 

@@ -3,9 +3,6 @@
 ; service while DirectVideo is 0, straight into text video memory, paced by
 ; the CRT's retrace, while it is 1.
 
-RetraceWaitLimit equ    0FFFFh  ; reads of the status port allowed in each wait
-RetraceBit      equ     01h
-
         section code
 Code.VideoCall:
 

@@ -18,62 +18,9 @@
         org     100h
         [map symbols viewer.map]
 
-; --- constants shared by the routines ---
-CR              equ     0Dh
-LF              equ     0Ah
-Tilde           equ     '~'
-ScreenColumns   equ     80
-
-; platform/Keys.h: the keys the viewer tests, as the keyboard BIOS delivers
-; them: scan codes, and the character codes of the control keys.
-Scan.Esc        equ     01h
-Scan.T          equ     14h
-Scan.U          equ     16h
-Scan.S          equ     1Fh
-Scan.F          equ     21h
-Scan.C          equ     2Eh
-Scan.N          equ     31h
-Scan.F1         equ     3Bh
-Scan.F9         equ     43h
-Scan.F10        equ     44h
-Scan.Home       equ     47h
-Scan.Up         equ     48h
-Scan.PgUp       equ     49h
-Scan.Left       equ     4Bh
-Scan.Right      equ     4Dh
-Scan.End        equ     4Fh
-Scan.Down       equ     50h
-Scan.PgDn       equ     51h
-Scan.Ins        equ     52h
-Scan.Del        equ     53h
-Char.Backspace  equ     08h
-Char.Enter      equ     0Dh
-Char.Esc        equ     1Bh
-Char.Space      equ     20h
-
-; ReEntry, in the order of the core's enum.
-ReEntry.Proceed                 equ 0
-ReEntry.Restart                 equ 1
-ReEntry.Redraw                  equ 2
-ReEntry.UpdateStatus            equ 3
-ReEntry.MainLoop                equ 4
-ReEntry.GotoTop                 equ 5
-ReEntry.Quit                    equ 6
-ReEntry.ScrollBackThenRedraw    equ 7
-ReEntry.ScrollForwardThenRedraw equ 8
-ReEntry.DoSearch                equ 9
-
-ScrollNone      equ     00h
-ScrollForward   equ     01h
-ScrollBackward  equ     0FFh
-ScrollToTop     equ     0FEh
-
-HeaderLineSize  equ     81
-StatusLineSize  equ     119
-KeySummaryCells equ     63
-SearchCapacity  equ     63
-LineNumberCapacity equ  4
-FileNameCapacity equ    64
+; --- the constants shared with the core, from its headers (CoreConstants.inc,
+; written at build time by backends/dos/CoreConstants.cpp) ---
+%include "CoreConstants.inc"
 
 NoticeRoom      equ     389     ; a notice of five document lines, with its 1Ah
 StackSize       equ     320     ; measured deepest use plus room for interrupts

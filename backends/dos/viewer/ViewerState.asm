@@ -32,7 +32,7 @@ FieldCapacity:          resb 1  ; EditField
 EditIndex:              resb 1
 EditStart:              resw 1
 ; RunCommand: the command tail, the EXEC parameter block, the saved stack
-Tail:                   resb 1 + 3 + 124 + 1
+Tail:                   resb 1 + 3 + LongestCommand + 1  ; length, "/C ", the command, CR
 ExecBlock:              resw 7
 SavedStackSegment:      resw 1
 SavedStackPointer:      resw 1

@@ -1,8 +1,6 @@
 ; viewer/Viewport.cpp: moving the view.
 
 PageHeight      equ     23
-HorizontalStep  equ     20
-MaxColumnOffset equ     1020
 
         section code
 Code.Viewport:
@@ -29,8 +27,8 @@ ClampTopLine:
 ScrollTextArea:
         mov     al, 1
         mov     bh, [TextAttribute]
-        mov     cx, TextAreaTopLeft
-        mov     dx, TextAreaBottomRight
+        mov     cx, TextArea.TopLeft
+        mov     dx, TextArea.BottomRight
         jmp     VideoService
 
 ; ScrollForwardOne and ScrollBackOne: the view one line on or back, the

@@ -1,9 +1,6 @@
 ; actions/WriteDocument.cpp: the T key writes the document text, exactly as
 ; stored, to a named file or printer device.
 
-WritePromptRow  equ     2
-MessageRow      equ     7
-
         section data
 FileNamePrompt:                         ; the core's WritePrompt (actions/WriteDocument.cpp)
         db      '  If you want to write to a file enter the file name.', CR, LF

@@ -1,0 +1,166 @@
+// Writes CoreConstants.inc, the nasm include of every constant the DOS
+// viewer shares with the core, from the core's own headers, so that the
+// assembly cannot be left behind when a value changes on the C++ side.
+// Run at build time: CoreConstants OUTPUT. The names are the core's, dotted
+// where the core's are qualified.
+#include <cstdio>
+#include <string>
+
+#include "actions/Actions.h"
+#include "bars/Bars.h"
+#include "codes/Codes.h"
+#include "input/Input.h"
+#include "locate/Locate.h"
+#include "locate/Prompt.h"
+#include "platform/Keys.h"
+#include "platform/VideoCall.h"
+#include "state/ViewerState.h"
+#include "viewer/KeyDispatch.h"
+#include "viewer/Viewer.h"
+
+namespace selfshow {
+namespace {
+
+// A line of the include: a constant, or (Value NoValue) the header its
+// constants come from.
+struct Constant {
+    const char* Name;
+    unsigned long Value;
+};
+constexpr unsigned long NoValue = ~0ul;
+constexpr Constant From(const char* header) { return {header, NoValue}; }
+// A row and column as the video BIOS takes them in DX or CX.
+constexpr unsigned long Cell(uint8_t row, uint8_t column) { return row * 256ul + column; }
+
+constexpr Constant Constants[] = {
+    From("document/DocumentImage.h"),
+    {"CR", CR},
+    {"LF", LF},
+    {"HeaderLineSize", HeaderLineSize},
+    {"StatusLineSize", StatusLineSize},
+    {"KeySummaryCells", KeySummaryCells},
+    From("platform/Platform.h, platform/Keys.h, platform/VideoCall.h"),
+    {"ScreenColumns", ScreenColumns},
+    {"Scan.Esc", Scan::Esc}, {"Scan.T", Scan::T}, {"Scan.U", Scan::U}, {"Scan.S", Scan::S}, {"Scan.F", Scan::F},
+    {"Scan.C", Scan::C}, {"Scan.N", Scan::N}, {"Scan.F1", Scan::F1}, {"Scan.F9", Scan::F9}, {"Scan.F10", Scan::F10},
+    {"Scan.Home", Scan::Home}, {"Scan.Up", Scan::Up}, {"Scan.PgUp", Scan::PgUp}, {"Scan.Left", Scan::Left},
+    {"Scan.Right", Scan::Right}, {"Scan.End", Scan::End}, {"Scan.Down", Scan::Down}, {"Scan.PgDn", Scan::PgDn},
+    {"Scan.Ins", Scan::Ins}, {"Scan.Del", Scan::Del},
+    {"Char.Backspace", Char::Backspace}, {"Char.Enter", Char::Enter}, {"Char.Esc", Char::Esc},
+    {"Char.Space", Char::Space},
+    {"MonochromeSegment", MonochromeSegment},
+    {"ColourSegment", ColourSegment},
+    {"MonochromeStatusPort", MonochromeStatusPort},
+    {"ColourStatusPort", ColourStatusPort},
+    {"RetraceWaitLimit", RetraceWaitLimit},
+    {"RetraceBit", RetraceBit},
+    From("state/ViewerState.h"),
+    {"ScrollNone", ScrollNone},
+    {"ScrollForward", ScrollForward},
+    {"ScrollBackward", ScrollBackward},
+    {"ScrollToTop", ScrollToTop},
+    {"SearchCapacity", decltype(ViewerState::SearchField)::Capacity},
+    {"LineNumberCapacity", decltype(ViewerState::LineNumberField)::Capacity},
+    {"FileNameCapacity", decltype(ViewerState::FileNameField)::Capacity},
+    {"PassesHeld", PassesHeld},
+    From("bars/Bars.h"),
+    {"TextArea.TopLeft", Cell(TextArea.Top, TextArea.Left)},
+    {"TextArea.BottomRight", Cell(TextArea.Bottom, TextArea.Right)},
+    {"StatusRowWindow.TopLeft", Cell(StatusRowWindow.Top, StatusRowWindow.Left)},
+    {"StatusRowWindow.BottomRight", Cell(StatusRowWindow.Bottom, StatusRowWindow.Right)},
+    {"BarAttribute", BarAttribute},
+    {"RowDigitsEnd", RowDigitsEnd},
+    {"ColDigitsEnd", ColDigitsEnd},
+    From("input/Input.h"),
+    {"DrawnAttribute", DrawnAttribute},
+    {"TypedAttribute", TypedAttribute},
+    {"FirstTypedChar", FirstTypedChar},
+    {"LastTypedChar", LastTypedChar},
+    From("actions/Actions.h"),
+    {"WritePromptRow", WritePromptRow},
+    {"MessageRow", MessageRow},
+    {"ClearAttribute", ClearAttribute},
+    {"EnvironmentScanLength", EnvironmentScanLength},
+    {"LongestPath", LongestPath},
+    {"FirstFcbOffset", FirstFcbOffset},
+    {"SecondFcbOffset", SecondFcbOffset},
+    From("codes/Codes.h"),
+    {"Tilde", Tilde},
+    {"LongestCommand", LongestCommand},
+    From("locate/Locate.h, locate/Prompt.h"),
+    {"PromptRow", PromptRow},
+    {"SearchFieldColumn", SearchFieldColumn},
+    {"LineNumberColumn", LineNumberColumn},
+    From("viewer/Viewer.h"),
+    {"ExitStatusAttribute", ExitStatusAttribute},
+    {"LongestRun", LongestRun},
+    {"PushOffPasses", PushOffPasses},
+    {"HorizontalStep", HorizontalStep},
+    {"MaxColumnOffset", MaxColumnOffset},
+    {"FirstPeriod", FirstPeriod},
+    {"ShortestPeriod", ShortestPeriod},
+    {"LongestPeriod", LongestPeriod},
+};
+
+// Every re-entry point by name; a new one fails the build here (-Wswitch)
+// until it is named, and so reaches the assembly.
+const char* ReEntryName(ReEntry point) {
+    switch (point) {
+    case ReEntry::Proceed: return "Proceed";
+    case ReEntry::Restart: return "Restart";
+    case ReEntry::Redraw: return "Redraw";
+    case ReEntry::UpdateStatus: return "UpdateStatus";
+    case ReEntry::MainLoop: return "MainLoop";
+    case ReEntry::GotoTop: return "GotoTop";
+    case ReEntry::Quit: return "Quit";
+    case ReEntry::ScrollBackThenRedraw: return "ScrollBackThenRedraw";
+    case ReEntry::ScrollForwardThenRedraw: return "ScrollForwardThenRedraw";
+    case ReEntry::DoSearch: return "DoSearch";
+    }
+    return nullptr;
+}
+
+void Equ(FILE* out, const std::string& name, unsigned long value) {
+    std::fprintf(out, "%-32s equ 0%lXh\n", name.c_str(), value);
+}
+
+void Write(FILE* out) {
+    std::fprintf(out, "; Generated from the core's headers by backends/dos/CoreConstants.cpp.\n");
+    for (const Constant& c : Constants) {
+        if (c.Value == NoValue)
+            std::fprintf(out, "\n; %s\n", c.Name);
+        else
+            Equ(out, c.Name, c.Value);
+    }
+    // The re-entry points in the order of the enum, and how many there are.
+    unsigned points = 0;
+    for (; const char* name = ReEntryName(static_cast<ReEntry>(points)); ++points)
+        Equ(out, std::string("ReEntry.") + name, points);
+    Equ(out, "ReEntry.Count", points);
+    // The key dispatch, row for row: DispatchKeys ROW calls the macro ROW
+    // with each key's scan code and its handler's name.
+    std::fprintf(out, "\n; viewer/KeyDispatch.h\n");
+    Equ(out, "LabelKeysIndex", LabelKeysIndex);
+    Equ(out, "EscIndex", EscIndex);
+    Equ(out, "UpIndex", UpIndex);
+    std::fprintf(out, "%%macro DispatchKeys 1\n");
+    for (const KeyRow& row : KeyTable) std::fprintf(out, "        %%1      0%Xh, %s\n", row.Scan, row.Name);
+    std::fprintf(out, "%%endmacro\n");
+}
+
+}  // namespace
+}  // namespace selfshow
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: CoreConstants OUTPUT\n");
+        return 2;
+    }
+    FILE* out = std::fopen(argv[1], "w");
+    if (!out) {
+        std::perror(argv[1]);
+        return 1;
+    }
+    selfshow::Write(out);
+    return std::fclose(out) == 0 ? 0 : 1;
+}
