@@ -9,10 +9,6 @@ namespace {
 constexpr uint8_t TailPrefix[] = {'/', 'C', ' '};
 constexpr uint8_t TailPrefixLength = sizeof TailPrefix;
 
-constexpr uint8_t ContinueMessage[] = "\r\nPress any key to continue.......$";
-
-constexpr uint8_t InterpreterName[] = {'C', 'O', 'M', 'S', 'P', 'E', 'C'};
-constexpr uint16_t InterpreterNameLength = sizeof InterpreterName;
 
 // A DOS command tail: length byte, text, CR.
 struct CommandTail {

@@ -9,16 +9,7 @@ namespace selfshow {
 
 namespace {
 
-constexpr uint8_t WritePrompt[] =
-    "  If you want to write to a file enter the file name.\r\n"
-    "  If you want to print the file enter LPT1 or LPT2\r\n"
-    "\n"
-    "  ENTER: $";
 
-// A reader must not take an unsaved file for saved: failures are told on the
-// row below the field, and the redraw waits for a key.
-constexpr uint8_t CannotOpenMessage[] = "  The file could not be created or opened. Press any key.$";
-constexpr uint8_t NotWrittenMessage[] = "  The file was not written completely. Press any key.$";
 
 enum class WriteOutcome : uint8_t { Written, CannotOpen, NotWritten };
 
@@ -57,7 +48,7 @@ ReEntry WriteDocument(Viewer& viewer) {
     // The prompt goes through DOS output, which follows the video service's
     // cursor whatever DirectVideo says.
     viewer.Pc->SetCursor(WritePromptRow, 0);
-    viewer.Pc->DisplayString(WritePrompt);
+    viewer.Pc->DisplayString(FileNamePrompt);
     if (EditField(viewer, FieldView(s.FileNameField)) != Char::Enter) return ReEntry::Redraw;
     switch (WriteText(viewer, s.FileNameField.Text)) {
     case WriteOutcome::Written: break;

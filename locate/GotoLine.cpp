@@ -7,9 +7,6 @@ namespace selfshow {
 
 namespace {
 
-constexpr PromptText LineNumberPrompt = MakePrompt("Enter line number:");
-static_assert(LineNumberPrompt.Bytes[18] == ':' && LineNumberPrompt.Bytes[79] == ' ' &&
-              LineNumberPrompt.Bytes[80] == 0);
 constexpr uint8_t LineNumberCells = 4;
 
 constexpr bool IsDigit(uint8_t b) { return b >= '0' && b <= '9'; }

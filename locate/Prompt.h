@@ -23,6 +23,12 @@ constexpr PromptText MakePrompt(const char (&words)[N]) {
     return prompt;
 }
 
+constexpr PromptText SearchPrompt = MakePrompt("Enter string:");
+static_assert(SearchPrompt.Bytes[13] == ':' && SearchPrompt.Bytes[79] == ' ' && SearchPrompt.Bytes[80] == 0);
+constexpr PromptText LineNumberPrompt = MakePrompt("Enter line number:");
+static_assert(LineNumberPrompt.Bytes[18] == ':' && LineNumberPrompt.Bytes[79] == ' ' &&
+              LineNumberPrompt.Bytes[80] == 0);
+
 // Teletype keeps each cell's attribute: the prompt takes the status line's
 // colours, and column 79 keeps its last cell.
 inline void WritePrompt(Viewer& viewer, const PromptText& prompt) {

@@ -9,8 +9,6 @@ namespace selfshow {
 
 namespace {
 
-constexpr PromptText SearchPrompt = MakePrompt("Enter string:");
-static_assert(SearchPrompt.Bytes[13] == ':' && SearchPrompt.Bytes[79] == ' ' && SearchPrompt.Bytes[80] == 0);
 
 uint16_t MeasureText(const uint8_t* text, uint8_t capacity) {
     uint16_t length = 0;

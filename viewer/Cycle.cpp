@@ -7,8 +7,6 @@ namespace selfshow {
 
 namespace {
 
-constexpr uint8_t WrongModeMessage[] = "\aWrong video mode, cannot display text\r\n$";
-
 struct DispatchKey {
     uint8_t Index;
     uint8_t Label;  // for index 0: "1" to "9", "0"

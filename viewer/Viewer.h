@@ -14,6 +14,8 @@ void RunViewer(Viewer& viewer);
 
 // viewer/Cycle.cpp: the redraw cycle.
 constexpr uint8_t ExitStatusAttribute = 0x17;  // the status row as the viewer leaves it
+// Shown, through DOS output, where the video mode is no 80-column text mode.
+constexpr uint8_t WrongModeMessage[] = "\aWrong video mode, cannot display text\r\n$";
 // Cycle breaking (Cycle.cpp says how): the bound no run of passes without a
 // key outlasts, and the passes a line pushing itself off a page takes.
 constexpr uint16_t LongestRun = PassesHeld - 1;

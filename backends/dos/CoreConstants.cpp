@@ -80,6 +80,7 @@ constexpr Constant Constants[] = {
     {"WritePromptRow", WritePromptRow},
     {"MessageRow", MessageRow},
     {"ClearAttribute", ClearAttribute},
+    {"InterpreterNameLength", InterpreterNameLength},
     {"EnvironmentScanLength", EnvironmentScanLength},
     {"LongestPath", LongestPath},
     {"FirstFcbOffset", FirstFcbOffset},
@@ -101,6 +102,53 @@ constexpr Constant Constants[] = {
     {"ShortestPeriod", ShortestPeriod},
     {"LongestPeriod", LongestPeriod},
 };
+
+// A text the assembly holds too, without the C++ string's NUL.
+struct Text {
+    const char* Name;
+    const uint8_t* Bytes;
+    size_t Length;
+};
+template <size_t N>
+constexpr Text StringText(const char* name, const uint8_t (&bytes)[N]) {
+    return {name, bytes, N - 1};
+}
+// A prompt's words: its bytes behind the CR, up to the spaces that fill the row.
+constexpr Text PromptWords(const char* name, const PromptText& prompt) {
+    size_t end = ScreenColumns;
+    while (end > 1 && prompt.Bytes[end - 1] == ' ') --end;
+    return {name, prompt.Bytes + 1, end - 1};
+}
+
+const Text Texts[] = {
+    StringText("WrongModeMessage.Text", WrongModeMessage),
+    StringText("FileNamePrompt.Text", FileNamePrompt),
+    StringText("CannotOpenMessage.Text", CannotOpenMessage),
+    StringText("NotWrittenMessage.Text", NotWrittenMessage),
+    StringText("ContinueMessage.Text", ContinueMessage),
+    {"InterpreterName.Text", InterpreterName, InterpreterNameLength},
+    PromptWords("SearchPrompt.Words", SearchPrompt),
+    PromptWords("LineNumberPrompt.Words", LineNumberPrompt),
+};
+
+// A text as a nasm string in backquotes, which take C's escapes.
+void Define(FILE* out, const Text& text) {
+    std::fprintf(out, "%%define %s `", text.Name);
+    for (size_t i = 0; i < text.Length; ++i) {
+        const uint8_t b = text.Bytes[i];
+        if (b == '\\' || b == '`')
+            std::fprintf(out, "\\%c", b);
+        else if (b == CR)
+            std::fprintf(out, "\\r");
+        else if (b == LF)
+            std::fprintf(out, "\\n");
+        else if (b < 0x20 || b > 0x7E)
+            std::fprintf(out, "\\x%02X", b);
+        else
+            std::fputc(b, out);
+    }
+    std::fprintf(out, "`\n");
+}
 
 // Every re-entry point by name; a new one fails the build here (-Wswitch)
 // until it is named, and so reaches the assembly.
@@ -132,7 +180,10 @@ void Write(FILE* out) {
         else
             Equ(out, c.Name, c.Value);
     }
+    std::fprintf(out, "\n; the texts of actions/Actions.h, locate/Prompt.h and viewer/Viewer.h\n");
+    for (const Text& text : Texts) Define(out, text);
     // The re-entry points in the order of the enum, and how many there are.
+    std::fprintf(out, "\n; state/ViewerState.h: ReEntry\n");
     unsigned points = 0;
     for (; const char* name = ReEntryName(static_cast<ReEntry>(points)); ++points)
         Equ(out, std::string("ReEntry.") + name, points);

@@ -2,7 +2,7 @@
 ; and the orderly end.
 
         section data
-WrongModeMessage:       db 7, 'Wrong video mode, cannot display text', CR, LF, '$'
+WrongModeMessage:       db WrongModeMessage.Text
 
 ; The key dispatch as the core's KeyTable (viewer/KeyDispatch.h) has it,
 ; row for row in CoreConstants.inc: ScanCodeTable holds the keys' scan

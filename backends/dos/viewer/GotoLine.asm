@@ -2,7 +2,7 @@
 ; that line in row 1.
 
         section data
-LineNumberPrompt: db    'Enter line number:', 0
+LineNumberPrompt: db    LineNumberPrompt.Words, 0
 
         section code
 Code.GotoLine:

@@ -4,9 +4,8 @@
 EnvironmentSegmentWord equ 2Ch  ; in the program segment prefix
 
         section data
-ContinueMessage: db     CR, LF, 'Press any key to continue.......$'
-InterpreterName: db     'COMSPEC'
-InterpreterNameLength equ $ - InterpreterName
+ContinueMessage: db     ContinueMessage.Text
+InterpreterName: db     InterpreterName.Text
 
         section code
 Code.RunCommand:

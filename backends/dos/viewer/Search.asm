@@ -2,7 +2,7 @@
 ; it; the ~/{text} command enters DoSearch with the text already in the field.
 
         section data
-SearchPrompt:   db      'Enter string:', 0
+SearchPrompt:   db      SearchPrompt.Words, 0
 
         section code
 Code.Search:

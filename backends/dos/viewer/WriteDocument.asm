@@ -2,15 +2,11 @@
 ; stored, to a named file or printer device.
 
         section data
-FileNamePrompt:                         ; the core's WritePrompt (actions/WriteDocument.cpp)
-        db      '  If you want to write to a file enter the file name.', CR, LF
-        db      '  If you want to print the file enter LPT1 or LPT2', CR, LF
-        db      LF
-        db      '  ENTER: $'
+FileNamePrompt:         db FileNamePrompt.Text
 ; A reader must not take an unsaved file for saved: failures are told on the
 ; row below the field, and the redraw waits for a key.
-CannotOpenMessage: db   '  The file could not be created or opened. Press any key.$'
-NotWrittenMessage: db   '  The file was not written completely. Press any key.$'
+CannotOpenMessage:      db CannotOpenMessage.Text
+NotWrittenMessage:      db NotWrittenMessage.Text
 
         section code
 Code.WriteDocument:
