@@ -64,6 +64,11 @@ constexpr Constant Constants[] = {
     {"FileNameCapacity", decltype(ViewerState::FileNameField)::Capacity},
     {"PassesHeld", PassesHeld},
     From("bars/Bars.h"),
+    {"PageLines", PageLines},
+    {"HeaderRow", HeaderRow},
+    {"FirstTextRow", FirstTextRow},
+    {"LastTextRow", LastTextRow},
+    {"StatusRow", StatusRow},
     {"TextArea.TopLeft", Cell(TextArea.Top, TextArea.Left)},
     {"TextArea.BottomRight", Cell(TextArea.Bottom, TextArea.Right)},
     {"StatusRowWindow.TopLeft", Cell(StatusRowWindow.Top, StatusRowWindow.Left)},
@@ -120,7 +125,22 @@ constexpr Text PromptWords(const char* name, const PromptText& prompt) {
     return {name, prompt.Bytes + 1, end - 1};
 }
 
+// The letters of the commands that move the view (the digits and ~/{ are
+// told apart on their own), in the order of the command table.
+struct Letters {
+    uint8_t Bytes[32];
+    size_t Length;
+};
+constexpr Letters MovingLetters() {
+    Letters letters{};
+    for (const CommandCode& command : CommandTable)
+        if (command.MovesView && command.Byte >= 'A' && command.Byte <= 'Z') letters.Bytes[letters.Length++] = command.Byte;
+    return letters;
+}
+constexpr Letters MovingCommandLetters = MovingLetters();
+
 const Text Texts[] = {
+    {"MovingCommands.Letters", MovingCommandLetters.Bytes, MovingCommandLetters.Length},
     StringText("WrongModeMessage.Text", WrongModeMessage),
     StringText("FileNamePrompt.Text", FileNamePrompt),
     StringText("CannotOpenMessage.Text", CannotOpenMessage),
@@ -180,7 +200,7 @@ void Write(FILE* out) {
         else
             Equ(out, c.Name, c.Value);
     }
-    std::fprintf(out, "\n; the texts of actions/Actions.h, locate/Prompt.h and viewer/Viewer.h\n");
+    std::fprintf(out, "\n; the texts of codes/Codes.h, actions/Actions.h, locate/Prompt.h and viewer/Viewer.h\n");
     for (const Text& text : Texts) Define(out, text);
     // The re-entry points in the order of the enum, and how many there are.
     std::fprintf(out, "\n; state/ViewerState.h: ReEntry\n");

@@ -8,7 +8,7 @@ Code.Bars:
 DrawHeader:
         push    si
         mov     si, HeaderLine
-        mov     dx, 0000h
+        mov     dx, HeaderRow * 256
         call    DrawBar
         call    VideoSetCursor          ; behind the last cell, as each cell's move is
         pop     si
@@ -18,11 +18,11 @@ DrawHeader:
 ; service first: with direct output on, this is where the hardware cursor
 ; rests after every status refresh. Changes AX, BX, CX, DX.
 DrawFooter:
-        mov     dx, 1700h
+        mov     dx, LastTextRow * 256
         call    SetCursor
         push    si
         mov     si, StatusLine
-        mov     dx, 1800h
+        mov     dx, StatusRow * 256
         call    DrawBar
         pop     si
         ret

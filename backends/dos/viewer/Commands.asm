@@ -51,7 +51,7 @@ RoutineCommands:
 RoutineCommandsEnd:
 ; Commands that move the view, jump, or ask for a move once the pass is
 ; over; the digits too. While the cycle holds them they do nothing.
-MovingCommands: db      'UDTSBZ'
+MovingCommands: db      MovingCommands.Letters
 MovingCommandsEnd:
 
         section code

@@ -244,16 +244,16 @@ Quit:
         mov     cx, StatusRowWindow.TopLeft
         mov     dx, StatusRowWindow.BottomRight
         call    ScrollDown
-        mov     dx, 1700h
+        mov     dx, LastTextRow * 256
         call    VideoSetCursor
         jmp     EndProgram
 
 ; DrawPage: the lines from TopLine on, rows 1-23. Gives AL Proceed, or the
 ; re-entry point a command abandoned the pass for. Changes every register.
 DrawPage:
-        mov     word [DrawRow], 1
+        mov     word [DrawRow], FirstTextRow
         mov     ax, [TopLine]
-        mov     cx, 23
+        mov     cx, PageLines
 .row:   call    IsRealLine
         jnc     .proceed
         push    ax

@@ -1,7 +1,5 @@
 ; viewer/Viewport.cpp: moving the view.
 
-PageHeight      equ     23
-
         section code
 Code.Viewport:
 
@@ -9,11 +7,11 @@ Code.Viewport:
 ClampTopLine:
         mov     ax, [TopLine]
         mov     cx, [LineCount]
-        cmp     cx, 23
+        cmp     cx, PageLines
         jbe     .zero                   ; fits on one page
         test    ax, ax
         js      .zero
-        sub     cx, 24
+        sub     cx, PageLines + 1       ; the top line of the last full page
         cmp     ax, cx
         jle     .r
         mov     ax, cx
@@ -36,9 +34,9 @@ ScrollTextArea:
 ; command on that line sends the cycle. Change every register.
 ScrollForwardOne:
         mov     cx, [LineCount]
-        cmp     cx, 23
+        cmp     cx, PageLines
         jbe     .proceed
-        sub     cx, 24
+        sub     cx, PageLines + 1
         mov     ax, [TopLine]
         cmp     ax, cx
         jge     .proceed
@@ -46,9 +44,9 @@ ScrollForwardOne:
         mov     [TopLine], ax
         mov     ah, 06h
         call    ScrollTextArea
-        mov     word [DrawRow], 23
+        mov     word [DrawRow], LastTextRow
         mov     ax, [TopLine]
-        add     ax, 22
+        add     ax, PageLines - 1
         jmp     DrawDocumentLine
 .proceed:
         mov     al, ReEntry.Proceed
@@ -62,7 +60,7 @@ ScrollBackOne:
         mov     [TopLine], ax
         mov     ah, 07h
         call    ScrollTextArea
-        mov     word [DrawRow], 1
+        mov     word [DrawRow], FirstTextRow
         mov     ax, [TopLine]
         jmp     DrawDocumentLine
 
@@ -87,22 +85,22 @@ ScrollRight:
 GotoEnd:
         mov     word [ColumnOffset], 0
         mov     ax, [LineCount]
-        sub     ax, 24
+        sub     ax, PageLines + 1
         jmp     ClampedRedraw
 
 PageUp:
         mov     ax, [TopLine]
         cmp     ax, 0
         je      MainLoopNext
-        sub     ax, PageHeight
+        sub     ax, PageLines
         jmp     ClampedRedraw
 
 PageDown:
         mov     ax, [TopLine]
-        cmp     ax, 7FFFh - PageHeight
+        cmp     ax, 7FFFh - PageLines
         jle     .step
-        mov     ax, 7FFFh - PageHeight
-.step:  add     ax, PageHeight
+        mov     ax, 7FFFh - PageLines
+.step:  add     ax, PageLines
         ; fall through to ClampedRedraw
 
 ; ClampedRedraw: AX the new TopLine, clamped, then Redraw.
