@@ -217,6 +217,18 @@ TEST(MarkdownSource, EveryCellReadsInMode7) {
     }
 }
 
+TEST(MarkdownSource, ACodePage437SourceKeepsItsLines) {
+    BuildSettings settings = Reading(SourceFormat::Markdown);
+    settings.Reading.Utf8 = false;
+    const std::string source = "# Caf\x82\n\n- \xDB one\n- two\n";
+    CheckedDocument checked = CheckDocument(std::vector<uint8_t>(source.begin(), source.end()), settings);
+    ASSERT_TRUE(checked.Made);
+    const auto run = Simulate(std::move(checked.Loaded), "");
+    EXPECT_EQ(RowUtf8(*run, 2), "  Café");
+    EXPECT_EQ(RowUtf8(*run, 5), "  ■ █ one");
+    EXPECT_EQ(RowUtf8(*run, 6), "  ■ two");
+}
+
 // The converted text builds into the same document: convert's output is a source of its own.
 TEST(MarkdownSource, TheConvertedTextBuildsTheSameScreens) {
     const std::string source = "# T\n\n## A\n\n*x* `~1E` ~ y\n\n| a |\n|---|\n| b |\n";

@@ -860,7 +860,10 @@ void ConvertMarkdown(const std::vector<uint8_t>& raw, const BuildSettings& setti
         source.erase(source.begin(), source.begin() + 3);
     bool badBytes = false;
     if (!settings.Reading.Utf8) {
-        const std::string utf8 = Cp437ToUtf8(source.data(), source.size());
+        // Code page 437 as UTF-8 for the parser; tabs and line ends stay what they are, not their glyphs.
+        std::string utf8;
+        for (uint8_t b : source)
+            utf8 += b == '\t' || b == '\r' || b == '\n' ? std::string(1, char(b)) : Cp437ToUtf8(&b, 1);
         source.assign(utf8.begin(), utf8.end());
     } else {
         // Bytes that are not UTF-8 reach the layout as U+FFFD; each is told here, at its own place.
