@@ -3,6 +3,7 @@
 // (DUMPSCR.COM), and every cell must equal the model's for the same file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cctype>
 #include <cstdlib>
@@ -335,8 +336,9 @@ TEST(DosViewer, RunsACommandThroughComspecAndRedraws) {
 // the commands that do not depend on the clock, long lines, every byte value
 // but a lone CR) and random key scripts of up to 14 keys and an Esc, each
 // case compared cell for cell between DOSBox and the model. Each case has
-// its own seed; a mismatch names it, and SELFSHOW_DOS_SEED=N
-// SELFSHOW_DOS_CASES=1 runs that case alone. Cases whose script does not
+// its own seed, fixed: a mismatch names it, and SELFSHOW_DOS_SEED=N
+// SELFSHOW_DOS_CASES=1 runs that case alone; more seeds by hand, as
+// SELFSHOW_DOS_SEED=1000 SELFSHOW_DOS_CASES=3000. Cases whose script does not
 // end the viewer on the model are drawn again.
 struct Random {
     uint64_t State;
@@ -419,9 +421,22 @@ struct DifferentialCase {
     std::unique_ptr<ModelRun> Model;
 };
 
-TEST(DosDifferential, RandomDocumentsAndKeysEqualTheModel) {
-    const uint64_t firstSeed = EnvironmentNumber("SELFSHOW_DOS_SEED", 1);
-    const uint64_t count = EnvironmentNumber("SELFSHOW_DOS_CASES", 300);
+// The seeds 1 to 300, or SELFSHOW_DOS_CASES from SELFSHOW_DOS_SEED, in
+// DifferentialBlocks tests of their own, each with its own timeout.
+constexpr uint64_t DifferentialBlocks = 20;
+uint64_t FirstSeed() { return EnvironmentNumber("SELFSHOW_DOS_SEED", 1); }
+uint64_t BlockSize() { return (EnvironmentNumber("SELFSHOW_DOS_CASES", 300) + DifferentialBlocks - 1) / DifferentialBlocks; }
+
+// A DOSBox session is given this long; a viewer that hangs fails its block within it.
+constexpr int DifferentialSessionSeconds = 60;
+
+class DosDifferential : public ::testing::TestWithParam<uint64_t> {};
+
+TEST_P(DosDifferential, RandomDocumentsAndKeysEqualTheModel) {
+    const uint64_t firstSeed = FirstSeed() + GetParam() * BlockSize();
+    const uint64_t endSeed = FirstSeed() + EnvironmentNumber("SELFSHOW_DOS_CASES", 300);
+    if (firstSeed >= endSeed) GTEST_SKIP() << "the seeds asked for end before this block";
+    const uint64_t count = std::min(BlockSize(), endSeed - firstSeed);
     DosFolder folder;
     std::vector<DifferentialCase> cases;
     for (uint64_t seed = firstSeed; seed < firstSeed + count; ++seed) {
@@ -459,19 +474,31 @@ TEST(DosDifferential, RandomDocumentsAndKeysEqualTheModel) {
                 session.push_back(DosCase{"V" + std::to_string(&c - cases.data()) + ".EXE", c.Model->Pc.Keys});
                 mine.push_back(&c);
             }
-        const std::vector<DosScreen> screens = RunInDosBox(folder, session, hercules, 600);
+        if (session.empty()) continue;
+        const std::vector<DosScreen> screens = RunInDosBox(folder, session, hercules, DifferentialSessionSeconds);
         for (size_t i = 0; i < screens.size(); ++i) {
+            const std::string keys = " (mode " + std::string(hercules ? "7" : "3") + ", keys " + mine[i]->Keys + ")";
+            if (screens[i].Cells.empty()) {
+                ADD_FAILURE() << "seed " << mine[i]->Seed << keys << ": no screen from DOSBox, which stopped in it (a "
+                              << "viewer that does not end, or DOSBox past " << DifferentialSessionSeconds << " s); "
+                              << screens.size() - i - 1 << " cases after it did not run";
+                break;
+            }
             const std::string difference = ScreenDifference(screens[i], mine[i]->Model->Pc);
             ++compared;
-            if (!difference.empty())
-                ADD_FAILURE() << "seed " << mine[i]->Seed << " (mode " << (hercules ? 7 : 3) << ", keys "
-                              << mine[i]->Keys << "): " << difference;
+            if (!difference.empty()) ADD_FAILURE() << "seed " << mine[i]->Seed << keys << ": " << difference;
         }
     }
     std::printf("differential run: %d cases from seed %llu compared with DOSBox\n", compared,
                 static_cast<unsigned long long>(firstSeed));
     EXPECT_GT(compared, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DosDifferential, ::testing::Range<uint64_t>(0, DifferentialBlocks),
+                         [](const auto& info) {
+                             const uint64_t first = FirstSeed() + info.param * BlockSize();
+                             return "From" + std::to_string(first) + "To" + std::to_string(first + BlockSize() - 1);
+                         });
 
 }  // namespace
 }  // namespace selfshow

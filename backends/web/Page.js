@@ -26,7 +26,7 @@ const picture = pen.createImageData(Cols * CellW, Rows * CellH);
 const pixels = new Uint32Array(picture.data.buffer);
 
 let module, ex, mem, cellsAt, saveArea, pending, resumeValue;
-let keys = [], files = [], state = 'loading', exitCode = null, nextDelay = 0;
+let keys = [], taken = [], files = [], state = 'loading', exitCode = null, nextDelay = 0;
 let painted = new Int32Array(Rows * Cols).fill(-1), shownText = '', firstScreen = null, still = false;
 const Ended = {};
 
@@ -61,6 +61,7 @@ const sleep = (ms, value) => r => setTimeout(() => r(typeof value === 'function'
 const keyDue = () => keys.length > 0 && (!modelClock || clock.ticks - clock.lastTaken >= keys[0].delay);
 function takeKey() {
   const k = keys.shift();
+  taken.push(k.key);
   clock.lastTaken = clock.ticks;
   return keyCode(k.key);
 }
@@ -261,6 +262,7 @@ window.selfshowPage = {
   exitCode: () => exitCode,
   ticks: () => modelClock ? clock.ticks : realTicks(),
   files: () => files.map(f => ({ name: f.name, bytes: f.bytes })),
+  keysTaken: () => taken.map(([scan, char]) => [scan, char]),  // each key the viewer read, in order
   delay: n => { nextDelay += n; },
   // The canvas as it shows with blinking text visible and no cursor: RGB, row by row.
   picture: () => new Promise(done => { still = true; requestAnimationFrame(() => requestAnimationFrame(() => {

@@ -38,6 +38,17 @@ const cases = [
   ['write prompt left with Esc', sample('plain.txt'), '"t" "X" Backspace Esc'],
   ['direct video', sample('plain.txt'), '"s" PgDn Down "S" Up'],
   ['keypad, modifiers and ignored keys', sample('plain.txt'), 'KP3 KP2 Alt-X Ctrl-A Shift-F1 Ctrl-S F12 KP9'],
+  // The keypad as a browser reports it with Num Lock on (KP7/on: key "7",
+  // code Numpad7) and off (KP7/off: key "Home", code Numpad7), in a field,
+  // where a digit or the point is typed, and in the main loop, where the scan
+  // code counts. These cases hold no key the page ignores, so that each
+  // keypad key's place among the keys the viewer read is known.
+  ['keypad with Num Lock on and off, in a field', sample('plain.txt'),
+   '"f" KP1/on KP2/on KP./on KP0/on KP4/off KP./off KP7/off KP6/off KP3/on KP1/off KP./on Enter'],
+  ['keypad with Num Lock on and off, in the go-to field', sample('plain.txt'),
+   '"n" KP1/on KP./on KP4/on KP5/on KP6/on KP7/on KP8/on KP9/on KP4/off KP./off KP7/off KP1/off KP0/on Enter'],
+  ['keypad with Num Lock on and off, moving the view', sample('plain.txt'),
+   'KP3/off KP3/on KP2/off KP2/on KP6/off KP6/on KP8/off KP4/off KP1/off KP9/off KP7/off KP./on KP0/off'],
   ['timed scrolling, faster and slower', fixture('scroll.txt'), '+40 Ins +30 Ins +30 Del +50 Esc'],
   ['timed scrolling paused', fixture('scroll.txt'), '+20 Space +50 Space +20 Up'],
 ];
@@ -48,24 +59,58 @@ const browserKeys = {
   PgUp: 'PageUp', PgDn: 'PageDown', Ins: 'Insert', Del: 'Delete', 'KP.': 'NumpadDecimal',
 };
 const modifierKeys = { Shift: 'Shift', Ctrl: 'Control', Alt: 'Alt' };
+// The keypad with Num Lock off: what its keys report as key, and the key script's name for it.
+const keypadOff = { 0: ['Insert', 'Ins'], 1: ['End', 'End'], 2: ['ArrowDown', 'Down'], 3: ['PageDown', 'PgDn'],
+  4: ['ArrowLeft', 'Left'], 5: ['Clear', null], 6: ['ArrowRight', 'Right'], 7: ['Home', 'Home'], 8: ['ArrowUp', 'Up'],
+  9: ['PageUp', 'PgUp'], '.': ['Delete', 'Del'] };
+const keypadToken = /^KP([0-9.])\/(on|off)$/;
+const tokens = script => script.match(/"(?:[^"\\]|\\.)*"|\S+/g) || [];
+// The script as the model reads it: a keypad key with Num Lock off is the key it reports.
+const modelScript = script => tokens(script).map(t => {
+  const [, key, state] = t.match(keypadToken) || [];
+  return !key ? t : state === 'off' ? keypadOff[key][1] : 'KP' + key;
+}).filter(t => t !== null).join(' ');
 
 // The script's tokens as browser key presses; +N as the page's delay hook.
+// The keyboard BIOS's scan codes of the keypad keys 0-9 and the point; with
+// Num Lock on they come with the digit or the point, off with 0, as the keys
+// they are marked with.
+const keypadScans = { 0: 0x52, 1: 0x4F, 2: 0x50, 3: 0x51, 4: 0x4B, 5: 0x4C, 6: 0x4D, 7: 0x47, 8: 0x48, 9: 0x49, '.': 0x53 };
+
+// A headless browser's Num Lock cannot be set, so keypad keys are sent as
+// the events a browser sends for them, with Num Lock on or off. Gives the
+// keypad keys typed: where each stands among the keys and the PC key it must be.
 async function typeScript(page, script) {
-  for (const token of script.match(/"(?:[^"\\]|\\.)*"|\S+/g) || []) {
-    if (token[0] === '+') await page.evaluate(n => selfshowPage.delay(n), Number(token.slice(1)));
-    else if (token[0] === '"') await page.keyboard.type(JSON.parse(token));
-    else {
+  const keypadKeys = [];
+  let typed = 0;
+  for (const token of tokens(script)) {
+    const keypad = token.match(keypadToken);
+    if (keypad) {
+      const [, key, state] = keypad, off = state === 'off';
+      const init = { key: off ? keypadOff[key][0] : key, code: key === '.' ? 'NumpadDecimal' : 'Numpad' + key,
+                     location: 3 };  // the numeric keypad
+      await page.evaluate(e => document.dispatchEvent(new KeyboardEvent('keydown', { ...e, bubbles: true, cancelable: true })),
+                          init);
+      keypadKeys.push({ token, at: typed++, pc: [keypadScans[key], off ? 0 : key.charCodeAt(0)] });
+    } else if (token[0] === '+') await page.evaluate(n => selfshowPage.delay(n), Number(token.slice(1)));
+    else if (token[0] === '"') {
+      const text = JSON.parse(token);
+      await page.keyboard.type(text);
+      typed += text.length;
+    } else {
       const [, modifier, key] = token.match(/^(?:(Shift|Ctrl|Alt)-)?(.+)$/);
       const name = browserKeys[key] || (/^KP\d$/.test(key) ? 'Numpad' + key[2] : /^[A-Z]$/.test(key) ? 'Key' + key : key);
       if (modifier) await page.keyboard.down(modifierKeys[modifier]);
       await page.keyboard.press(name);
       if (modifier) await page.keyboard.up(modifierKeys[modifier]);
+      ++typed;
     }
   }
+  return keypadKeys;
 }
 
 function simulate(doc, script) {
-  const out = execFileSync(selfshow, ['simulate', doc, '--keys', script, ...noInterpreter], { encoding: 'utf8' });
+  const out = execFileSync(selfshow, ['simulate', doc, '--keys', modelScript(script), ...noInterpreter], { encoding: 'utf8' });
   return JSON.parse(out);
 }
 
@@ -86,16 +131,25 @@ async function openPage(browser, file, hash) {
   return { page, errors };
 }
 
+// The text layer over the canvas (what a screen reader reads and a copy
+// takes) once the page has painted what the viewer last wrote.
+const textLayer = page => page.evaluate(() => new Promise(done =>
+  requestAnimationFrame(() => requestAnimationFrame(() => done(document.getElementById('t').textContent)))));
+
 async function modelCase(browser, [name, doc, script]) {
   const expected = simulate(doc, script);
   const { page, errors } = await openPage(browser, pagePath(doc), '#model');
-  await typeScript(page, script);
+  // A headless browser's print dialog would stop the page: the case counts the prints instead.
+  await page.evaluate(() => { window.printed = 0; window.print = () => { ++window.printed; }; });
+  const keypadKeys = await typeScript(page, script);
   const end = await page.evaluate(() => selfshowPage.runModel(10000));
   const got = await page.evaluate(() => ({
     rows: selfshowPage.rows(), attrs: selfshowPage.attrs(), cursor: selfshowPage.cursor(),
-    exit: selfshowPage.exitCode(), ticks: selfshowPage.ticks(),
+    exit: selfshowPage.exitCode(), ticks: selfshowPage.ticks(), taken: selfshowPage.keysTaken(),
     files: Object.fromEntries(selfshowPage.files().map(f => [f.name, f.bytes])),
   }));
+  const text = await textLayer(page);  // two frames later: the print a write to a printer asks for has come
+  got.printed = await page.evaluate(() => window.printed);
   await page.close();
   const files = Object.fromEntries(Object.entries(got.files).map(([n, b]) => [n, Buffer.from(b).toString('base64')]));
   assert.deepStrictEqual(errors, [], name + ': errors on the page');
@@ -106,6 +160,11 @@ async function modelCase(browser, [name, doc, script]) {
   assert.strictEqual(got.exit, expected.exit_code, name + ': exit code');
   assert.strictEqual(got.ticks, expected.ticks, name + ': ticks');
   assert.deepStrictEqual(files, expected.files, name + ': files');
+  assert.strictEqual(text, expected.rows.join('\n'), name + ': the text layer');
+  const printers = Object.keys(expected.files).filter(n => /^(LPT[12]|PRN):?$/i.test(n.trim())).length;
+  assert.strictEqual(got.printed, printers, name + ': the print dialog opened for each printer written');
+  for (const k of keypadKeys)
+    assert.deepStrictEqual(got.taken[k.at], k.pc, name + ': ' + k.token + ' as the keyboard BIOS gives it');
 }
 
 // A PNG's pixels as RGB: the palette images `selfshow screenshot` writes.
@@ -154,6 +213,7 @@ async function pictureCase(browser, [name, doc, script]) {
 }
 
 const sleep = ms => new Promise(r => setTimeout(r, ms));
+const CaseSeconds = 60;
 const topLine = async page => (await page.evaluate(() => selfshowPage.rows()))[1];
 
 // The real clock: the page starts by itself, keys come after it waits,
@@ -167,8 +227,9 @@ async function realTimeCases(browser) {
   await typeScript(page, 'PgDn End');
   await page.waitForFunction(() => selfshowPage.state() === 'waiting');
   await sleep(100);
-  assert.deepStrictEqual(await page.evaluate(() => selfshowPage.rows()), simulate(sample('plain.txt'), '+1 PgDn +1 End').rows,
-                         'real time: keys typed after the viewer waits');
+  const afterKeys = simulate(sample('plain.txt'), '+1 PgDn +1 End').rows;
+  assert.deepStrictEqual(await page.evaluate(() => selfshowPage.rows()), afterKeys, 'real time: keys typed after the viewer waits');
+  assert.strictEqual(await textLayer(page), afterKeys.join('\n'), 'real time: the text layer after keys');
   await typeScript(page, 'Esc');
   await page.waitForFunction(() => selfshowPage.state() === 'ended');
   assert.strictEqual(await page.evaluate(() => selfshowPage.exitCode()), 0, 'real time: Esc ends the viewer');
@@ -203,13 +264,22 @@ async function realTimeCases(browser) {
   const args = browserName === 'chrome' && process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
   const browser = await puppeteer.launch({ browser: browserName, executablePath: executable, headless: true, args });
   let failures = 0;
+  // Each case gets a time of its own: one whose page hangs fails by its name,
+  // and the run ends there, well inside the test's own timeout.
   const check = async (name, body) => {
+    let timer;
+    const limit = new Promise(r => { timer = setTimeout(r, CaseSeconds * 1000); });
     try {
-      await body();
+      if (await Promise.race([body().then(() => false), limit.then(() => true)])) {
+        console.log('FAIL ' + name + '\nno result within ' + CaseSeconds + ' s; the cases after it did not run');
+        process.exit(1);
+      }
       console.log('ok   ' + name);
     } catch (e) {
       failures++;
       console.log('FAIL ' + name + '\n' + e.message);
+    } finally {
+      clearTimeout(timer);
     }
   };
   try {
