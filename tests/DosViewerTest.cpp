@@ -332,6 +332,118 @@ TEST(DosViewer, RunsACommandThroughComspecAndRedraws) {
     EXPECT_EQ(std::string(made.begin(), made.end()).substr(0, 18), "made by the viewer");
 }
 
+// Cases that share one DOSBox session in each mode, each a document in code
+// page 437 and keys ending with Esc, compared cell for cell with the model.
+struct SessionCase {
+    std::string Name;
+    std::string Text;  // code page 437, LF line ends
+    std::string Keys;
+};
+
+// Builds each case's file, runs them all in one session in the mode, and
+// names every case whose screen differs.
+void ExpectSessionEqualsTheModel(const std::vector<SessionCase>& table, bool hercules) {
+    DosFolder folder;
+    std::vector<DosCase> session;
+    std::vector<std::unique_ptr<ModelRun>> models;
+    for (const SessionCase& c : table) {
+        LoadedDocument document;
+        std::string error;
+        ASSERT_TRUE(ImageFromCp437Text(std::vector<uint8_t>(c.Text.begin(), c.Text.end()), BuildSettings{}, document,
+                                       error))
+            << c.Name << ": " << error;
+        std::vector<uint8_t> file;
+        ASSERT_TRUE(BuildDosExecutable(document, {}, file, error)) << c.Name << ": " << error;
+        const std::string program = "V" + std::to_string(session.size()) + ".EXE";
+        WriteBytes(folder.Dir / program, file);
+        const std::vector<ScriptKey> keys = Keys(c.Keys.c_str());
+        RunEnd end{};
+        models.push_back(ModelRunOf(folder.Dir / program, keys, hercules ? 7 : 3, end));
+        ASSERT_EQ(end, RunEnd::Exit) << c.Name << ": the key script must end the viewer";
+        session.push_back(DosCase{program, keys});
+    }
+    const std::vector<DosScreen> screens = RunInDosBox(folder, session, hercules);
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (screens[i].Cells.empty()) {
+            ADD_FAILURE() << table[i].Name << " (keys " << table[i].Keys << "): no screen from DOSBox, which stopped "
+                          << "in it; " << table.size() - i - 1 << " cases after it did not run";
+            return;
+        }
+        const std::string difference = ScreenDifference(screens[i], models[i]->Pc);
+        if (!difference.empty()) ADD_FAILURE() << table[i].Name << " (keys " << table[i].Keys << "): " << difference;
+    }
+}
+
+// The last page: PgDn, Down and End on it and past it, for documents that
+// just fit one page, just do not, and of many pages.
+std::vector<SessionCase> LastPageCases() {
+    static const char* const Scripts[] = {
+        "PgDn Esc",         "PgDn PgDn PgDn PgDn Esc", "Down Down Down Esc",     "End Esc",
+        "End PgDn Esc",     "End Down Esc",            "End Up PgDn Esc",        "End Up Down Down Esc",
+        "PgDn Up Down Esc", "PgDn PgDn PgUp PgDn Esc", "End Home PgDn Down Esc", "PgDn PgDn PgDn Down Up Esc",
+    };
+    std::vector<SessionCase> cases;
+    for (const int lines : {22, 23, 24, 25, 46, 47, 80})
+        for (const char* keys : Scripts)
+            cases.push_back({std::to_string(lines) + " lines", Numbered(lines), keys});
+    return cases;
+}
+
+// Bytes from 80h up where the viewer compares bytes: a search folds only a
+// to z (80h less 20h is `, 9Bh-9Fh less 20h are {|}~ and 7Fh), hex digits of
+// colour codes, label digits, the typed characters of a field, the digits of
+// a line number, function keys among scan codes from 80h up; and a line
+// longer than 32,767 bytes with an anchor beyond that column.
+std::vector<SessionCase> HighByteCases() {
+    // Anchors of the labels a function key would stand for if a scan code
+    // from 80h up were taken for one of F1 to F9 (less 0Ah).
+    const std::string high =
+        " \x80\x9B\x9C\x9D\x9E\x9F\xE1\xFA\xC1\xDA high bytes\n" + Numbered(12) +
+        "back quote ` and braces {|}~ and \x7F here\n" + Numbered(12) + "capitals ABCZ and small abcz\n" + Numbered(30) +
+        "anchors ~#{ ~#| ~#z ~#\x83 ~#\x8E ~#\x99 ~#\x97 here\n" + Numbered(300);
+    // A label command and an anchor of a byte from 80h up, the anchor two pages on.
+    const std::string codes = "codes ~\x80\x81 ~A\x90 ~\xC1\x46 ~\xE6\x31 ~1\xB0 end\njump ~/\xB0 x ~/\xB5 y\n" +
+                              Numbered(50) + "anchor ~#\xB0 and ~#\xB5\n" + Numbered(30) + "~#1one\n" + Numbered(30);
+    // A search text from the document itself, in capitals as the field keeps it: a fold of
+    // bytes from 80h up would make it find the back quote's line first.
+    const std::string searchCommand = Numbered(30) + "~/{\x80\x9B}\n" + Numbered(10) + "not this ` { line\n" +
+                                      Numbered(10) + "this \x80\x9B line\n" + Numbered(30);
+    const std::string wide = "~#1top\n" + std::string(33000, 'a') + "~#1far" + std::string(1200, 'b') + "~#2 end\n" +
+                             "a b line\n" + Numbered(30);
+    const SessionCase table[] = {
+        {"search for a back quote", high, "\"f\" \"`\" Enter Esc"},
+        {"search for a brace", high, "\"f\" \"{\" Enter Esc"},
+        {"search for a bar, brace and tilde", high, "\"f\" \"|}~\" Enter Esc"},
+        {"search for DEL", high, "\"f\" k:0E:7F Enter Esc"},
+        {"search for small letters", high, "\"f\" \"abc\" Enter \"c\" Esc"},
+        {"search for capitals", high, "\"f\" \"ABCZ\" Enter Esc"},
+        {"search for a tilde, then the next", high, "\"f\" \"~\" Enter \"c\" \"c\" Esc"},
+        {"search text from the document", searchCommand, "PgDn Esc"},
+        {"colour codes and labels with high bytes", codes, "F1 Home F2 Esc"},
+        {"a typed character from 80h up is not typed", high, "\"f\" k:00:87 k:00:E1 \"x\" Enter Esc"},
+        {"a line number with characters below 0", high, "\"n\" \"#\" Enter Esc"},
+        {"a line number with a digit, then a character below 0", high, "\"n\" \"1)\" Enter Esc"},
+        {"a line number with characters above 9", high, "\"n\" \"2:\" Enter Esc"},
+        {"keys with scan codes from 80h up", high, "F11 F12 k:8D:00 k:98:00 k:A3:00 k:84:00 k:A1:00 Esc"},
+        {"an anchor past column 32,767", wide, "F1 Esc"},
+        {"past column 32,767, sideways", wide, "F1 Right Right Left Esc"},
+        {"past column 32,767, the next anchor", wide, "F1 F1 F2 Esc"},
+        {"past column 32,767, a search behind it", wide, "F1 \"f\" \"b\" Enter Esc"},
+        {"past column 32,767, left to the start", wide, "F1 Left Left Left Home Esc"},
+        {"a line longer than 32,767 bytes searched from its start", wide, "Down \"f\" \"b\" Enter Esc"},
+    };
+    return std::vector<SessionCase>(std::begin(table), std::end(table));
+}
+
+class DosSessionTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(DosSessionTest, TheLastPageEqualsTheModel) { ExpectSessionEqualsTheModel(LastPageCases(), GetParam()); }
+
+TEST_P(DosSessionTest, HighBytesAndLongLinesEqualTheModel) { ExpectSessionEqualsTheModel(HighByteCases(), GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Modes, DosSessionTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Mode7" : "Mode3"); });
+
 // The differential run: random documents (colour codes, labels, anchors,
 // the commands that do not depend on the clock, long lines, every byte value
 // but a lone CR) and random key scripts of up to 14 keys and an Esc, each

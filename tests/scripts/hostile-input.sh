@@ -58,11 +58,26 @@ not_replaced() {  # description target command...
     expect 2 "$what" "$@"
     [ "$(stat -c '%F %i %s' "$target")" = "$before" ] || fail "$what: $target was replaced"
 }
+# Each refusal has a case that no other rule refuses: a link to a file that
+# is no input and a dangling one are refused only because the target is a
+# link (not followed), a hard link to the text only because it is an input.
 ln -s "$work/doc.txt" "$work/link"
+cp "$work/doc.txt" "$work/other.txt"
+ln -s "$work/other.txt" "$work/link-to-other"
+ln -s "$work/nowhere.exe" "$work/dangling"
 not_replaced "build -o a FIFO" "$work/fifo" "$selfshow" build "$work/doc.txt" -o "$work/fifo"
-not_replaced "build -o a symbolic link" "$work/link" "$selfshow" build "$work/doc.txt" -o "$work/link"
+not_replaced "build -o a symbolic link to its text" "$work/link" "$selfshow" build "$work/doc.txt" -o "$work/link"
+not_replaced "build -o a symbolic link to another file" "$work/link-to-other" \
+    "$selfshow" build "$work/doc.txt" -o "$work/link-to-other"
+not_replaced "build --target html -o a symbolic link to another file" "$work/link-to-other" \
+    "$selfshow" build "$work/doc.txt" --target html -o "$work/link-to-other"
+not_replaced "build -o a dangling symbolic link" "$work/dangling" "$selfshow" build "$work/doc.txt" -o "$work/dangling"
 not_replaced "build -o a directory" "$work/folder" "$selfshow" build "$work/doc.txt" -o "$work/folder"
 not_replaced "screenshot -o a symbolic link" "$work/link" "$selfshow" screenshot "$work/doc.txt" -o "$work/link"
+not_replaced "screenshot -o a symbolic link to another file" "$work/link-to-other" \
+    "$selfshow" screenshot "$work/doc.txt" -o "$work/link-to-other"
+cases=$((cases + 1))
+cmp -s "$work/doc.txt" "$work/other.txt" && [ ! -e "$work/nowhere.exe" ] || fail "a write went through a symbolic link"
 if mknod "$work/null" c 1 3 2>/dev/null; then
     not_replaced "build -o a device" "$work/null" "$selfshow" build "$work/doc.txt" -o "$work/null"
     not_replaced "build --target native -o a device" "$work/null" "$selfshow" build "$work/doc.txt" --target native -o "$work/null"
@@ -91,6 +106,28 @@ cases=$((cases + 3))
 long=$(printf 'n%.0s' $(seq 251)).EXE
 "$selfshow" build "$work/doc.txt" -o "$work/$long" 2>"$work/err" || fail "a 255-byte output name: $(cat "$work/err")"
 [ -z "$(find "$work" -name '.selfshow-*')" ] || fail "a temporary file was left behind"
+
+# --- a write that fails: a file-size limit (SIGXFSZ ignored, so write gives
+# EFBIG) stops each kind of output part way; the command says so, and leaves
+# neither its temporary file nor a part of the output, nor changes what was there ---
+mkdir "$work/limited"
+printf 'kept\n' >"$work/limited/old.exe"
+for target in dos native html both; do
+    for output in new.exe old.exe; do
+        cases=$((cases + 1))
+        before=$(stat -c '%i %s' "$work/limited/old.exe")
+        status=0
+        (trap '' XFSZ; ulimit -f 2; exec "$selfshow" build "$work/doc.txt" --target "$target" -o "$work/limited/$output") \
+            >/dev/null 2>"$work/err" </dev/null || status=$?
+        what="a write that fails (--target $target -o $output)"
+        [ "$status" -eq 2 ] || fail "$what: exit $status; $(head -c 300 "$work/err")"
+        grep -q 'File too large' "$work/err" || fail "$what: the message: $(head -c 300 "$work/err")"
+        [ -z "$(find "$work/limited" -name '.selfshow-*')" ] || fail "$what: its temporary file was left behind"
+        [ ! -e "$work/limited/new.exe" ] && [ ! -e "$work/limited/new" ] && [ ! -e "$work/limited/new.EXE" ] ||
+            fail "$what: a part of the output was left"
+        [ "$(stat -c '%i %s' "$work/limited/old.exe")" = "$before" ] || fail "$what: the file there was changed"
+    done
+done
 
 # --- a document's commands: an error for control bytes, a note in build ---
 printf 'top\n%.0s' $(seq 30) >"$work/runs.txt"
