@@ -139,14 +139,6 @@ bool ParseBuildOptions(const Arguments& args, BuildOptions& o, bool& help, std::
     return true;
 }
 
-// The path without the extension of its last component.
-std::string WithoutExtension(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == slash + 1) return path;
-    return path.substr(0, dot);
-}
-
 // The text checked as `check` checks it: warnings and errors printed, and
 // errors refuse the build unless forced.
 bool LoadText(const BuildOptions& o, LoadedDocument& document, bool& refused) {

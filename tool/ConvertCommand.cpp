@@ -28,13 +28,6 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-std::string WithExtension(const std::string& path, const char* extension) {
-    const size_t slash = path.find_last_of('/');
-    const size_t dot = path.find_last_of('.');
-    const bool has = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
-    return (has ? path.substr(0, dot) : path) + extension;
-}
-
 // The text with LF line ends, each line's code page 437 characters as UTF-8.
 std::string AsUtf8Lines(const std::vector<uint8_t>& text) {
     std::string out;
@@ -67,7 +60,7 @@ int ConvertCommand(const Arguments& args) {
     int status = 0;
     if (!StartCommand("convert", args, syntax, std::string(Usage) + DocumentOptionsHelp, walked, status)) return status;
     const std::string& path = walked.Positionals[0];
-    if (output.empty()) output = WithExtension(path, ".txt");
+    if (output.empty()) output = WithoutExtension(path) + ".txt";
     std::vector<uint8_t> bytes;
     std::string error;
     if (!ReadWholeFile(path, bytes, error)) return Fail(error);

@@ -120,4 +120,11 @@ bool WriteFileWhole(const std::string& path, const uint8_t* bytes, size_t size, 
     return true;
 }
 
+std::string WithoutExtension(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == slash + 1) return path;
+    return path.substr(0, dot);
+}
+
 }  // namespace selfshow

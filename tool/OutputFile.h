@@ -14,6 +14,10 @@ enum class FileMode : uint8_t { Plain, Executable };
 // A file read in this run (by device and inode): no output may replace it.
 void RememberInput(dev_t device, ino_t inode);
 
+// The path without the extension of its last component, from which an
+// output's default name is made.
+std::string WithoutExtension(const std::string& path);
+
 // Whether path may be written; error names the cause when not.
 bool CheckOutputTarget(const std::string& path, std::string& error);
 
