@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "tool/BuiltFile.h"
 #include "tool/CommandLine.h"
 #include "tool/Commands.h"
 #include "tool/DocumentCheck.h"
@@ -35,22 +36,27 @@ constexpr const char* Usage =
     "                   one OUT without extension\n"
     "  --target html    a web page that shows the document in any browser; OUT defaults to\n"
     "                   TEXT's name with .html\n"
-    "  --target all     the DOS file, the native one and the page, named as for both and html\n"
+    "  --target all     every platform: the DOS and Windows file (OUT with .EXE), the native\n"
+    "                   executable (OUT without extension) and the page (OUT with .html)\n"
     "  --target windows a Windows console executable; OUT defaults to TEXT's name with .exe\n"
     "  --target dos+windows  one .EXE that DOS and Windows both run; OUT defaults to TEXT's\n"
     "                   name with .EXE\n"
     "  --cpu C          the Windows viewer's processor: x86-64 (the default for windows) or\n"
-    "                   i686 (the default for dos+windows; 32-bit Windows runs only this)\n"
+    "                   i686 (the default for dos+windows and all; 32-bit Windows runs only this)\n"
     "  --notice FILE    the document's notice lines, shown when the file is listed as text\n"
-    "  --force          build even when the check finds errors\n";
+    "  --force          build even when the check finds errors, and replace a file of another\n"
+    "                   kind (a build refuses to replace, say, a native executable with a DOS\n"
+    "                   file, or a text or a program it did not build)\n";
 
 enum class Target : uint8_t { Dos, Native, Both, Html, All, Windows, DosWindows };
 
-// The files a target writes; windows and dos+windows write one file of their own.
-bool WritesDos(Target t) { return t == Target::Dos || t == Target::Both || t == Target::All; }
+// The files a target writes: all writes every platform, the DOS and Windows
+// file covering both.
+bool WritesDos(Target t) { return t == Target::Dos || t == Target::Both; }
 bool WritesNative(Target t) { return t == Target::Native || t == Target::Both || t == Target::All; }
 bool WritesPage(Target t) { return t == Target::Html || t == Target::All; }
-bool WritesWindows(Target t) { return t == Target::Windows || t == Target::DosWindows; }
+bool WritesDosWindows(Target t) { return t == Target::DosWindows || t == Target::All; }
+bool TakesCpu(Target t) { return t == Target::Windows || WritesDosWindows(t); }
 
 struct BuildOptions {
     std::string Text;
@@ -131,11 +137,11 @@ bool ParseBuildOptions(const Arguments& args, BuildOptions& o, bool& help, std::
         return false;
     }
     o.Text = walked.Positionals[0];
-    if (o.HasCpu && o.Kind != Target::Windows && o.Kind != Target::DosWindows) {
-        error = "--cpu is for --target windows and dos+windows";
+    if (o.HasCpu && !TakesCpu(o.Kind)) {
+        error = "--cpu is for --target windows, dos+windows and all";
         return false;
     }
-    if (!o.HasCpu && o.Kind == Target::DosWindows) o.Cpu = WindowsCpu::I686;
+    if (!o.HasCpu && WritesDosWindows(o.Kind)) o.Cpu = WindowsCpu::I686;
     return true;
 }
 
@@ -152,7 +158,7 @@ bool LoadText(const BuildOptions& o, LoadedDocument& document, bool& refused) {
     BuildSettings settings = o.Settings;
     settings.Reading.From = SourceFormatFor(o.Text, o.Settings.Reading.From);
     CheckedDocument checked = CheckDocument(raw, settings);
-    const bool carriesDos = WritesDos(o.Kind) || o.Kind == Target::DosWindows;
+    const bool carriesDos = WritesDos(o.Kind) || WritesDosWindows(o.Kind);
     if (checked.Made && carriesDos) CheckFitsDos(checked);
     PrintFindings(std::cerr, Printable(o.Text), checked.Findings, Severity::Warning);
     refused = !checked.Made || (HasErrors(checked.Findings) && !o.Force);
@@ -207,32 +213,96 @@ void WarnUnlessDosName(const std::string& path) {
                      "by that name\n";
 }
 
-std::string Written(const std::string& path, const char* target, size_t bytes) {
-    return Printable(path) + " (" + target + ", " + std::to_string(bytes) + " bytes)";
+// The lines of the ~/X commands, each line once: "line 3" or "lines 3, 7".
+std::string CommandPlaces(const std::vector<uint32_t>& lines) {
+    std::string where;
+    size_t count = 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (i == 0 || lines[i] != lines[i - 1]) {
+            where += (where.empty() ? "" : ", ") + std::to_string(lines[i]);
+            ++count;
+        }
+    return (count == 1 ? "line " : "lines ") + where;
 }
 
-// A built executable runs the document's commands without asking: say so, with where they are.
-void ReportCommands(const LoadedDocument& document) {
+std::string CommandCount(size_t count) {
+    return std::to_string(count) + (count == 1 ? " command" : " commands");
+}
+
+// A built executable runs the document's commands without asking, and a
+// page runs none: say so, with where they are.
+void ReportCommands(const LoadedDocument& document, bool executable, bool page) {
     const std::vector<uint32_t> lines = CommandLines(StoredText(document));
     if (lines.empty()) return;
-    std::string where;
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (i == 0 || lines[i] != lines[i - 1]) where += (where.empty() ? "" : ", ") + std::to_string(lines[i]);
-    std::cerr << "selfshow build: note: the document runs " << lines.size()
-              << (lines.size() == 1 ? " command (~/X) on line " : " commands (~/X) on lines ") << where
-              << "; the built executable runs them without asking\n";
-}
-
-bool BuildWindows(const LoadedDocument& document, const std::vector<std::vector<uint8_t>>& notice,
-                  const BuildOptions& o, std::vector<uint8_t>& file, std::string& error) {
-    if (o.Kind == Target::Windows) return BuildWindowsExecutable(document, o.Cpu, file, error);
-    std::vector<uint8_t> dos;
-    return BuildDosExecutable(document, notice, dos, error) && BuildDosWindowsExecutable(dos, o.Cpu, file, error);
+    const std::string what = CommandCount(lines.size()) + " (~/X) on " + CommandPlaces(lines);
+    if (executable)
+        std::cerr << "selfshow build: note: the document runs " << what
+                  << "; the built executable runs them without asking\n";
+    if (page)
+        std::cerr << "selfshow build: note: the page will not run the document's " << what
+                  << ": programs do not run in a browser, and the page says so and names the command\n";
 }
 
 std::vector<uint8_t> PageBytes(const LoadedDocument& document) {
     const std::string page = WebPage(document);
     return std::vector<uint8_t>(page.begin(), page.end());
+}
+
+// One file a build writes.
+struct PlannedFile {
+    std::string Path;
+    BuiltKind Kind;
+    FileMode Mode;
+    std::vector<uint8_t> Bytes;
+};
+
+// The files of the target, with their names: OUT as given for a target of
+// one file, else OUT (or TEXT) with the extension of each kind.
+std::vector<PlannedFile> PlanFiles(const BuildOptions& o) {
+    const std::string base = WithoutExtension(o.Output.empty() ? o.Text : o.Output);
+    const bool one = o.Kind != Target::Both && o.Kind != Target::All;
+    const auto path = [&](const char* extension) { return one && !o.Output.empty() ? o.Output : base + extension; };
+    std::vector<PlannedFile> files;
+    if (WritesDosWindows(o.Kind)) files.push_back({path(".EXE"), BuiltKind::DosWindows, FileMode::Executable, {}});
+    if (o.Kind == Target::Windows) files.push_back({path(".exe"), BuiltKind::Windows, FileMode::Executable, {}});
+    if (WritesDos(o.Kind)) files.push_back({path(".EXE"), BuiltKind::Dos, FileMode::Plain, {}});
+    if (WritesNative(o.Kind)) files.push_back({path(""), BuiltKind::Native, FileMode::Executable, {}});
+    if (WritesPage(o.Kind)) files.push_back({path(".html"), BuiltKind::Page, FileMode::Plain, {}});
+    return files;
+}
+
+bool BuildFile(const LoadedDocument& document, const std::vector<std::vector<uint8_t>>& notice,
+               const BuildOptions& o, PlannedFile& file, std::string& error) {
+    switch (file.Kind) {
+    case BuiltKind::Dos: return BuildDosExecutable(document, notice, file.Bytes, error);
+    case BuiltKind::DosWindows: {
+        std::vector<uint8_t> dos;
+        return BuildDosExecutable(document, notice, dos, error) &&
+               BuildDosWindowsExecutable(dos, o.Cpu, file.Bytes, error);
+    }
+    case BuiltKind::Windows: return BuildWindowsExecutable(document, o.Cpu, file.Bytes, error);
+    case BuiltKind::Native: return BuildNativeExecutable(document, file.Bytes, error);
+    case BuiltKind::Page:
+        if (*WebPageUnavailable()) {
+            error = WebPageUnavailable();
+            return false;
+        }
+        file.Bytes = PageBytes(document);
+        return true;
+    case BuiltKind::Other: break;
+    }
+    return false;
+}
+
+// "A (kind, N bytes)", joined as a list: "A and B", "A, B and C".
+std::string WrittenList(const std::vector<PlannedFile>& files) {
+    std::string list;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (i) list += i + 1 == files.size() ? " and " : ", ";
+        list += Printable(files[i].Path) + " (" + KindLabel(files[i].Kind) + ", " +
+                std::to_string(files[i].Bytes.size()) + " bytes)";
+    }
+    return list;
 }
 
 }  // namespace
@@ -252,44 +322,20 @@ int BuildCommand(const Arguments& args) {
     if (!LoadText(o, document, refused)) return refused ? 1 : 2;
     if (!LoadNotice(o, notice, error)) return Fail(error);
 
-    const std::string base = WithoutExtension(o.Output.empty() ? o.Text : o.Output);
-    const bool named = !o.Output.empty();
-    std::string wrote;
-    // One file written whole, and named in the closing line with its size.
-    const auto write = [&](const std::string& path, const char* target, const std::vector<uint8_t>& file,
-                           FileMode mode) {
-        if (!WriteFileWhole(path, file.data(), file.size(), mode, error)) return false;
-        wrote += (wrote.empty() ? "" : " and ") + Written(path, target, file.size());
-        return true;
-    };
-    std::vector<uint8_t> file;
-    if (WritesWindows(o.Kind)) {
-        const bool dosToo = o.Kind == Target::DosWindows;
-        const std::string path = named ? o.Output : base + (dosToo ? ".EXE" : ".exe");
-        if (dosToo) WarnUnlessDosName(path);
-        if (!BuildWindows(document, notice, o, file, error) ||
-            !write(path, dosToo ? "DOS and Windows" : "Windows", file, FileMode::Executable))
-            return Fail(error);
+    // Every file is made and every target checked before any is written: nothing half-done.
+    std::vector<PlannedFile> files = PlanFiles(o);
+    for (PlannedFile& file : files)
+        if (!BuildFile(document, notice, o, file, error)) return Fail(error);
+    for (const PlannedFile& file : files) {
+        if (!CheckOutputTarget(file.Path, error)) return Fail(error);
+        if (!o.Force && ReplacesOtherKind(file.Path, file.Kind, error)) return Fail(error);
     }
-    const std::string dosPath = o.Kind == Target::Dos && named ? o.Output : base + ".EXE";
-    const std::string nativePath = o.Kind == Target::Native && named ? o.Output : base;
-    const std::string pagePath = o.Kind == Target::Html && named ? o.Output : base + ".html";
-    const bool dos = WritesDos(o.Kind), native = WritesNative(o.Kind), page = WritesPage(o.Kind);
-    // Every target is checked before any is written: nothing half-done.
-    if (page && *WebPageUnavailable()) return Fail(WebPageUnavailable());
-    if ((dos && !CheckOutputTarget(dosPath, error)) || (native && !CheckOutputTarget(nativePath, error)) ||
-        (page && !CheckOutputTarget(pagePath, error)))
-        return Fail(error);
-    if (dos) {
-        WarnUnlessDosName(dosPath);
-        if (!BuildDosExecutable(document, notice, file, error) || !write(dosPath, "DOS", file, FileMode::Plain))
-            return Fail(error);
+    for (const PlannedFile& file : files) {
+        if (file.Kind == BuiltKind::Dos || file.Kind == BuiltKind::DosWindows) WarnUnlessDosName(file.Path);
+        if (!WriteFileWhole(file.Path, file.Bytes.data(), file.Bytes.size(), file.Mode, error)) return Fail(error);
     }
-    if (native && (!BuildNativeExecutable(document, file, error) || !write(nativePath, "native", file, FileMode::Executable)))
-        return Fail(error);
-    if (page && !write(pagePath, "web page", PageBytes(document), FileMode::Plain)) return Fail(error);
-    if (o.Kind != Target::Html) ReportCommands(document);
-    std::cerr << "selfshow build: wrote " << wrote << " from " << Printable(o.Text) << ", " << document.Doc.RealLines()
+    ReportCommands(document, o.Kind != Target::Html, WritesPage(o.Kind));
+    std::cerr << "selfshow build: wrote " << WrittenList(files) << " from " << Printable(o.Text) << ", " << document.Doc.RealLines()
               << (document.Doc.RealLines() == 1 ? " line\n" : " lines\n");
     return 0;
 }

@@ -17,6 +17,7 @@ const namedKeys = new Map($('k').textContent.trim().split(' ').map(e => { const 
 const cp437 = new Map(glyphs.map((g, i) => [g, i]).reverse());
 const payload = bytes('d');
 const modelClock = location.hash === '#model';
+const pageTitle = document.title;
 
 const Cols = 80, Rows = 25, CellW = 8, CellH = 16;
 const TickHz = 1193182 / 65536;
@@ -209,6 +210,8 @@ function paint(now) {
   if (screen === shownText) return;
   const first = !shownText;
   text.textContent = shownText = screen;
+  // The tab's title follows the title bar; a blank bar keeps the page's own name.
+  document.title = rowText(0).trim() || pageTitle;
   if (first) fit();
 }
 

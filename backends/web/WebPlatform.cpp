@@ -23,6 +23,14 @@ namespace {
 
 Key KeyOf(uint32_t code) { return Key{static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code)}; }
 
+// The environment block: its one entry, then the empty entry that ends it.
+constexpr char Environment[] = "COMSPEC=BROWSER\0";
+
+constexpr char NoPrograms[] = "Programs do not run in a browser. The document asked for this command:\r\n";
+
+// The command tail as DOS passes it: a length byte, "/C ", the command, CR.
+constexpr uint8_t TailPrefix[] = {'/', 'C', ' '};
+
 }  // namespace
 
 Key WebPlatform::ReadKeyboard() { return KeyOf(ImportReadKey()); }
@@ -56,6 +64,29 @@ bool WebPlatform::WriteFile(uint16_t handle, const uint8_t* data, uint16_t count
 }
 
 bool WebPlatform::CloseFile(uint16_t handle) { return ImportFileClose(handle) != 0; }
+
+uint8_t WebPlatform::EnvironmentByte(uint16_t offset) {
+    return offset < sizeof Environment ? static_cast<uint8_t>(Environment[offset]) : 0;
+}
+
+void WebPlatform::LoadAndExecute(const uint8_t*, const ExecParameterBlock& block) {
+    for (const char* p = NoPrograms; *p; ++p) (void)Screen.Teletype(static_cast<uint8_t>(*p));
+    const uint8_t* tail = block.CommandTail + 1;
+    uint8_t length = block.CommandTail[0];
+    bool prefixed = length >= sizeof TailPrefix;
+    for (uint8_t i = 0; prefixed && i < sizeof TailPrefix; ++i) prefixed = tail[i] == TailPrefix[i];
+    if (prefixed) {
+        tail += sizeof TailPrefix;
+        length = static_cast<uint8_t>(length - sizeof TailPrefix);
+    }
+    // Every byte as its glyph: a control byte in the command moves nothing.
+    for (uint8_t i = 0; i < length && Screen.CursorCell + 1 < ScreenCells; ++i) {
+        Screen.WriteCharAttr(tail[i], Screen.Cells[Screen.CursorCell].Attr, 1);
+        ++Screen.CursorCell;
+    }
+    (void)Screen.Teletype('\r');
+    (void)Screen.Teletype('\n');
+}
 
 void WebPlatform::EndProgram(uint8_t exitCode) {
     ImportEndProgram(exitCode);

@@ -30,11 +30,13 @@ public:
     bool WriteFile(uint16_t handle, const uint8_t* data, uint16_t count, uint16_t& written) override;
     bool CloseFile(uint16_t handle) override;
     void ResizeMemory(uint16_t) override {}
-    // A page runs no program: the environment names no command interpreter,
-    // so the viewer never asks for this.
-    void LoadAndExecute(const uint8_t*, const ExecParameterBlock&) override {}
+    // A page runs no program: where the program's output would be, it says
+    // so and names the command the document asked for.
+    void LoadAndExecute(const uint8_t* path, const ExecParameterBlock& block) override;
     [[noreturn]] void EndProgram(uint8_t exitCode) override;
-    uint8_t EnvironmentByte(uint16_t) override { return 0; }  // an empty environment
+    // One variable: COMSPEC names an interpreter, so that a command comes to
+    // LoadAndExecute and the reader learns why it does not run.
+    uint8_t EnvironmentByte(uint16_t offset) override;
     uint8_t ReadPort(uint16_t port) override;
     void StoreVideoWord(uint16_t segment, uint16_t offset, uint16_t word) override;
     void DisableInterrupts() override {}

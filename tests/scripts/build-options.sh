@@ -42,15 +42,21 @@ for bad in "--tabs 0" "--tabs 81" "--tabs wide" "--encoding latin1"; do
 done
 
 # One success line for every target: each file written with its target and
-# size, then the source and its lines. Kinds are written with _ for a space.
+# size ("A and B", "A, B and C"), then the source and its lines. Kinds are
+# written with _ for a space. --target all writes every platform, the DOS and
+# Windows file covering both, under names that differ but for the extension
+# ("doc" and "doc.EXE" stay apart where case does not count).
 printf 'one\ntwo\n' >"$work/doc.txt"
 while read -r target files; do
     rm -f "$work/doc.EXE" "$work/doc" "$work/doc.html" "$work/doc.exe"
     "$selfshow" build "$work/doc.txt" --target "$target" 2>"$work/err" || { fail "--target $target: $(cat "$work/err")"; continue; }
     wrote=""
-    for entry in $files; do
-        name=${entry%%:*} kind=${entry#*:}
-        wrote+="${wrote:+ and }$work/$name (${kind//_/ }, $(stat -c %s "$work/$name") bytes)"
+    set -- $files
+    while [ $# -gt 0 ]; do
+        name=${1%%:*} kind=${1#*:}
+        separator=", "; [ $# -eq 1 ] && separator=" and "
+        wrote+="${wrote:+$separator}$work/$name (${kind//_/ }, $(stat -c %s "$work/$name") bytes)"
+        shift
     done
     expect "$(cat "$work/err")" "selfshow build: wrote $wrote from $work/doc.txt, 2 lines" "--target $target"
 done <<'TARGETS'
@@ -58,7 +64,7 @@ dos doc.EXE:DOS
 native doc:native
 both doc.EXE:DOS doc:native
 html doc.html:web_page
-all doc.EXE:DOS doc:native doc.html:web_page
+all doc.EXE:DOS_and_Windows doc:native doc.html:web_page
 windows doc.exe:Windows
 dos+windows doc.EXE:DOS_and_Windows
 TARGETS
@@ -67,6 +73,44 @@ printf 'alone\n' >"$work/one.txt"
 expect "$(cat "$work/err")" "selfshow build: wrote $work/one.exe (Windows, $(stat -c %s "$work/one.exe") bytes) from $work/one.txt, 1 line" "one line"
 "$selfshow" build "$work/one.txt" -o "$work/long-name.exe" --target dos+windows 2>"$work/err"
 grep -q "warning: $work/long-name.exe is not a DOS 8.3 name" "$work/err" || fail "dos+windows warns of a name DOS cannot run: $(cat "$work/err")"
+
+# A build over a file of another kind is refused, naming what is there, and
+# leaves it as it was; --force replaces it. The same kind, a build made again,
+# and an empty file are replaced without a word.
+printf 'one\ntwo\n' >"$work/kind.txt"
+printf 'my own notes\n' >"$work/text.out"
+cp "$selfshow" "$work/program.out"
+for kind in dos native windows dos+windows html; do
+    "$selfshow" build "$work/kind.txt" -o "$work/$kind.out" --target "$kind" 2>/dev/null || fail "build $kind.out"
+done
+: >"$work/empty.out"
+while read -r existing target status said; do
+    cp "$work/$existing.out" "$work/target.out"
+    "$selfshow" build "$work/kind.txt" -o "$work/target.out" --target "$target" 2>"$work/err"
+    got=$?
+    [ "$got" -eq "$status" ] || fail "--target $target over $existing: exit $got, expected $status; $(cat "$work/err")"
+    if [ "$status" -ne 0 ]; then
+        grep -q "target.out is ${said//_/ }; this build would replace it with" "$work/err" ||
+            fail "--target $target over $existing says $(cat "$work/err")"
+        cmp -s "$work/target.out" "$work/$existing.out" || fail "--target $target over $existing changed it"
+        "$selfshow" build "$work/kind.txt" -o "$work/target.out" --target "$target" --force 2>/dev/null ||
+            fail "--target $target --force over $existing"
+    fi
+done <<'TABLE'
+dos dos 0
+native native 0
+windows windows 0
+dos+windows dos+windows 0
+html html 0
+empty dos 0
+native windows 2 a_native_executable
+dos+windows dos 2 a_DOS_and_Windows_file
+dos dos+windows 2 a_DOS_file
+windows native 2 a_Windows_program
+html dos 2 a_web_page
+text windows 2 a_file_that_no_build_of_selfshow_writes
+program native 2 a_file_that_no_build_of_selfshow_writes
+TABLE
 
 [ "$failures" -eq 0 ] && echo "build-options: all checks passed"
 [ "$failures" -eq 0 ]

@@ -13,6 +13,13 @@ mkdir "$work/out"
 for f in doc doc.EXE doc.html; do [ -s "$work/out/$f" ] || fail "--target all leaves out $f"; done
 cmp -s "$work/plain.html" "$work/out/doc.html" || fail "the same text gives the same page"
 
+# The page runs no command, and the build says so, with how many and where.
+"$selfshow" build "$source_dir/tests/web/docs/command.txt" -o "$work/command.html" --target html --force 2>"$work/err" ||
+    fail "build the command page: $(cat "$work/err")"
+grep -q "note: the page will not run the document's 1 command (~/X) on line 3: programs do not run in a browser" "$work/err" ||
+    fail "build --target html is silent about the commands: $(cat "$work/err")"
+grep -q "the built executable runs them" "$work/err" && fail "a page is said to run the commands: $(cat "$work/err")"
+
 keys='PgDn "f" "pond" Enter End'
 "$selfshow" simulate "$work/plain.txt" --keys "$keys" >"$work/text.json" || fail "simulate the text"
 "$selfshow" simulate "$work/plain.html" --keys "$keys" >"$work/page.json" || fail "simulate the page"

@@ -17,8 +17,8 @@ const zlib = require('zlib');
 const [browserName, executable, selfshow, sourceDir, work] = process.argv.slice(2);
 const sample = name => path.join(sourceDir, 'samples', name);
 const fixture = name => path.join(sourceDir, 'tests', 'web', 'docs', name);
-// A page has no command interpreter: the model gets an environment without one.
-const noInterpreter = ['--env', 'PATH=C:\\'];
+// A page's environment names an interpreter that runs nothing: the model gets the same.
+const pageEnvironment = ['--env', 'COMSPEC=BROWSER'];
 
 // Document, key script, and what the case shows.
 const cases = [
@@ -32,7 +32,7 @@ const cases = [
   ['the guide, to its end and out', sample('guide.txt'), 'End Up Esc'],
   ['wait command', fixture('wait.txt'), 'Space PgDn'],
   ['wait command ended by Esc', fixture('wait.txt'), 'Esc'],
-  ['no command interpreter', fixture('command.txt'), '+2 Enter Down'],
+  ['a command, after its message', fixture('command.txt'), '+2 Enter Down'],
   ['write to a file', sample('plain.txt'), '"t" "POND.TXT" Enter'],
   ['write to a printer', sample('plain.txt'), '"t" "LPT1" Enter'],
   ['write prompt left with Esc', sample('plain.txt'), '"t" "X" Backspace Esc'],
@@ -110,7 +110,7 @@ async function typeScript(page, script) {
 }
 
 function simulate(doc, script) {
-  const out = execFileSync(selfshow, ['simulate', doc, '--keys', modelScript(script), ...noInterpreter], { encoding: 'utf8' });
+  const out = execFileSync(selfshow, ['simulate', doc, '--keys', modelScript(script), ...pageEnvironment], { encoding: 'utf8' });
   return JSON.parse(out);
 }
 
@@ -145,7 +145,7 @@ async function modelCase(browser, [name, doc, script]) {
   const end = await page.evaluate(() => selfshowPage.runModel(10000));
   const got = await page.evaluate(() => ({
     rows: selfshowPage.rows(), attrs: selfshowPage.attrs(), cursor: selfshowPage.cursor(),
-    exit: selfshowPage.exitCode(), ticks: selfshowPage.ticks(), taken: selfshowPage.keysTaken(),
+    exit: selfshowPage.exitCode(), ticks: selfshowPage.ticks(), taken: selfshowPage.keysTaken(), title: document.title,
     files: Object.fromEntries(selfshowPage.files().map(f => [f.name, f.bytes])),
   }));
   const text = await textLayer(page);  // two frames later: the print a write to a printer asks for has come
@@ -165,6 +165,26 @@ async function modelCase(browser, [name, doc, script]) {
   assert.strictEqual(got.printed, printers, name + ': the print dialog opened for each printer written');
   for (const k of keypadKeys)
     assert.deepStrictEqual(got.taken[k.at], k.pc, name + ': ' + k.token + ' as the keyboard BIOS gives it');
+  // The tab's title follows the title bar; a blank bar leaves the page's own.
+  assert.strictEqual(got.title, expected.rows[0].trim() || builtTitle(doc), name + ': the page title');
+}
+
+// The page's own title, as the build wrote it.
+const builtTitle = doc => fs.readFileSync(pagePath(doc), 'utf8').match(/<title>(.*)<\/title>/)[1];
+
+// A command: where its output would be, the page says that programs do not
+// run in a browser and names the command; the rest is the model's screen.
+async function commandCase(browser) {
+  const doc = fixture('command.txt'), expected = simulate(doc, '');
+  const { page, errors } = await openPage(browser, pagePath(doc), '#model');
+  await page.evaluate(() => selfshowPage.runModel(10000));
+  const rows = await page.evaluate(() => selfshowPage.rows());
+  await page.close();
+  assert.deepStrictEqual(errors, [], 'command: errors on the page');
+  const row = t => t.padEnd(80);
+  assert.deepStrictEqual(rows, [row('Programs do not run in a browser. The document asked for this command:'),
+                                row('dir /w'), ...expected.rows.slice(0, 23)], 'command: the page says why it runs none');
+  assert.strictEqual(expected.rows[1].trim(), 'Press any key to continue.......', 'command: the model waits');
 }
 
 // A PNG's pixels as RGB: the palette images `selfshow screenshot` writes.
@@ -284,6 +304,7 @@ async function realTimeCases(browser) {
   };
   try {
     for (const c of cases) await check(c[0], () => modelCase(browser, c));
+    await check('a command, while it waits', () => commandCase(browser));
     for (const c of [['picture: first screen', sample('plain.txt'), ''], ['picture: colours and the line drawing', sample('guide.txt'), 'PgDn'],
                      ['picture: the write prompt', sample('plain.txt'), '"t" "NAME"'],
                      ['picture: blinking text in its visible phase', fixture('blink.txt'), '']])
