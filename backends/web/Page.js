@@ -53,8 +53,12 @@ function run() {
   try { ex.run_viewer(); } catch (e) { if (e !== Ended) throw e; ended(); return; }
   ex.asyncify_stop_unwind();
   state = 'waiting';
+  followTitle();
   pending(resume);
 }
+// The tab's title follows the title bar whenever the viewer waits; a blank
+// bar keeps the page's own name.
+function followTitle() { document.title = rowText(0).trim() || pageTitle; }
 
 // --- keyboard ---
 const keyCode = k => k[0] << 8 | k[1];
@@ -210,8 +214,6 @@ function paint(now) {
   if (screen === shownText) return;
   const first = !shownText;
   text.textContent = shownText = screen;
-  // The tab's title follows the title bar; a blank bar keeps the page's own name.
-  document.title = rowText(0).trim() || pageTitle;
   if (first) fit();
 }
 
@@ -231,6 +233,7 @@ addEventListener('resize', fit);
 // --- starting, ending, starting again ---
 function ended() {
   state = 'ended';
+  followTitle();
   if (clock.finish) clock.finish('exit');
   $('a').hidden = false;
   $('a').focus();
