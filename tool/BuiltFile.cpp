@@ -50,7 +50,7 @@ BuiltKind KindOfFile(const std::vector<uint8_t>& bytes) {
     if (kind == DocumentKind::Executable) return BuiltKind::Native;
     // An MZ file: a viewer stub with the document behind it is a Windows
     // program; a DOS image with a PE behind its load module runs on both.
-    if (PayloadTrailerEnd(bytes)) return BuiltKind::Windows;
+    if (FindPayloadPlace(bytes).TrailerEnd) return BuiltKind::Windows;
     return windows::PeHeaderPosition(bytes.data(), bytes.size()) ? BuiltKind::DosWindows : BuiltKind::Dos;
 }
 
