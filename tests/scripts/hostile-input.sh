@@ -109,7 +109,8 @@ long=$(printf 'n%.0s' $(seq 251)).EXE
 
 # --- a write that fails: a file-size limit (SIGXFSZ ignored, so write gives
 # EFBIG) stops each kind of output part way; the command says so, and leaves
-# neither its temporary file nor a part of the output, nor changes what was there ---
+# neither its temporary file nor a part of the output, nor changes what was there
+# (--force: old.exe is a text, which a build replaces only when forced) ---
 mkdir "$work/limited"
 printf 'kept\n' >"$work/limited/old.exe"
 for target in dos native html both; do
@@ -117,7 +118,7 @@ for target in dos native html both; do
         cases=$((cases + 1))
         before=$(stat -c '%i %s' "$work/limited/old.exe")
         status=0
-        (trap '' XFSZ; ulimit -f 2; exec "$selfshow" build "$work/doc.txt" --target "$target" -o "$work/limited/$output") \
+        (trap '' XFSZ; ulimit -f 2; exec "$selfshow" build "$work/doc.txt" --target "$target" --force -o "$work/limited/$output") \
             >/dev/null 2>"$work/err" </dev/null || status=$?
         what="a write that fails (--target $target -o $output)"
         [ "$status" -eq 2 ] || fail "$what: exit $status; $(head -c 300 "$work/err")"
