@@ -223,6 +223,24 @@ TEST(TerminalFiles, TheTKeyWritesARealFileAndCutsWhatWasLonger) {
     EXPECT_EQ(ReadText(target), expected);
 }
 
+// The native executable is the document being viewed: T never writes over it.
+TEST(TerminalFiles, TheNativeExecutableNeverWritesOverItself) {
+    const ScratchFolder folder;
+    const std::string path = BuildNative(folder, "native-self", Document());
+    const std::string before = ReadText(path);
+    PtyTerminal terminal({path});
+    ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
+    terminal.Send("t");
+    ASSERT_TRUE(terminal.SettleUntil("ENTER:"));
+    terminal.Send(path + "\r");
+    ASSERT_TRUE(terminal.SettleUntil("Press any key."));
+    EXPECT_NE(terminal.RowText(24).find(": is the document being viewed; nothing written"), std::string::npos)
+        << terminal.RowText(24);
+    terminal.Send(" \x1b");
+    terminal.Wait();
+    EXPECT_EQ(ReadText(path), before);
+}
+
 // --- the question shows what runs ---
 
 // The command rows of the question: from row 2 to the first empty row, each without its indent.

@@ -1,15 +1,18 @@
 #pragma once
 // Files the tool writes are there whole or not at all, and no write destroys
 // anything: a target that exists must be a regular file that is not one of
-// the files this run reads; a device node, a directory or a symbolic link is
-// refused, never replaced.
+// the files this run reads; a device node, a directory, a named pipe or a
+// symbolic link is refused, never replaced. The rules and the writing are the
+// terminal viewer's (backends/terminal/WholeFile.h), whose T key keeps them too.
 #include <cstdint>
 #include <string>
 #include <sys/types.h>
 
+#include "backends/terminal/WholeFile.h"
+
 namespace selfshow {
 
-enum class FileMode : uint8_t { Plain, Executable };
+using terminal::FileMode;
 
 // A file read in this run (by device and inode): no output may replace it.
 void RememberInput(dev_t device, ino_t inode);

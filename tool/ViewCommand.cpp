@@ -1,6 +1,7 @@
 // `selfshow view DOC` and `selfshow` alone: a document in this terminal;
 // `selfshow view --html DOC`: the document as a page in the browser.
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -99,7 +100,13 @@ int ViewCommand(const Arguments& args) {
     std::string error;
     if (!LoadDocument(walked.Positionals[0], settings, loaded, error)) return Fail(error);
     if (html) return ShowInBrowser(loaded);
-    return Show(loaded, terminal::TerminalOptions{!allowCommands, keepScreen}, "selfshow view");
+    terminal::TerminalOptions options{!allowCommands, keepScreen};
+    struct stat viewed {};
+    if (stat(walked.Positionals[0].c_str(), &viewed) == 0) {
+        options.ViewedKnown = true;
+        options.Viewed = terminal::FileIdentity{viewed.st_dev, viewed.st_ino};
+    }
+    return Show(loaded, options, "selfshow view");
 }
 
 int ShowSampleCommand() {

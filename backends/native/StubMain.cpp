@@ -3,6 +3,7 @@
 // against musl with no C++ runtime.
 #include <fcntl.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "backends/native/Payload.h"
@@ -59,10 +60,9 @@ extern "C" void __cxa_pure_virtual() { _exit(70); }
 int main(int argc, char** argv) {
     const char* program = argv[0] ? argv[0] : "selfshow";
     const int fd = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
-    // The file's length from a seek to its end: fstat would link in a
-    // good deal more of the C library for the one field.
     const off_t size = fd < 0 ? -1 : lseek(fd, 0, SEEK_END);
-    if (size < 0) return Damaged(program, "cannot read its own file");
+    struct stat own {};
+    if (size < 0 || fstat(fd, &own) != 0) return Damaged(program, "cannot read its own file");
     uint8_t trailer[TrailerSize];
     if (size < off_t(TrailerSize) || !ReadAt(fd, trailer, TrailerSize, size - off_t(TrailerSize)))
         return Damaged(program, DescribePayloadFault(PayloadFault::NoTrailer));
@@ -87,5 +87,7 @@ int main(int argc, char** argv) {
     // The reader chose to run this file: its commands run as the document says.
     TerminalOptions options{};
     options.KeepScreen = argc > 1 && strcmp(argv[1], "--keep-screen") == 0;
+    options.ViewedKnown = true;
+    options.Viewed = FileIdentity{own.st_dev, own.st_ino};
     return ShowInTerminal(doc, settings, options, program);
 }

@@ -1,5 +1,6 @@
-// Files and the printer on the terminal: real files, and LPT1, LPT2 and PRN
-// through the print spooler.
+// Files and the printer on the terminal: real files, written whole or not at
+// all under the rules every output of the tool keeps (WholeFile.h), and
+// LPT1, LPT2 and PRN through the print spooler.
 #include "backends/terminal/TerminalPc.h"
 
 #include <errno.h>
@@ -53,25 +54,6 @@ bool EndedWithin(pid_t pid, int waitMs, int& status) {
     return false;
 }
 
-// A FIFO is opened for writing only when something reads it; opened
-// otherwise, what is written into it would be thrown away unseen.
-int OpenForWriting(const char* path, int flags) {
-    struct stat info {};
-    if (stat(path, &info) != 0 || !S_ISFIFO(info.st_mode)) return open(path, flags | O_CLOEXEC, 0666);
-    const int fd = open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);  // ENXIO without a reader
-    if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
-// A file as a DOS handle: the viewer keeps handles in 16 bits.
-bool OpenAsHandle(const char* path, int flags, uint16_t& handle) {
-    if (!*path) return false;
-    const int fd = OpenForWriting(path, flags);
-    if (fd < 0 || fd > 0xFFFF) return false;
-    handle = static_cast<uint16_t>(fd);
-    return true;
-}
-
 }  // namespace
 
 bool TerminalPc::OpenPrinter(const char* name, uint16_t& handle) {
@@ -112,20 +94,55 @@ bool TerminalPc::OpenPrinter(const char* name, uint16_t& handle) {
     return true;
 }
 
+// The file's own name, without its folders, so that the reason fits the row.
+bool TerminalPc::RefuseFile(const char* path, const char* why, const char* more) {
+    constexpr char Tail[] = "; nothing written";
+    const char* slash = strrchr(path, '/');
+    const char* name = slash && slash[1] ? slash + 1 : path;
+    const char* parts[] = {name, ": ", why, more, Tail};
+    Cell* row = &Screen.Cells[(ScreenRows - 1) * ScreenColumns];
+    uint8_t column = 0;
+    for (const char* part : parts)
+        for (const char* c = part; *c && column < ScreenColumns; ++c) row[column++].Char = static_cast<uint8_t>(*c);
+    while (column < ScreenColumns) row[column++].Char = Blank;
+    Paint.Put("\a");
+    return false;
+}
+
+// The text goes to a temporary file beside the target, renamed over it when
+// CloseFile has all of it: the target is never left half written. What no
+// write may replace (the file being viewed, a device or terminal, a
+// directory, a named pipe, a symbolic link) is refused, and the status line
+// says why.
 bool TerminalPc::CreateFile(const uint8_t* name, uint16_t& handle) {
     const char* path = reinterpret_cast<const char*>(name);
     if (IsPrinterName(name)) return OpenPrinter(path, handle);
-    return OpenAsHandle(path, O_RDWR | O_CREAT | O_TRUNC, handle);
+    if (!*path || Written.Fd >= 0) return false;
+    OutputTarget target{};
+    const TargetFault fault = InspectOutputTarget(path, &Options.Viewed, Options.ViewedKnown ? 1 : 0, target);
+    if (fault == TargetFault::BeingRead) return RefuseFile(path, "is the document being viewed");
+    if (fault == TargetFault::CannotInspect) return RefuseFile(path, strerror(errno));
+    if (fault != TargetFault::None) return RefuseFile(path, "is ", DescribeTargetKind(fault));
+    if (!BeginWholeFile(path, target, FileMode::Plain, Written) || Written.Fd > 0xFFFF) {
+        const int why = errno;
+        AbandonWholeFile(Written);
+        return RefuseFile(path, strerror(why));
+    }
+    handle = static_cast<uint16_t>(Written.Fd);
+    return true;
 }
 
-bool TerminalPc::OpenFile(const uint8_t* name, uint16_t& handle) {
-    if (IsPrinterName(name)) return false;  // create has tried the spooler already
-    return OpenAsHandle(reinterpret_cast<const char*>(name), O_RDWR, handle);
-}
+// Nothing is written in place: CreateFile has made the file or said why not.
+bool TerminalPc::OpenFile(const uint8_t*, uint16_t&) { return false; }
 
 bool TerminalPc::WriteFile(uint16_t handle, const uint8_t* data, uint16_t count, uint16_t& written) {
     written = 0;
     if (handle <= ErrFd) return false;
+    if (Written.Fd >= 0 && handle == Written.Fd) {
+        if (!WriteToWholeFile(Written, data, count)) return false;
+        written = count;
+        return true;
+    }
     if (count == 0) {  // as on DOS: a write of nothing cuts the file here
         const off_t here = lseek(handle, 0, SEEK_CUR);
         return here < 0 || ftruncate(handle, here) == 0;  // a pipe has no length to cut
@@ -141,6 +158,11 @@ bool TerminalPc::WriteFile(uint16_t handle, const uint8_t* data, uint16_t count,
 
 bool TerminalPc::CloseFile(uint16_t handle) {
     if (handle <= ErrFd) return false;
+    if (Written.Fd >= 0 && handle == Written.Fd) {
+        char target[sizeof Written.Target];
+        memcpy(target, Written.Target, sizeof target);
+        return FinishWholeFile(Written) || RefuseFile(target, strerror(errno));
+    }
     const bool closed = close(handle) == 0;
     for (PrinterJob& job : Printers) {
         if (job.Fd != handle || !job.Pid) continue;

@@ -51,6 +51,7 @@ void TerminalPc::EndProgram(uint8_t exitCode) {
 }
 
 void TerminalPc::Leave(uint8_t status) {
+    AbandonWholeFile(Written);
     if (TakenOver) {
         GiveBack();
         TakenOver = false;

@@ -12,6 +12,7 @@
 #include "backends/screen/TickClock.h"
 #include "backends/terminal/Painter.h"
 #include "backends/terminal/Traits.h"
+#include "backends/terminal/WholeFile.h"
 #include "platform/Platform.h"
 
 namespace selfshow::terminal {
@@ -23,6 +24,9 @@ struct TerminalOptions {
     // Leave the document on the terminal's screen at the end, instead of
     // showing it on the alternate screen and giving the screen back as it was.
     bool KeepScreen = false;
+    // The file being viewed (ViewedKnown), which the T key never writes over.
+    bool ViewedKnown = false;
+    FileIdentity Viewed{};
 };
 
 // The exit status when the reader ends the viewer with Ctrl-C, as a shell
@@ -108,6 +112,8 @@ private:
     void RefuseCommand(const uint8_t* command, uint8_t length);
     void RunShell(const uint8_t* command, uint8_t length);
     bool OpenPrinter(const char* name, uint16_t& handle);
+    // Why the T key wrote nothing, on the status line: "NAME: why"; false.
+    bool RefuseFile(const char* path, const char* why, const char* more = "");
     void AddNote(const char* a, const char* b = "", const char* c = "");
     void BuildEnvironment();
 
@@ -129,6 +135,7 @@ private:
     CommandAnswer Answers[RememberedCommands] = {};
     size_t AnswerCount = 0;
     PrinterJob Printers[PrinterSlots] = {};
+    WholeFile Written{};  // the file the T key writes, under its temporary name
     char NoteText[512] = {};
     char SizeNote[80] = {};  // why the reader could not read, for the shell
 };
