@@ -168,6 +168,31 @@ TEST(TerminalCommands, ViewAsksOncePerCommandText) {
               "");
 }
 
+// A terminal made smaller while the question is up shows the size notice,
+// not a question whose heading scrolled off the top; a key typed meanwhile
+// does not answer it, and once large enough the question is shown whole.
+TEST(TerminalCommands, TheQuestionWaitsForTheScreenWhenTheTerminalShrinks) {
+    const ScratchFolder folder;
+    const std::string marker = folder.Path("shrunk-ran");
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", folder.Write("shrink.txt", CommandDocument(marker))});
+    ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
+    terminal.Send("\x1b[6~");
+    ASSERT_TRUE(terminal.SettleUntil("Run it? (y/N)"));
+    terminal.Resize(10, 40);
+    ASSERT_TRUE(terminal.SettleUntil("this one is 40 x 10.")) << "the question is not held back";
+    terminal.Send("y");
+    terminal.Settle();
+    terminal.Resize(25, 80);
+    ASSERT_TRUE(terminal.SettleUntil("Run it? (y/N)", 2));
+    EXPECT_EQ(terminal.RowText(0).substr(0, 37), "This document wants to run a command:");
+    EXPECT_NE(terminal.RowText(2).find("echo ran"), std::string::npos) << terminal.RowText(2);
+    terminal.Send("n");
+    terminal.Settle();
+    terminal.Send("\x1b");
+    terminal.Wait();
+    EXPECT_EQ(ReadText(marker), "") << "a key typed while the terminal was small answered the question";
+}
+
 TEST(TerminalCommands, ARefusedCommandDoesNotRun) {
     const ScratchFolder folder;
     const std::string marker = folder.Path("view-refused");

@@ -342,6 +342,84 @@ TEST(TerminalRestoreAfter, CtrlZStopsAndFgRepaints) {
     EXPECT_TRUE(terminal.EndedByItself());
 }
 
+// Ctrl-Z in every state, then fg: while stopped the shell has its own screen
+// and mode; back, the viewer has the state it had, and at the end the
+// shell's screen comes back as it was, with nothing of the document on it.
+struct StopCase {
+    const char* Name;
+    bool AllowCommands;
+    const char* Keys;    // sent before Ctrl-Z
+    const char* Shown;   // on the screen before the stop and again after fg
+    bool RawAfter;       // the viewer's mode after fg (a running command has the shell's)
+    const char* Finish;  // sent after fg, before Esc
+};
+
+const StopCase StopCases[] = {
+    {"Viewing", false, "", "Row=0001", true, ""},
+    {"TheWriteField", false, "t", "ENTER:", true, "\x1b"},
+    {"TheSearchField", false, "f", "Enter string:", true, "\x1b"},
+    {"TheQuestionBeforeACommand", false, "\x1b[6~", "Run it?", true, "n"},
+    {"ARunningCommand", true, "\x1b[6~", "waiting for a line", false, "a line\r"},
+};
+
+class TerminalStop : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(TerminalStop, GivesBackAndTakesBackTheTerminalExactly) {
+    const StopCase& c = GetParam();
+    const ScratchFolder folder;
+    const std::string document =
+        folder.Write("stop.txt", NumberedLines(30) + "~/X{echo waiting for a line; read -r line}\n" + NumberedLines(30));
+    PtyTerminal terminal({"/bin/bash", "-c",
+                          std::string("set -m; echo '") + ShellLine + "'; \"$0\" view " +
+                              (c.AllowCommands ? "--allow-commands " : "") +
+                              "\"$1\"; echo stopped; read -r _; fg; echo ended",
+                          SELFSHOW_BINARY, document});
+    const auto onScreen = [&](const char* text) {
+        for (int row = 0; row < 25; ++row)
+            if (terminal.RowText(row).find(text) != std::string::npos) return true;
+        return false;
+    };
+    ASSERT_TRUE(terminal.SettleUntilTrue([&] { return onScreen("Row=0001"); }));
+    terminal.Send(c.Keys);
+    ASSERT_TRUE(terminal.SettleUntilTrue([&] { return onScreen(c.Shown); }));
+    const struct termios& start = terminal.StartTermios();
+    const auto shellScreen = [&] {
+        for (int row = 0; row < 25; ++row)
+            if (terminal.RowText(row).find("line 0") != std::string::npos) return false;
+        return terminal.RowText(0).substr(0, strlen(ShellLine)) == ShellLine;
+    };
+    terminal.Send("\x1a");
+    ASSERT_TRUE(terminal.SettleUntil("stopped")) << "Ctrl-Z does not stop the viewer";
+    EXPECT_TRUE(shellScreen()) << "the shell's own screen while stopped";
+    EXPECT_EQ(terminal.SlaveTermios().c_lflag, start.c_lflag) << "the shell's mode while stopped";
+    EXPECT_EQ(terminal.SlaveTermios().c_iflag, start.c_iflag);
+    EXPECT_EQ(terminal.SlaveTermios().c_oflag, start.c_oflag);
+    terminal.Send("\n");  // fg
+    ASSERT_TRUE(terminal.SettleUntilTrue([&] { return terminal.RowText(0).find(ShellLine) == std::string::npos; }))
+        << "fg does not bring back the viewer's own screen";
+    EXPECT_EQ((terminal.SlaveTermios().c_lflag & ICANON) == 0, c.RawAfter);
+    // The viewer's screen comes back painted whole; a command's screen is its own.
+    if (c.RawAfter) {
+        EXPECT_TRUE(terminal.SettleUntilTrue([&] { return onScreen(c.Shown); })) << "not shown again";
+    }
+    terminal.Send(c.Finish);
+    terminal.Settle();
+    ASSERT_TRUE(terminal.SettleUntilTrue([&] { return (terminal.SlaveTermios().c_lflag & ICANON) == 0; }))
+        << "the viewer raw again";
+    // Esc, past the key a command's end waits for.
+    for (int tries = 0; tries < 3 && terminal.Output().find("ended") == std::string::npos; ++tries) {
+        terminal.Send(" \x1b");
+        terminal.Settle(300);
+    }
+    ASSERT_TRUE(terminal.SettleUntil("ended"));
+    EXPECT_TRUE(shellScreen()) << "the document's screen left under the shell";
+    EXPECT_EQ(terminal.SlaveTermios().c_lflag, start.c_lflag);
+    terminal.Wait();
+    EXPECT_TRUE(terminal.EndedByItself());
+}
+
+INSTANTIATE_TEST_SUITE_P(States, TerminalStop, ::testing::ValuesIn(StopCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // Ctrl-C inside a prompt ends the viewer too.
 TEST(TerminalKeys, CtrlCInTheSearchPromptEndsTheViewer) {

@@ -46,7 +46,8 @@ constexpr const char* Usage =
     "  --notice FILE    the document's notice lines, shown when the file is listed as text\n"
     "  --force          build even when the check finds errors, and replace a file of another\n"
     "                   kind (a build refuses to replace, say, a native executable with a DOS\n"
-    "                   file, or a text or a program it did not build)\n";
+    "                   file, or a text or a program it did not build)\n"
+    "-o names a file: an empty name or - (standard output) is a usage error.\n";
 
 enum class Target : uint8_t { Dos, Native, Both, Html, All, Windows, DosWindows };
 
@@ -91,6 +92,16 @@ bool ParseTarget(const std::string& value, Target& target, std::string& error) {
     return true;
 }
 
+// An empty name is no default name, and every target writes files (an
+// executable given a name, or several files), never standard output: "-" is
+// refused rather than taken for a file called "-" (./- names one).
+bool ParseOutput(const std::string& value, std::string& output, std::string& error) {
+    if (value.empty()) error = "-o needs a file name, not an empty one";
+    else if (value == "-") error = "-o - would be standard output, which build does not write; name a file (./- for one called -)";
+    else output = value;
+    return error.empty();
+}
+
 // One option with a value: its names and what it does with the value.
 struct ValueOption {
     const char* Long;
@@ -99,7 +110,7 @@ struct ValueOption {
 };
 
 constexpr ValueOption ValueOptions[] = {
-    {"--output", "-o", [](const std::string& v, BuildOptions& o, std::string&) { o.Output = v; return true; }},
+    {"--output", "-o", [](const std::string& v, BuildOptions& o, std::string& e) { return ParseOutput(v, o.Output, e); }},
     {"--target", nullptr, [](const std::string& v, BuildOptions& o, std::string& e) { return ParseTarget(v, o.Kind, e); }},
     {"--cpu", nullptr,
      [](const std::string& v, BuildOptions& o, std::string& e) { return o.HasCpu = ParseWindowsCpu(v, o.Cpu, e); }},

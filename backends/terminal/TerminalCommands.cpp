@@ -47,13 +47,19 @@ void TerminalPc::DiscardTypeahead() {
 
 // Shows a question about a command (the command as it will run, after
 // heading) and waits for a key typed after it; a stop and continue, or a
-// resize, shows the question again.
+// resize, shows the question again. A terminal made too small for it waits
+// with the size notice, as the viewer does, so that no line of the question
+// scrolls away unseen; keys typed meanwhile do not answer it.
 Key TerminalPc::AskAbout(const uint8_t* command, uint8_t length, const char* heading, const char* question) {
     DiscardTypeahead();
     Key key{};
     for (bool shown = false;;) {
         if (!shown || ResizePending) {
             ResizePending = 0;
+            if (!LargeEnough()) {
+                WaitUntilLargeEnough();  // or the reader leaves
+                DiscardTypeahead();
+            }
             char text[PromptBytesFor(CommandSize)];
             Paint.Put("\x1b[0m\x1b[H\x1b[2J");
             Paint.Put(heading);

@@ -82,10 +82,13 @@ void Wake() {
 }
 
 // Back from a stop: the shell had the terminal in its own mode meanwhile.
+// Our screen is taken back in every state; while a command runs, the
+// command keeps the terminal's mode and goes on writing on our screen, and
+// the viewer is raw again once it ends.
 void Continued(bool wasRaw, bool wasTaken, bool wasAlternate) {
+    if (wasTaken && !ScreenTaken) MarkScreenTaken(wasAlternate);
     if (!wasRaw) return;
     RawMode();
-    if (wasTaken && !ScreenTaken) MarkScreenTaken(wasAlternate);
     ResizePending = 1;  // a repaint of everything, as after a resize
     Wake();
 }

@@ -1,5 +1,6 @@
-// Files and the printer on Windows: real files through the Win32 file API,
-// and the printers' DOS names as the devices Windows has of them.
+// Files and the printer on Windows: real files through the Win32 file API
+// (never the viewer's own file, which is the document), and the printers'
+// DOS names as the devices Windows has of them.
 #include "backends/windows/WindowsPc.h"
 
 #include "backends/windows/Win32.h"
@@ -16,6 +17,44 @@ void WideName(const uint8_t* name, wchar_t (&out)[MAX_PATH]) {
     out[i] = 0;
 }
 
+// The file a path names, by volume and file index; false when none is there.
+bool IdentityOf(const wchar_t* path, BY_HANDLE_FILE_INFORMATION& info) {
+    HANDLE file = CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool known = GetFileInformationByHandle(file, &info);
+    CloseHandle(file);
+    return known;
+}
+
+bool SameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+           a.nFileIndexLow == b.nFileIndexLow;
+}
+
+// The program's name as the command line starts with it: quoted, or up to the first blank.
+void StartedAs(wchar_t (&out)[MAX_PATH]) {
+    const wchar_t* line = GetCommandLineW();
+    const bool quoted = *line == L'"';
+    if (quoted) ++line;
+    size_t i = 0;
+    for (; line[i] && i + 1 < MAX_PATH; ++i)
+        if (quoted ? line[i] == L'"' : line[i] == L' ' || line[i] == L'\t') break;
+    out[i] = 0;
+}
+
+// Whether path names the viewer's own file: the document being viewed, as
+// it runs or by the name it was started with.
+bool IsOwnFile(const wchar_t* path) {
+    BY_HANDLE_FILE_INFORMATION target{}, own{};
+    if (!IdentityOf(path, target)) return false;
+    wchar_t name[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, name, MAX_PATH);
+    if (length && length < MAX_PATH && IdentityOf(name, own) && SameFile(target, own)) return true;
+    StartedAs(name);
+    return IdentityOf(name, own) && SameFile(target, own);
+}
+
 }  // namespace
 
 bool WindowsPc::OpenPath(const uint8_t* name, bool create, uint16_t& handle) {
@@ -25,6 +64,7 @@ bool WindowsPc::OpenPath(const uint8_t* name, bool create, uint16_t& handle) {
     if (slot == FileSlots) return false;  // DOS's "too many open files"
     wchar_t path[MAX_PATH];
     WideName(name, path);
+    if (!IsPrinterName(name) && IsOwnFile(path)) return false;  // never written over, not even opened
     // Windows has devices of the printers' DOS names; a device exists already: it is opened, never created.
     const DWORD disposition = create && !IsPrinterName(name) ? CREATE_ALWAYS : OPEN_EXISTING;
     HANDLE file = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,

@@ -35,6 +35,14 @@ printf 'Notice for the \xc3\xa9dition\nSecond line\n' >"$work/notice.txt"
 grep -aq $'Notice for the \x82dition\r\nSecond line\r\n' "$work/n.exe" || fail "the notice lines stand in the file"
 "$selfshow" build "$work/tabs.txt" -o "$work/m.exe" --notice "$work/missing.txt" 2>/dev/null && fail "a missing notice file builds"
 
+# -o names a file: an empty name is no default, and - is no file.
+for bad in "" "-"; do
+    (cd "$work" && "$selfshow" build tabs.txt -o "$bad" 2>"$work/err")
+    [ $? -eq 2 ] || fail "build -o '$bad' is no usage error"
+    grep -q -- "-o" "$work/err" || fail "build -o '$bad': $(cat "$work/err")"
+    [ ! -e "$work/tabs.EXE" ] && [ ! -e "$work/-" ] || fail "build -o '$bad' wrote a file"
+done
+
 for bad in "--tabs 0" "--tabs 81" "--tabs wide" "--encoding latin1"; do
     # shellcheck disable=SC2086
     "$selfshow" build "$work/tabs.txt" -o "$work/x.exe" $bad 2>/dev/null

@@ -321,6 +321,20 @@ TEST(WineViewer, ADocumentGraftedIntoTheSignatureIsRefused) {
     }
 }
 
+// T never writes over the viewer's own file, by its name or another one for it.
+TEST(WineViewer, TheTKeyNeverWritesOverItsOwnFile) {
+    CaseFolder folder("own-file");
+    BuildSettings settings;
+    BuildView(folder.Dir, WineCases[0], Kind::Windows, settings);
+    const std::vector<uint8_t> before = ReadBytes(folder.Dir / "VIEW.EXE");
+    std::vector<ScriptKey> keys;
+    std::string error;
+    ASSERT_TRUE(ParseKeyScript("\"t\" \"view.exe\" Enter Space Esc", keys, error)) << error;
+    const WineScreen wine = RunUnderWine(folder.Dir, keys);
+    EXPECT_TRUE(wine.Read);
+    EXPECT_EQ(ReadBytes(folder.Dir / "VIEW.EXE"), before);
+}
+
 TEST(WineViewer, WithoutAConsoleItSaysWhatItNeeds) {
     ASSERT_TRUE(Wine32Installed()) << "wine32 is not installed (Debian package wine32:i386)";
     for (const Kind kind : {Kind::Windows, Kind::WindowsI686}) {
