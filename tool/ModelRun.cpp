@@ -68,7 +68,10 @@ std::string ModelRunOptionsHelp() {
            "  --mode N         the video mode the PC is in (3; 7 is monochrome)\n"
            "  --env NAME=VALUE a variable of the PC's environment; any --env replaces the one\n"
            "                   it has otherwise, COMSPEC=C:\\COMMAND.COM\n"
-           "  --max-ticks N    ticks the PC may run once the keys are used up (10000)\n"
+           "  --max-ticks N    ticks the PC may run once the keys are used up (10000); every\n"
+           "                   tick is run, each poll of the clock one, so a viewer that keeps\n"
+           "                   polling (timed scrolling) costs time in proportion: some millions\n"
+           "                   of ticks a second, minutes for the largest, 4294967295\n"
            "  --file NAME=PATH a file on the PC, read from PATH here\n"
            "  --deny NAME      a name the PC refuses to create or open\n"
            "Key names: " +
