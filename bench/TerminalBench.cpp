@@ -24,7 +24,7 @@ struct PaintBench {
     CellScreen Before{}, After{};
     size_t Bytes = 0;
     Painter Paint;
-    PaintBench() { Paint.Start(terminal::ColourMode::Palette256, true, terminal::ByteSink{&Bytes, CountBytes}); }
+    PaintBench() { Paint.Start(terminal::ColourMode::Palette256, true, Cp437, terminal::ByteSink{&Bytes, CountBytes}); }
     // The screen before and after one operation of the viewer.
     template <typename Operation>
     void Record(int16_t topLine, Operation&& operation) {

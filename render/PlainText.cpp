@@ -1,6 +1,6 @@
 // The text a reader sees with nothing hidden, for output that is no screen:
 // a pipe, a file, a terminal that cannot place the cursor.
-#include "platform/Cp437.h"
+#include "platform/CodePage.h"
 #include "render/Render.h"
 
 namespace selfshow {
@@ -39,11 +39,12 @@ namespace {
 
 struct Utf8Lines {
     PlainSink Out;
+    const CodePage& Page;
     bool HeldCr;
 
     void Glyph(uint8_t b) {
         char utf8[3];
-        const int length = EncodeUtf8(Cp437Glyphs[b], utf8);
+        const int length = EncodeUtf8(Page.Glyph(b), utf8);
         for (int i = 0; i < length; ++i) Out.Put(Out.Context, static_cast<uint8_t>(utf8[i]));
     }
     // A CR waits for the next byte: before an LF it is part of the line end.
@@ -58,8 +59,8 @@ struct Utf8Lines {
 
 }  // namespace
 
-void WritePlainUtf8(const uint8_t* text, size_t length, PlainSink out) {
-    Utf8Lines lines{out, false};
+void WritePlainUtf8(const uint8_t* text, size_t length, const CodePage& page, PlainSink out) {
+    Utf8Lines lines{out, page, false};
     WritePlainText(text, length, PlainSink{&lines, Utf8Lines::Put});
     if (lines.HeldCr) lines.Glyph(CR);
 }

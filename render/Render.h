@@ -1,6 +1,7 @@
 #pragma once
 // Drawing one document line with its inline codes.
 #include "codes/Codes.h"
+#include "platform/CodePage.h"
 #include "state/ViewerState.h"
 
 namespace selfshow {
@@ -27,11 +28,12 @@ struct PlainSink {
     void (*Put)(void* context, uint8_t byte);
 };
 
-// A stored text (code page 437, lines ending in CR LF) as a reader sees it
+// A stored text (bytes of its code page, lines ending in CR LF) as a reader sees it
 // with nothing hidden: literal tildes and braces stay; colour codes, anchors
 // and commands with their arguments go. Line ends are kept as stored.
 void WritePlainText(const uint8_t* text, size_t length, PlainSink out);
-// The same in UTF-8, each CR LF an LF: what goes to a pipe or a file.
-void WritePlainUtf8(const uint8_t* text, size_t length, PlainSink out);
+// The same in UTF-8, each byte the character its code page shows, each CR LF
+// an LF: what goes to a pipe or a file.
+void WritePlainUtf8(const uint8_t* text, size_t length, const CodePage& page, PlainSink out);
 
 }  // namespace selfshow

@@ -349,7 +349,7 @@ void ExpectSessionEqualsTheModel(const std::vector<SessionCase>& table, bool her
     for (const SessionCase& c : table) {
         LoadedDocument document;
         std::string error;
-        ASSERT_TRUE(ImageFromCp437Text(std::vector<uint8_t>(c.Text.begin(), c.Text.end()), BuildSettings{}, document,
+        ASSERT_TRUE(ImageFromCodePageText(std::vector<uint8_t>(c.Text.begin(), c.Text.end()), BuildSettings{}, document,
                                        error))
             << c.Name << ": " << error;
         std::vector<uint8_t> file;
@@ -556,7 +556,7 @@ TEST_P(DosDifferential, RandomDocumentsAndKeysEqualTheModel) {
         DifferentialCase c{seed, RandomDocument(random), "", random.Below(2) == 1, nullptr};
         LoadedDocument document;
         std::string error;
-        ASSERT_TRUE(ImageFromCp437Text(std::vector<uint8_t>(c.Source.begin(), c.Source.end()), BuildSettings{},
+        ASSERT_TRUE(ImageFromCodePageText(std::vector<uint8_t>(c.Source.begin(), c.Source.end()), BuildSettings{},
                                        document, error))
             << "seed " << seed << ": " << error;
         std::vector<uint8_t> file;

@@ -52,18 +52,18 @@ std::vector<uint8_t> Rgb(const std::vector<uint8_t>& indices) {
     return out;
 }
 
-TEST(Screenshot, AnsiMatchesGolden) { EXPECT_EQ(ScreenAnsi(GoldenScreen()), Golden("screen.ans")); }
+TEST(Screenshot, AnsiMatchesGolden) { EXPECT_EQ(ScreenAnsi(GoldenScreen(), Cp437), Golden("screen.ans")); }
 
-TEST(Screenshot, HtmlMatchesGolden) { EXPECT_EQ(ScreenHtml(GoldenScreen()), Golden("screen.html")); }
+TEST(Screenshot, HtmlMatchesGolden) { EXPECT_EQ(ScreenHtml(GoldenScreen(), Cp437), Golden("screen.html")); }
 
 TEST(Screenshot, PngMatchesGoldenPixels) {
     const CellScreen screen = GoldenScreen();
     std::vector<uint8_t> png;
     std::string error;
-    ASSERT_TRUE(ScreenPng(screen, png, error)) << error;
+    ASSERT_TRUE(ScreenPng(screen, Cp437, png, error)) << error;
     const std::vector<uint8_t> written = DecodePng(std::string(png.begin(), png.end()));
     ASSERT_EQ(written.size(), 640u * 400u * 3u);
-    EXPECT_EQ(written, Rgb(ScreenPixels(screen)));
+    EXPECT_EQ(written, Rgb(ScreenPixels(screen, Cp437)));
     EXPECT_EQ(written, DecodePng(Golden("screen.png")));
 }
 
@@ -73,18 +73,18 @@ TEST(Screenshot, CellsAreDrawnWithTheFontInTheirColours) {
     for (Cell& cell : screen.Cells) cell = Cell{' ', 0x1F};
     screen.Cells[0] = Cell{0xDB, 0x4E};  // full block
     screen.Cells[1].Char = 'A';
-    const std::vector<uint8_t> pixels = ScreenPixels(screen);
+    const std::vector<uint8_t> pixels = ScreenPixels(screen, Cp437);
     for (int y = 0; y < PcFontHeight; ++y) {
         for (int x = 0; x < PcFontWidth; ++x) {
             const size_t at = static_cast<size_t>(y * 640 + x);
-            EXPECT_EQ(pixels[at], PcFontGlyphs[0xDB][y] & (0x80 >> x) ? 0x0E : 0x04);
-            EXPECT_EQ(pixels[at + 8], PcFontGlyphs['A'][y] & (0x80 >> x) ? 0x0F : 0x01);
+            EXPECT_EQ(pixels[at], PcFontGlyph(Cp437, 0xDB)[y] & (0x80 >> x) ? 0x0E : 0x04);
+            EXPECT_EQ(pixels[at + 8], PcFontGlyph(Cp437, 'A')[y] & (0x80 >> x) ? 0x0F : 0x01);
         }
     }
     int lit = 0;
-    for (int y = 0; y < PcFontHeight; ++y) lit += PcFontGlyphs['A'][y] != 0;
+    for (int y = 0; y < PcFontHeight; ++y) lit += PcFontGlyph(Cp437, 'A')[y] != 0;
     EXPECT_GT(lit, 4);  // a real glyph, not an empty table
-    for (int y = 0; y < PcFontHeight; ++y) EXPECT_EQ(PcFontGlyphs[' '][y], 0);
+    for (int y = 0; y < PcFontHeight; ++y) EXPECT_EQ(PcFontGlyph(Cp437, ' ')[y], 0);
 }
 
 // Bit 7 blinks over the dark background, as in the terminal: the PNG shows
@@ -106,12 +106,12 @@ TEST(Screenshot, BitSevenBlinksOverTheDarkBackground) {
         CellScreen screen;
         for (Cell& cell : screen.Cells) cell = Cell{0xDB, 0x07};  // full blocks in grey on black
         screen.Cells[0] = Cell{0xDC, c.Attr};                     // lower half block
-        const std::vector<uint8_t> pixels = ScreenPixels(screen);
+        const std::vector<uint8_t> pixels = ScreenPixels(screen, Cp437);
         EXPECT_EQ(pixels[0], c.Background) << int{c.Attr};
         EXPECT_EQ(pixels[15 * 640], c.Foreground) << int{c.Attr};
-        const std::string ansi = ScreenAnsi(screen);
+        const std::string ansi = ScreenAnsi(screen, Cp437);
         EXPECT_EQ(ansi.substr(0, ansi.find('m') + 1), c.Ansi) << int{c.Attr};
-        const std::string html = ScreenHtml(screen);
+        const std::string html = ScreenHtml(screen, Cp437);
         const std::string firstSpan = html.substr(html.find("<pre"), html.find("</span>") - html.find("<pre"));
         EXPECT_EQ(firstSpan.find("class=\"blink\"") != std::string::npos, c.Blinking) << int{c.Attr};
         char background[32];

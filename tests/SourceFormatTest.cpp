@@ -37,7 +37,7 @@ std::unique_ptr<Run> Shown(const std::string& source, SourceFormat format, const
 std::string RowUtf8(const Run& run, int row) {
     std::string text = run.Row(row);
     while (!text.empty() && text.back() == ' ') text.pop_back();
-    return Cp437ToUtf8(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    return CodePageToUtf8(Cp437, reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 struct Cell {

@@ -11,7 +11,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "platform/Cp437.h"
+#include "platform/CodePage.h"
 
 namespace selfshow::testing {
 
@@ -211,7 +211,7 @@ std::string CompareWithModel(const PtyTerminal& terminal, const ModelPc& pc, Pal
         for (int c = 0; c < 80; ++c) {
             const uint8_t ch = pc.CharAt(r + firstRow, c), attr = pc.AttrAt(r + firstRow, c);
             char expected[4];
-            const int n = EncodeUtf8(Cp437Glyphs[ch], expected);
+            const int n = EncodeUtf8(Cp437.Glyph(ch), expected);
             const VTermScreenCell cell = terminal.CellAt(r, c);
             const bool same = terminal.Glyph(r, c) == std::string(expected, static_cast<size_t>(n)) &&
                               SameColour(cell.fg, attr & 0x0F, palette) &&
@@ -239,7 +239,7 @@ std::string ModelTitle(const ModelPc& pc) {
     for (int c = 0; c < 80; ++c) {
         char utf8[4];
         const uint8_t ch = pc.CharAt(0, c);
-        row.append(utf8, static_cast<size_t>(EncodeUtf8(Cp437Glyphs[ch ? ch : ' '], utf8)));
+        row.append(utf8, static_cast<size_t>(EncodeUtf8(Cp437.Glyph(ch ? ch : ' '), utf8)));
     }
     const size_t first = row.find_first_not_of(' '), last = row.find_last_not_of(' ');
     return first == std::string::npos ? "" : row.substr(first, last - first + 1);

@@ -6,13 +6,13 @@ namespace selfshow::testing {
 
 namespace {
 
-// The tests write their texts in the viewer's own terms: bytes as code page
-// 437 unless they are UTF-8, tabs kept as the glyph they are.
+// The tests write their texts in the viewer's own terms: bytes of the code
+// page (437 unless the settings say) unless they are UTF-8, tabs kept as the glyph they are.
 bool ImageOfTestText(const std::string& source, const BuildSettings& settings, LoadedDocument& loaded,
                      std::string& error) {
     std::vector<uint8_t> text;
-    return DecodeText(std::vector<uint8_t>(source.begin(), source.end()), text, error) &&
-           ImageFromCp437Text(text, settings, loaded, error);
+    return DecodeText(std::vector<uint8_t>(source.begin(), source.end()), settings.Reading.Page, text, error) &&
+           ImageFromCodePageText(text, settings, loaded, error);
 }
 
 }  // namespace

@@ -3,11 +3,11 @@
 # header in reach, and checks that it needs nothing from a runtime but the
 # memory helpers every freestanding target provides.
 set -euo pipefail
-cxx=$1; src=$2; out=$3; shift 3
+cxx=$1; src=$2; generated=$3; out=$4; shift 4
 mkdir -p "$out"
 builtin=$("$cxx" -print-file-name=include)
 flags=(-std=c++20 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
-       -nostdinc -nostdinc++ -isystem "$builtin" -I "$src" -Os -Wall -Wextra -Wpedantic -Werror)
+       -nostdinc -nostdinc++ -isystem "$builtin" -I "$src" -I "$generated" -Os -Wall -Wextra -Wpedantic -Werror)
 objects=()
 for file in "$@"; do
   obj="$out/$(basename "${file%.cpp}").o"

@@ -28,15 +28,15 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-// The text with LF line ends, each line's code page 437 characters as UTF-8.
-std::string AsUtf8Lines(const std::vector<uint8_t>& text) {
+// The text with LF line ends, each line's characters of the code page as UTF-8.
+std::string AsUtf8Lines(const std::vector<uint8_t>& text, const CodePage& page) {
     std::string out;
     size_t start = 0;
     for (size_t i = 0; i <= text.size(); ++i) {
         if (i < text.size() && text[i] != '\n') continue;
         size_t end = i;
         if (end > start && text[end - 1] == '\r') --end;
-        if (i < text.size() || end > start) out += Cp437ToUtf8(text.data() + start, end - start) + "\n";
+        if (i < text.size() || end > start) out += CodePageToUtf8(page, text.data() + start, end - start) + "\n";
         start = i + 1;
     }
     return out;
@@ -74,7 +74,7 @@ int ConvertCommand(const Arguments& args) {
                   << (checked.SourceText.empty() ? "" : " (--force converts it all the same)") << "\n";
         return 1;
     }
-    const std::string text = AsUtf8Lines(checked.SourceText);
+    const std::string text = AsUtf8Lines(checked.SourceText, settings.Reading.Page);
     if (!WriteFileWhole(output, reinterpret_cast<const uint8_t*>(text.data()), text.size(), FileMode::Plain, error))
         return Fail(error);
     std::cerr << "selfshow convert: wrote " << Printable(output) << " from " << Printable(path) << "\n";

@@ -25,7 +25,7 @@ bool MadeFromSource(const std::vector<uint8_t>& raw, const BuildSettings& settin
     for (const Finding& f : ends) checked.Findings.push_back(AtSourcePlace(converted, f));
     if (HasErrors(ends)) return false;
     std::string error;
-    if (ImageFromCp437Text(converted.Text, settings, checked.Loaded, error)) return true;
+    if (ImageFromCodePageText(converted.Text, settings, checked.Loaded, error)) return true;
     AddError(checked, 1, 1, error);
     return false;
 }
@@ -50,7 +50,7 @@ CheckedDocument CheckDocument(const std::vector<uint8_t>& bytes, const BuildSett
     checked.Made = true;
     // Lines made from one piece of a converted source (a table's rows) share its place: one finding for all.
     const size_t own = checked.Findings.size();
-    for (const Finding& f : LintText(StoredText(checked.Loaded))) {
+    for (const Finding& f : LintText(StoredText(checked.Loaded), checked.Loaded.Page)) {
         const Finding moved = AtSourcePlace(converted, f);
         const auto same = [&](const Finding& g) {
             return g.Line == moved.Line && g.Column == moved.Column && g.Message == moved.Message;

@@ -113,7 +113,7 @@ bool NormaliseLineEnds(const std::vector<uint8_t>& raw, std::vector<uint8_t>& te
 
 bool ParseTitle(const std::string& text, BuildSettings& settings, std::string& error) {
     std::vector<uint8_t> title;
-    if (!DecodeText(std::vector<uint8_t>(text.begin(), text.end()), title, error)) {
+    if (!DecodeText(std::vector<uint8_t>(text.begin(), text.end()), settings.Reading.Page, title, error)) {
         error = "--title: " + error;
         return false;
     }
@@ -122,13 +122,14 @@ bool ParseTitle(const std::string& text, BuildSettings& settings, std::string& e
         return false;
     }
     settings.HasTitle = true;
+    settings.TitleTyped = text;
     settings.Title = title;
     return true;
 }
 
 bool ParseStatus(const std::string& text, BuildSettings& settings, std::string& error) {
     std::vector<uint8_t> status;
-    if (!DecodeText(std::vector<uint8_t>(text.begin(), text.end()), status, error)) {
+    if (!DecodeText(std::vector<uint8_t>(text.begin(), text.end()), settings.Reading.Page, status, error)) {
         error = "--status: " + error;
         return false;
     }
@@ -137,6 +138,7 @@ bool ParseStatus(const std::string& text, BuildSettings& settings, std::string& 
         return false;
     }
     settings.HasStatus = true;
+    settings.StatusTyped = text;
     settings.Status = status;
     return true;
 }
@@ -180,10 +182,10 @@ bool ImageFromSource(const std::vector<uint8_t>& raw, const BuildSettings& setti
         error = "line " + std::to_string(first.Line) + ", column " + std::to_string(first.Column) + ": " + first.Message;
         return false;
     }
-    return ImageFromCp437Text(converted.Text, settings, loaded, error);
+    return ImageFromCodePageText(converted.Text, settings, loaded, error);
 }
 
-bool ImageFromCp437Text(const std::vector<uint8_t>& decoded, const BuildSettings& settings, LoadedDocument& loaded,
+bool ImageFromCodePageText(const std::vector<uint8_t>& decoded, const BuildSettings& settings, LoadedDocument& loaded,
                         std::string& error) {
     std::vector<uint8_t> text;
     if (!NormaliseLineEnds(decoded, text, error)) return false;
@@ -204,6 +206,7 @@ bool ImageFromCp437Text(const std::vector<uint8_t>& decoded, const BuildSettings
     loaded.Doc.DocumentLength = static_cast<uint16_t>(text.size());
     DeriveLineTable(loaded.Segment.get(), loaded.Doc);
     ApplySettings(settings, loaded.Settings);
+    loaded.Page = settings.Reading.Page;
     return true;
 }
 
@@ -225,11 +228,13 @@ DocumentKind KindOf(const std::vector<uint8_t>& bytes) {
 
 bool ImageFromBytes(const std::vector<uint8_t>& bytes, const BuildSettings& settings, LoadedDocument& loaded,
                     std::string& error, const std::string& path) {
-    switch (KindOf(bytes)) {
-    case DocumentKind::DosImage: return ImageFromFile(bytes, loaded, error);
-    case DocumentKind::Executable: return ImageFromNativeExecutable(bytes, loaded, error);
-    case DocumentKind::WebPage: return ImageFromWebPage(bytes, loaded, error);
-    case DocumentKind::Source: break;
+    const DocumentKind kind = KindOf(bytes);
+    if (kind != DocumentKind::Source) {
+        const bool read = kind == DocumentKind::DosImage     ? ImageFromFile(bytes, loaded, error)
+                          : kind == DocumentKind::Executable ? ImageFromNativeExecutable(bytes, loaded, error)
+                                                             : ImageFromWebPage(bytes, loaded, error);
+        if (read && settings.PageGiven) loaded.Page = settings.Reading.Page;
+        return read;
     }
     ConvertedSource converted;
     ConvertSource(bytes, settings, converted);
@@ -244,7 +249,7 @@ bool ImageFromBytes(const std::vector<uint8_t>& bytes, const BuildSettings& sett
     }
     // A converted source is shown whatever it lacks ("?" in its place): a reader wants to read it.
     if (!described.empty()) std::cerr << described << "\n";
-    return ImageFromCp437Text(converted.Text, settings, loaded, error);
+    return ImageFromCodePageText(converted.Text, settings, loaded, error);
 }
 
 bool LoadDocument(const std::string& path, const BuildSettings& given, LoadedDocument& loaded,
@@ -272,10 +277,53 @@ constexpr unsigned ByteOrderMarkSize = 3;
 constexpr uint8_t ByteOrderMark[ByteOrderMarkSize] = {0xEF, 0xBB, 0xBF};
 
 
-bool ParseEncoding(const std::string& value, bool& utf8, std::string& error) {
-    utf8 = value == "utf-8" || value == "utf8";
-    if (utf8 || value == "cp437") return true;
-    error = "--encoding must be utf-8 or cp437, not '" + value + "'";
+// The known code pages' numbers as "437, 850, ... or 737".
+std::string CodePageList() {
+    std::string list;
+    for (int i = 0; i < CodePageCount; ++i)
+        list += (i == 0 ? "" : i + 1 == CodePageCount ? " or " : ", ") + std::to_string(CodePageNumbers[i]);
+    return list;
+}
+
+bool CodePageOf(const std::string& digits, CodePage& page) {
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    const unsigned long number = std::stoul(digits);
+    return number <= 0xFFFF && FindCodePage(static_cast<uint16_t>(number), page);
+}
+
+// The code page named by an option; the title and status, read before it, are read again in it.
+bool NameCodePage(const char* option, const CodePage& page, BuildSettings& settings, std::string& error) {
+    if (settings.PageNamed && settings.Reading.Page.Number != page.Number) {
+        error = std::string(option) + ": the code page is " + std::to_string(settings.Reading.Page.Number) +
+                " already; give one code page";
+        return false;
+    }
+    settings.PageNamed = true;
+    settings.PageGiven = settings.PageGiven || std::string(option) == "--codepage";
+    settings.Reading.Page = page;
+    if (settings.HasTitle && !ParseTitle(settings.TitleTyped, settings, error)) return false;
+    return !settings.HasStatus || ParseStatus(settings.StatusTyped, settings, error);
+}
+
+bool ParseCodePage(const std::string& value, BuildSettings& settings, std::string& error) {
+    CodePage page{};
+    if (CodePageOf(value, page)) return NameCodePage("--codepage", page, settings, error);
+    error = "--codepage must be " + CodePageList() + ", not '" + value + "'";
+    return false;
+}
+
+// utf-8, or cpN: bytes of code page N as they are.
+bool ParseEncoding(const std::string& value, BuildSettings& settings, std::string& error) {
+    if (value == "utf-8" || value == "utf8") {
+        settings.Reading.Utf8 = true;
+        return true;
+    }
+    CodePage page{};
+    if (value.rfind("cp", 0) == 0 && CodePageOf(value.substr(2), page)) {
+        settings.Reading.Utf8 = false;
+        return NameCodePage("--encoding", page, settings, error);
+    }
+    error = "--encoding must be utf-8 or cp followed by a code page (" + CodePageList() + "), not '" + value + "'";
     return false;
 }
 
@@ -317,7 +365,7 @@ bool ReadSourceText(const std::vector<uint8_t>& raw, const TextReading& reading,
     const bool marked = raw.size() >= ByteOrderMarkSize && std::memcmp(raw.data(), ByteOrderMark, ByteOrderMarkSize) == 0;
     const std::vector<uint8_t> body(raw.begin() + (marked ? ByteOrderMarkSize : 0), raw.end());
     if (!reading.Utf8) text = body;
-    else if (!Utf8ToCp437(body, text, faults)) return false;
+    else if (!Utf8ToCodePage(body, reading.Page, text, faults)) return false;
     if (reading.TabWidth != 0) text = ExpandTabs(text, reading.TabWidth);
     return true;
 }
@@ -363,7 +411,7 @@ SourceFormat SourceFormatFor(const std::string& path, SourceFormat given) {
 
 bool IsDocumentOption(const std::string& name) {
     return name == "--title" || name == "--status" || name == "--colour" || name == "--encoding" || name == "--tabs" ||
-           name == "--from";
+           name == "--from" || name == "--codepage";
 }
 
 bool TakeDocumentOption(const std::string& name, const std::string& value, BuildSettings& settings,
@@ -371,15 +419,19 @@ bool TakeDocumentOption(const std::string& name, const std::string& value, Build
     if (name == "--title") return ParseTitle(value, settings, error);
     if (name == "--status") return ParseStatus(value, settings, error);
     if (name == "--colour") return ParseColour(value, settings, error);
-    if (name == "--encoding") return ParseEncoding(value, settings.Reading.Utf8, error);
+    if (name == "--encoding") return ParseEncoding(value, settings, error);
+    if (name == "--codepage") return ParseCodePage(value, settings, error);
     if (name == "--from") return ParseSourceFormat(value, settings.Reading.From, error);
     return ParseTabs(value, settings.Reading.TabWidth, error);  // --tabs, the last it knows
 }
 
 const char* const DocumentOptionsHelp =
     "  --title TEXT     the title bar; --status TEXT the key summary; --colour HH the text colour\n"
+    "  --codepage N     the document's code page: 437 (the default), 850, 852, 857, 860, 863,\n"
+    "                   865, 866 or 737; over what an image records\n"
     "  --encoding E     how a source text is written: utf-8 (the default; a character without\n"
-    "                   a code page 437 form is an error) or cp437 (taken as it is)\n"
+    "                   a form in the code page is an error) or cpN (bytes of code page N as\n"
+    "                   they are; the document's code page is N)\n"
     "  --tabs N|keep    tabs expanded to stops every N columns (8 by default), or kept\n"
     "  --from F         what the source is written in: text (the document language), markdown\n"
     "                   or ansi (ANSI art); by default markdown for a name ending in .md or\n"

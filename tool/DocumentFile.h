@@ -25,14 +25,16 @@ constexpr uint8_t DefaultTextAttribute = 0x1F;
 // extension (SourceFormatFor), a document text when nothing says otherwise.
 enum class SourceFormat : uint8_t { ByName, Text, Markdown, Ansi };
 
-// How a source text is read, by every command alike: UTF-8 (where a
-// character without a code page 437 form is an error) or code page 437 taken
-// as it is; a UTF-8 byte-order mark at the start is skipped; tabs expanded to
-// stops every TabWidth columns, or kept as the glyph they are (0).
+// How a source text is read, by every command alike: UTF-8 converted into
+// the document's code page (where a character without a form in it is an
+// error) or bytes of the code page taken as they are; a UTF-8 byte-order mark
+// at the start is skipped; tabs expanded to stops every TabWidth columns, or
+// kept as the glyph they are (0).
 struct TextReading {
     bool Utf8 = true;
     unsigned TabWidth = 8;
     SourceFormat From = SourceFormat::ByName;
+    CodePage Page = Cp437;
 };
 
 // The format of the source at path: the one --from gave, else Markdown for a
@@ -41,10 +43,17 @@ SourceFormat SourceFormatFor(const std::string& path, SourceFormat given);
 
 struct BuildSettings {
     TextReading Reading;
+    // The code page was named: by --codepage, which holds for images too,
+    // over what they record or the 437 of the classic layout; by --encoding
+    // cpN, which names the source text's.
+    bool PageGiven = false;
+    bool PageNamed = false;
     bool HasTitle = false;
-    std::vector<uint8_t> Title;   // code page 437
+    std::string TitleTyped;       // as given, read again when the code page changes
+    std::vector<uint8_t> Title;   // in the code page
     bool HasStatus = false;
-    std::vector<uint8_t> Status;  // code page 437, at most 63 bytes
+    std::string StatusTyped;
+    std::vector<uint8_t> Status;  // in the code page, at most 63 bytes
     uint8_t Colour = DefaultTextAttribute;
 };
 
@@ -52,16 +61,17 @@ struct LoadedDocument {
     std::unique_ptr<uint8_t[]> Segment;  // SegmentSize bytes; Doc.Segment points here
     DocumentImage Doc{};
     StoredSettings Settings{};
+    CodePage Page = Cp437;  // the code page the document is written in
 };
 
-// The document's text as stored: code page 437, its codes, CR LF line ends.
+// The document's text as stored: bytes of its code page, its codes, CR LF line ends.
 std::vector<uint8_t> StoredText(const LoadedDocument& loaded);
 
 // Line ends to CR LF (a lone LF becomes CR LF), CR LF appended when the text
 // does not end in one; a lone CR is an error naming its line.
 bool NormaliseLineEnds(const std::vector<uint8_t>& raw, std::vector<uint8_t>& text, std::string& error);
 
-// The source text in code page 437 as the reading says; false with every
+// The source text in the reading's code page as the reading says; false with every
 // fault of its characters in faults.
 bool ReadSourceText(const std::vector<uint8_t>& raw, const TextReading& reading, std::vector<uint8_t>& text,
                     std::vector<TextFault>& faults);
@@ -79,7 +89,7 @@ bool TakeDocumentOption(const std::string& name, const std::string& value, Build
                         std::string& error);
 extern const char* const DocumentOptionsHelp;
 
-// Settings from option text as typed (UTF-8 or code page 437).
+// Settings from option text as typed (UTF-8, or bytes of the code page).
 bool ParseTitle(const std::string& text, BuildSettings& settings, std::string& error);
 bool ParseStatus(const std::string& text, BuildSettings& settings, std::string& error);
 bool ParseColour(const std::string& text, BuildSettings& settings, std::string& error);
@@ -87,8 +97,8 @@ bool ParseColour(const std::string& text, BuildSettings& settings, std::string& 
 // An image in memory from a source text, read as settings.Reading says.
 bool ImageFromSource(const std::vector<uint8_t>& raw, const BuildSettings& settings, LoadedDocument& loaded,
                      std::string& error);
-// The same from a text already in code page 437: only the line ends change.
-bool ImageFromCp437Text(const std::vector<uint8_t>& text, const BuildSettings& settings, LoadedDocument& loaded,
+// The same from a text already in the code page: only the line ends change.
+bool ImageFromCodePageText(const std::vector<uint8_t>& text, const BuildSettings& settings, LoadedDocument& loaded,
                         std::string& error);
 
 // Reads an image file (a DOS executable of the document-image layout, or an
@@ -134,8 +144,8 @@ bool ImageFromBytes(const std::vector<uint8_t>& bytes, const BuildSettings& sett
 bool LoadDocument(const std::string& path, const BuildSettings& settings, LoadedDocument& loaded,
                   std::string& error);
 
-// The most bytes of input that can still make a document: a segment of code
-// page 437 characters, each written as up to three bytes of UTF-8. Readers
+// The most bytes of input that can still make a document: a segment of
+// characters, each written as up to three bytes of UTF-8. Readers
 // take one byte more, to tell a file that is too large.
 constexpr size_t LargestInput = 3 * SegmentSize;
 

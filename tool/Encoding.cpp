@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/Cp437.h"
 
 namespace selfshow {
 
@@ -68,8 +67,9 @@ const Replacement* ReplacementOf(char32_t cp) {
     return nullptr;
 }
 
-std::string CharacterFault(char32_t cp) {
-    std::string message = "character " + DescribeCharacter(cp) + " has no code page 437 form";
+std::string CharacterFault(char32_t cp, const CodePage& page) {
+    std::string message =
+        "character " + DescribeCharacter(cp) + " has no code page " + std::to_string(page.Number) + " form";
     const Replacement* r = ReplacementOf(cp);
     if (!r) return message;
     const std::string instead = *r->Plain ? r->Plain : r->Why ? std::string("nothing (") + r->Why + ")" : "nothing";
@@ -92,7 +92,8 @@ const char* PlainFormOf(char32_t cp) {
     return r ? r->Plain : nullptr;
 }
 
-bool Utf8ToCp437(const std::vector<uint8_t>& utf8, std::vector<uint8_t>& out, std::vector<TextFault>& faults) {
+bool Utf8ToCodePage(const std::vector<uint8_t>& utf8, const CodePage& page, std::vector<uint8_t>& out,
+                    std::vector<TextFault>& faults) {
     out.clear();
     faults.clear();
     uint32_t line = 1, column = 1;
@@ -102,11 +103,12 @@ bool Utf8ToCp437(const std::vector<uint8_t>& utf8, std::vector<uint8_t>& out, st
         if (!NextCodePoint(utf8, i, cp)) {
             char hex[40];
             std::snprintf(hex, sizeof hex, "byte %02Xh is not UTF-8", unsigned{utf8[i]});
-            faults.push_back(TextFault{line, column, std::string(hex) +
-                                                         "; a text in code page 437 is read with --encoding cp437"});
+            const std::string number = std::to_string(page.Number);
+            faults.push_back(TextFault{line, column, std::string(hex) + "; a text in code page " + number +
+                                                         " is read with --encoding cp" + number});
             cp = utf8[i++];
-        } else if (!Cp437FromCodePoint(cp, byte)) {
-            faults.push_back(TextFault{line, column, CharacterFault(cp), cp});
+        } else if (!page.ByteOf(cp, byte)) {
+            faults.push_back(TextFault{line, column, CharacterFault(cp, page), cp});
             byte = '?';
         }
         out.push_back(byte);
@@ -120,9 +122,10 @@ bool Utf8ToCp437(const std::vector<uint8_t>& utf8, std::vector<uint8_t>& out, st
     return faults.empty();
 }
 
-bool Utf8ToCp437(const std::vector<uint8_t>& utf8, std::vector<uint8_t>& out, std::string& error) {
+bool Utf8ToCodePage(const std::vector<uint8_t>& utf8, const CodePage& page, std::vector<uint8_t>& out,
+                    std::string& error) {
     std::vector<TextFault> faults;
-    if (Utf8ToCp437(utf8, out, faults)) return true;
+    if (Utf8ToCodePage(utf8, page, out, faults)) return true;
     error = DescribeFirstFault(faults);
     return false;
 }
@@ -132,18 +135,19 @@ std::string DescribeFirstFault(const std::vector<TextFault>& faults) {
     return "line " + std::to_string(first.Line) + ", column " + std::to_string(first.Column) + ": " + first.Message;
 }
 
-bool DecodeText(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& out, std::string& error) {
+bool DecodeText(const std::vector<uint8_t>& bytes, const CodePage& page, std::vector<uint8_t>& out,
+                std::string& error) {
     if (!IsUtf8BeyondAscii(bytes)) {
         out = bytes;
         return true;
     }
-    return Utf8ToCp437(bytes, out, error);
+    return Utf8ToCodePage(bytes, page, out, error);
 }
 
-std::string Cp437ToUtf8(const uint8_t* bytes, size_t count) {
+std::string CodePageToUtf8(const CodePage& page, const uint8_t* bytes, size_t count) {
     std::string out;
     char buffer[3];
-    for (size_t i = 0; i < count; ++i) out.append(buffer, static_cast<size_t>(EncodeUtf8(Cp437Glyphs[bytes[i]], buffer)));
+    for (size_t i = 0; i < count; ++i) out.append(buffer, static_cast<size_t>(EncodeUtf8(page.Glyph(bytes[i]), buffer)));
     return out;
 }
 

@@ -16,36 +16,38 @@ namespace {
 constexpr const char* Usage =
     "usage: selfshow extract DOC [--plain] [--encoding utf-8|cp437] [--tabs N|keep]\n"
     "Writes the document's text to standard output.\n"
-    "  (default)  the text as stored in the image, codes included: in code page 437\n"
+    "  (default)  the text as stored in the image, codes included: in its code page\n"
     "             with CR LF line ends, or with --encoding utf-8 in UTF-8 with LF line\n"
     "             ends, a source text that builds the same document again\n"
     "  --plain    the text with every code taken out (colours, anchors, commands\n"
     "             and their arguments): in UTF-8 with LF line ends, or with\n"
-    "             --encoding cp437 in code page 437 with CR LF line ends\n"
+    "             --encoding cp437 in its code page with CR LF line ends\n"
     "  --encoding E  the encoding written, utf-8 or cp437 (a source text given as DOC\n"
     "             is read as UTF-8)\n"
     "  --tabs N|keep  how tabs of a source text given as DOC are read (8, or kept)\n"
+    "  --codepage N  the document's code page, over what the file records (437, 850, 852,\n"
+    "             857, 860, 863, 865, 866 or 737); UTF-8 is written in it\n"
     "The title bar, key summary and colour are settings of a build, not of the text:\n"
     "extract takes no --title, --status or --colour.\n";
 
 // The settings that change what a build shows but not its text.
 bool IsBuildOnlyOption(const std::string& name) { return IsOneOf(name, {"--title", "--status", "--colour"}); }
 
-// The stored bytes are code page 437 with the document's codes: on a terminal
+// The stored bytes are those of a DOS code page with the document's codes: on a terminal
 // they would show as garbage, and a control byte among them would act on it.
 constexpr const char* TerminalRefusal =
-    "standard output is a terminal, and code page 437 bytes are what a terminal would act on;\n"
+    "standard output is a terminal, and code page bytes are what a terminal would act on;\n"
     "use --plain or --encoding utf-8 to read the text here, or redirect the output to a file";
 
 void PutByte(void* to, uint8_t b) { static_cast<std::string*>(to)->push_back(static_cast<char>(b)); }
 
-// Code page 437 text as UTF-8 glyphs, each CR LF an LF: what a source text holds.
-std::string StoredAsUtf8(const std::vector<uint8_t>& text) {
+// The text as UTF-8 glyphs of its code page, each CR LF an LF: what a source text holds.
+std::string StoredAsUtf8(const std::vector<uint8_t>& text, const CodePage& page) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
         if (text[i] == '\n') out += '\n';
-        else out += Cp437ToUtf8(&text[i], 1);
+        else out += CodePageToUtf8(page, &text[i], 1);
     }
     return out;
 }
@@ -75,7 +77,7 @@ int ExtractCommand(const Arguments& args) {
     int status = 0;
     if (!StartCommand("extract", args, syntax, Usage, walked, status)) return status;
     const std::string& path = walked.Positionals[0];
-    // Plain text is UTF-8 unless told; the stored text code page 437 unless told.
+    // Plain text is UTF-8 unless told; the stored text its code page's bytes unless told.
     const bool utf8 = encodingGiven ? written.Reading.Utf8 : plain;
     if (!utf8 && isatty(STDOUT_FILENO)) return Fail(TerminalRefusal);
     LoadedDocument loaded;
@@ -83,9 +85,9 @@ int ExtractCommand(const Arguments& args) {
     if (!LoadDocument(path, settings, loaded, error)) return Fail(error);
     const std::vector<uint8_t> stored = StoredText(loaded);
     std::string out;
-    if (plain && utf8) WritePlainUtf8(stored.data(), stored.size(), PlainSink{&out, PutByte});
+    if (plain && utf8) WritePlainUtf8(stored.data(), stored.size(), loaded.Page, PlainSink{&out, PutByte});
     else if (plain) WritePlainText(stored.data(), stored.size(), PlainSink{&out, PutByte});
-    else if (utf8) out = StoredAsUtf8(stored);
+    else if (utf8) out = StoredAsUtf8(stored, loaded.Page);
     else out.assign(stored.begin(), stored.end());
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);

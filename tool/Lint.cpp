@@ -92,16 +92,10 @@ std::string Shown(uint8_t b) {
     return hex;
 }
 
-std::string CodeText(const Code& code) {
-    std::string text = "~/";
-    if (code.Byte == CR) return text;
-    const bool direct = code.Command && code.Command->Argument == ArgumentKind::Direct;
-    return text + Cp437ToUtf8(&code.Byte, 1) + (direct ? "...}" : "");
-}
-
 class Linter {
 public:
-    explicit Linter(const std::vector<uint8_t>& text) : Text(text), Lines(SplitLines(text)), Segment(text) {}
+    Linter(const std::vector<uint8_t>& text, const CodePage& page)
+        : Text(text), Page(page), Lines(SplitLines(text)), Segment(text) {}
 
     std::vector<Finding> Run() {
         for (size_t l = 0; l < Lines.size(); ++l) LintLine(l);
@@ -189,7 +183,7 @@ private:
         LintCycle(l, code);
     }
 
-    static std::string MissingBraceMessage(const Code& code) {
+    std::string MissingBraceMessage(const Code& code) const {
         if (IsCommand(code, CommandId::Run)) return CodeText(code) + " without { runs nothing and sends the view back to the top.";
         return CodeText(code) + " without { loses the byte after it and leaves the " + BarName(code) + " blank.";
     }
@@ -330,7 +324,15 @@ private:
 
     size_t LineStart(size_t l) const { return static_cast<size_t>(Lines[l].Bytes - Text.data()); }
 
+    std::string CodeText(const Code& code) const {
+        std::string text = "~/";
+        if (code.Byte == CR) return text;
+        const bool direct = code.Command && code.Command->Argument == ArgumentKind::Direct;
+        return text + CodePageToUtf8(Page, &code.Byte, 1) + (direct ? "...}" : "");
+    }
+
     const std::vector<uint8_t>& Text;
+    const CodePage Page;
     std::vector<TextLine> Lines;
     ScanSegment Segment;
     std::array<std::vector<Anchor>, 256> Anchors;
@@ -374,7 +376,9 @@ std::vector<Finding> LintLineEnds(const std::vector<uint8_t>& source) {
     return findings;
 }
 
-std::vector<Finding> LintText(const std::vector<uint8_t>& text) { return Linter(text).Run(); }
+std::vector<Finding> LintText(const std::vector<uint8_t>& text, const CodePage& page) {
+    return Linter(text, page).Run();
+}
 
 bool HasErrors(const std::vector<Finding>& findings) {
     return std::any_of(findings.begin(), findings.end(), [](const Finding& f) { return f.Level == Severity::Error; });

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/CodePage.h"
+
 namespace selfshow {
 
 enum class Severity : uint8_t { Error, Warning, Info };
@@ -23,8 +25,8 @@ const char* SeverityName(Severity level);
 // LF without a CR in a text that otherwise uses CR LF is worth a warning.
 std::vector<Finding> LintLineEnds(const std::vector<uint8_t>& source);
 
-// The codes of a document text as stored (code page 437, lines ending in CR LF).
-std::vector<Finding> LintText(const std::vector<uint8_t>& text);
+// The codes of a document text as stored (bytes of its code page, lines ending in CR LF).
+std::vector<Finding> LintText(const std::vector<uint8_t>& text, const CodePage& page = Cp437);
 
 // The line (from 1) of each ~/X command in a document text, in order.
 std::vector<uint32_t> CommandLines(const std::vector<uint8_t>& text);

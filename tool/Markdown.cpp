@@ -239,7 +239,7 @@ std::vector<uint8_t> Plain(const CellRow& row) {
 std::vector<uint8_t> Layout::Decode(const char* utf8, size_t length, Place at) {
     std::vector<uint8_t> decoded;
     std::vector<TextFault> faults;
-    Utf8ToCp437(std::vector<uint8_t>(utf8, utf8 + length), decoded, faults);
+    Utf8ToCodePage(std::vector<uint8_t>(utf8, utf8 + length), Settings.Reading.Page, decoded, faults);
     if (faults.empty()) return decoded;
     std::vector<uint8_t> out;
     size_t next = 0;
@@ -640,7 +640,7 @@ void Layout::EndHeading(cmark_node* node) {
             Sections.push_back(Section{name, Block});
         } else {
             const std::vector<uint8_t> plain = Plain(name);
-            Note(Block, "section " + std::to_string(HeadingsSeen) + ", \"" + Cp437ToUtf8(plain.data(), plain.size()) +
+            Note(Block, "section " + std::to_string(HeadingsSeen) + ", \"" + CodePageToUtf8(Settings.Reading.Page, plain.data(), plain.size()) +
                             "\", has no F key (F1 to F9 lead to the first nine): a reader finds it with F");
         }
     }
@@ -863,13 +863,13 @@ void ConvertMarkdown(const std::vector<uint8_t>& raw, const BuildSettings& setti
         // Code page 437 as UTF-8 for the parser; tabs and line ends stay what they are, not their glyphs.
         std::string utf8;
         for (uint8_t b : source)
-            utf8 += b == '\t' || b == '\r' || b == '\n' ? std::string(1, char(b)) : Cp437ToUtf8(&b, 1);
+            utf8 += b == '\t' || b == '\r' || b == '\n' ? std::string(1, char(b)) : CodePageToUtf8(settings.Reading.Page, &b, 1);
         source.assign(utf8.begin(), utf8.end());
     } else {
         // Bytes that are not UTF-8 reach the layout as U+FFFD; each is told here, at its own place.
         std::vector<uint8_t> ignored;
         std::vector<TextFault> faults;
-        Utf8ToCp437(source, ignored, faults);
+        Utf8ToCodePage(source, settings.Reading.Page, ignored, faults);
         for (const TextFault& f : faults)
             if (f.CodePoint == 0) {
                 out.Findings.push_back(Finding{f.Line, f.Column, Severity::Error, f.Message});
@@ -879,7 +879,7 @@ void ConvertMarkdown(const std::vector<uint8_t>& raw, const BuildSettings& setti
     std::vector<uint8_t> frontTitle = TakeFrontMatter(source);
     std::vector<uint8_t> title;
     std::string ignored;
-    if (!frontTitle.empty()) Utf8ToCp437(frontTitle, title, ignored);
+    if (!frontTitle.empty()) Utf8ToCodePage(frontTitle, settings.Reading.Page, title, ignored);
 
     cmark_gfm_core_extensions_ensure_registered();
     ParserPtr parser(cmark_parser_new(CMARK_OPT_VALIDATE_UTF8 | CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE), cmark_parser_free);

@@ -96,10 +96,11 @@ bool PrepareModel(const ModelRunOptions& o, ModelPc& pc, std::string& error) {
 }
 
 bool RunOnModel(const std::string& document, const BuildSettings& settings, const ModelRunOptions& options,
-                ModelPc& pc, Viewer& viewer, std::string& error) {
+                ModelPc& pc, Viewer& viewer, CodePage& page, std::string& error) {
     if (!PrepareModel(options, pc, error)) return false;
     LoadedDocument loaded;
     if (!LoadDocument(document, settings, loaded, error)) return false;
+    page = loaded.Page;
     InitViewer(viewer, pc, loaded.Doc, loaded.Settings);
     pc.Run(viewer);
     return true;

@@ -34,8 +34,9 @@ std::string ModelRunOptionsHelp();
 bool PrepareModel(const ModelRunOptions& options, ModelPc& pc, std::string& error);
 
 // Loads the document, prepares the PC and runs the viewer on it until the
-// script and the budget end. The viewer is large: one per process.
+// script and the budget end, with the document's code page in page. The
+// viewer is large: one per process.
 bool RunOnModel(const std::string& document, const BuildSettings& settings, const ModelRunOptions& options,
-                ModelPc& pc, Viewer& viewer, std::string& error);
+                ModelPc& pc, Viewer& viewer, CodePage& page, std::string& error);
 
 }  // namespace selfshow

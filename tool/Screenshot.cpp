@@ -22,18 +22,18 @@ std::string HexColour(int index) {
     return out;
 }
 
-std::string HtmlGlyph(uint8_t b) {
+std::string HtmlGlyph(const CodePage& page, uint8_t b) {
     if (b == '<') return "&lt;";
     if (b == '>') return "&gt;";
     if (b == '&') return "&amp;";
-    return Cp437ToUtf8(&b, 1);
+    return CodePageToUtf8(page, &b, 1);
 }
 
 }  // namespace
 
 const CellScreen& CaptureScreen(const ModelPc& pc) { return pc.Screen(); }
 
-std::string ScreenAnsi(const CellScreen& screen) {
+std::string ScreenAnsi(const CellScreen& screen, const CodePage& page) {
     std::string out;
     for (int r = 0; r < ScreenRows; ++r) {
         int last = -1;
@@ -41,14 +41,14 @@ std::string ScreenAnsi(const CellScreen& screen) {
             const Cell cell = screen.At(r, c);
             if (cell.Attr != last) out += AnsiAttribute(cell.Attr);
             last = cell.Attr;
-            out += Cp437ToUtf8(&cell.Char, 1);
+            out += CodePageToUtf8(page, &cell.Char, 1);
         }
         out += "\x1b[0m\n";
     }
     return out;
 }
 
-std::string ScreenHtml(const CellScreen& screen) {
+std::string ScreenHtml(const CellScreen& screen, const CodePage& page) {
     std::string out =
         "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>selfshow screenshot</title>\n"
         "<style>\npre.screen { display: inline-block; margin: 0; padding: 0; background: #000000;\n"
@@ -63,7 +63,7 @@ std::string ScreenHtml(const CellScreen& screen) {
             const uint8_t attr = screen.At(r, c).Attr;
             out += std::string("<span") + (Blinks(attr) ? " class=\"blink\"" : "") + " style=\"color:" +
                    HexColour(ForegroundOf(attr)) + ";background-color:" + HexColour(BackgroundOf(attr)) + "\">";
-            for (; c < ScreenColumns && screen.At(r, c).Attr == attr; ++c) out += HtmlGlyph(screen.At(r, c).Char);
+            for (; c < ScreenColumns && screen.At(r, c).Attr == attr; ++c) out += HtmlGlyph(page, screen.At(r, c).Char);
             out += "</span>";
         }
         out += "\n";

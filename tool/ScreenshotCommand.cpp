@@ -70,12 +70,12 @@ bool ParseOptions(const Arguments& args, Options& o, std::string& error) {
     return error.empty();
 }
 
-bool Encode(const CellScreen& screen, Format format, std::string& bytes, std::string& error) {
-    if (format == Format::Html) bytes = ScreenHtml(screen);
-    if (format == Format::Ansi) bytes = ScreenAnsi(screen);
+bool Encode(const CellScreen& screen, const CodePage& page, Format format, std::string& bytes, std::string& error) {
+    if (format == Format::Html) bytes = ScreenHtml(screen, page);
+    if (format == Format::Ansi) bytes = ScreenAnsi(screen, page);
     if (format != Format::Png) return true;
     std::vector<uint8_t> png;
-    if (!ScreenPng(screen, png, error)) return false;
+    if (!ScreenPng(screen, page, png, error)) return false;
     bytes.assign(png.begin(), png.end());
     return true;
 }
@@ -98,9 +98,10 @@ int ScreenshotCommand(const Arguments& args) {
     if (!CheckOutputTarget(o.Output, error)) return Fail(error);
     ModelPc pc;
     static Viewer viewer;  // large; one per process
-    if (!RunOnModel(o.Document, o.Settings, o.Run, pc, viewer, error)) return Fail(error);
+    CodePage page = Cp437;
+    if (!RunOnModel(o.Document, o.Settings, o.Run, pc, viewer, page, error)) return Fail(error);
     std::string bytes;
-    if (!Encode(CaptureScreen(pc), o.Kind, bytes, error)) return Fail(error);
+    if (!Encode(CaptureScreen(pc), page, o.Kind, bytes, error)) return Fail(error);
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     if (!WriteFileWhole(o.Output, data, bytes.size(), FileMode::Plain, error)) return Fail(error);
     return 0;

@@ -15,12 +15,12 @@ constexpr int PixelHeight = ScreenRows * PcFontHeight;
 
 }  // namespace
 
-std::vector<uint8_t> ScreenPixels(const CellScreen& screen) {
+std::vector<uint8_t> ScreenPixels(const CellScreen& screen, const CodePage& page) {
     std::vector<uint8_t> pixels(static_cast<size_t>(PixelWidth * PixelHeight));
     for (int r = 0; r < ScreenRows; ++r) {
         for (int c = 0; c < ScreenColumns; ++c) {
             const Cell cell = screen.At(r, c);
-            const uint8_t* glyph = PcFontGlyphs[cell.Char];
+            const uint8_t* glyph = PcFontGlyph(page, cell.Char);
             for (int y = 0; y < PcFontHeight; ++y) {
                 uint8_t* line = &pixels[static_cast<size_t>((r * PcFontHeight + y) * PixelWidth + c * PcFontWidth)];
                 for (int x = 0; x < PcFontWidth; ++x)
@@ -31,8 +31,8 @@ std::vector<uint8_t> ScreenPixels(const CellScreen& screen) {
     return pixels;
 }
 
-bool ScreenPng(const CellScreen& screen, std::vector<uint8_t>& png, std::string& error) {
-    const std::vector<uint8_t> pixels = ScreenPixels(screen);
+bool ScreenPng(const CellScreen& screen, const CodePage& page, std::vector<uint8_t>& png, std::string& error) {
+    const std::vector<uint8_t> pixels = ScreenPixels(screen, page);
     uint8_t colourMap[16 * 3];
     for (size_t i = 0; i < 16; ++i) {
         colourMap[i * 3] = RedOf(PcColourRgb[i]);

@@ -18,7 +18,8 @@ constexpr const char* Usage =
     "usage: selfshow simulate DOC [--keys SCRIPT] [--format json|text] [--mode N] [--env NAME=VALUE]...\n"
     "                         [--max-ticks N] [--file NAME=PATH]... [--deny NAME]...\n"
     "                         [--title TEXT] [--status TEXT] [--colour HH]\n"
-    "                         [--encoding utf-8|cp437] [--tabs N|keep] [--from text|markdown|ansi]\n"
+    "                         [--encoding utf-8|cp437] [--codepage N] [--tabs N|keep]\n"
+    "                         [--from text|markdown|ansi]\n"
     "Runs the viewer on the in-memory PC and prints its screen, cursor, state, files and\n"
     "program runs as JSON (--format json, the default) or its 25 rows as text.\n";
 
@@ -32,24 +33,24 @@ const char* EndName(RunEnd end) {
     return "idle";
 }
 
-std::string Glyphs(const std::string& bytes) {
-    return Cp437ToUtf8(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+std::string Glyphs(const CodePage& page, const std::string& bytes) {
+    return CodePageToUtf8(page, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 // What went through the display-string service: glyphs, but CR, LF and BEL as themselves.
-std::string StdoutText(const std::vector<uint8_t>& bytes) {
+std::string StdoutText(const CodePage& page, const std::vector<uint8_t>& bytes) {
     std::string out;
     for (uint8_t b : bytes) {
         if (b == '\r' || b == '\n' || b == '\a') out += static_cast<char>(b);
-        else out += Cp437ToUtf8(&b, 1);
+        else out += CodePageToUtf8(page, &b, 1);
     }
     return out;
 }
 
-std::string FieldText(const uint8_t* text, size_t capacity) {
+std::string FieldText(const CodePage& page, const uint8_t* text, size_t capacity) {
     size_t length = 0;
     while (length < capacity && text[length] != 0) ++length;
-    return Cp437ToUtf8(text, length);
+    return CodePageToUtf8(page, text, length);
 }
 
 std::string Hex2(unsigned value) {
@@ -99,14 +100,14 @@ int Fail(std::string message) {
 
 }  // namespace
 
-std::string SimulationJson(const ModelPc& pc, const Viewer& viewer) {
+std::string SimulationJson(const ModelPc& pc, const Viewer& viewer, const CodePage& page) {
     const ViewerState& s = viewer.State;
     std::string out = "{\n";
     out += "  \"end\": \"" + std::string(EndName(pc.End)) + "\",\n";
     out += "  \"exit_code\": " + (pc.End == RunEnd::Exit ? std::to_string(pc.ExitCode) : std::string("null")) + ",\n";
     out += "  \"rows\": [\n";
     for (int r = 0; r < ScreenRows; ++r)
-        out += "    " + JsonString(Glyphs(pc.RowText(r))) + (r + 1 < ScreenRows ? ",\n" : "\n");
+        out += "    " + JsonString(Glyphs(page, pc.RowText(r))) + (r + 1 < ScreenRows ? ",\n" : "\n");
     out += "  ],\n  \"attrs\": [\n";
     for (int r = 0; r < ScreenRows; ++r) {
         std::string hex;
@@ -115,7 +116,7 @@ std::string SimulationJson(const ModelPc& pc, const Viewer& viewer) {
     }
     const CursorPosition cursor = pc.Cursor();
     out += "  ],\n  \"cursor\": [" + std::to_string(cursor.Row) + ", " + std::to_string(cursor.Column) + "],\n";
-    out += "  \"stdout\": " + JsonString(StdoutText(pc.Stdout)) + ",\n";
+    out += "  \"stdout\": " + JsonString(StdoutText(page, pc.Stdout)) + ",\n";
     out += "  \"state\": {";
     const std::pair<const char*, long> fields[] = {
         {"TopLine", s.TopLine},           {"ColumnOffset", s.ColumnOffset},     {"TextAttribute", s.TextAttribute},
@@ -126,24 +127,24 @@ std::string SimulationJson(const ModelPc& pc, const Viewer& viewer) {
     for (size_t i = 0; i < sizeof fields / sizeof fields[0]; ++i)
         out += std::string(i ? ", " : "") + "\"" + fields[i].first + "\": " + std::to_string(fields[i].second);
     out += "},\n  \"fields\": {";
-    out += "\"SearchField\": " + JsonString(FieldText(s.SearchField.Text, s.SearchField.Capacity));
-    out += ", \"LineNumberField\": " + JsonString(FieldText(s.LineNumberField.Text, s.LineNumberField.Capacity));
-    out += ", \"FileNameField\": " + JsonString(FieldText(s.FileNameField.Text, s.FileNameField.Capacity));
+    out += "\"SearchField\": " + JsonString(FieldText(page, s.SearchField.Text, s.SearchField.Capacity));
+    out += ", \"LineNumberField\": " + JsonString(FieldText(page, s.LineNumberField.Text, s.LineNumberField.Capacity));
+    out += ", \"FileNameField\": " + JsonString(FieldText(page, s.FileNameField.Text, s.FileNameField.Capacity));
     out += "},\n  \"files\": {";
     for (size_t i = 0; i < pc.Files.size(); ++i)
-        out += std::string(i ? ", " : "") + JsonString(Glyphs(pc.Files[i].Name)) + ": \"" +
+        out += std::string(i ? ", " : "") + JsonString(Glyphs(page, pc.Files[i].Name)) + ": \"" +
                Base64(pc.Files[i].Bytes.data(), pc.Files[i].Bytes.size()) + "\"";
     out += "},\n  \"runs\": [";
     for (size_t i = 0; i < pc.Runs.size(); ++i)
-        out += std::string(i ? ", " : "") + "{\"program\": " + JsonString(Glyphs(pc.Runs[i].Program)) +
-               ", \"tail\": " + JsonString(Glyphs(pc.Runs[i].Tail)) + "}";
+        out += std::string(i ? ", " : "") + "{\"program\": " + JsonString(Glyphs(page, pc.Runs[i].Program)) +
+               ", \"tail\": " + JsonString(Glyphs(page, pc.Runs[i].Tail)) + "}";
     out += "],\n  \"ticks\": " + std::to_string(pc.Ticks) + "\n}\n";
     return out;
 }
 
-std::string SimulationText(const ModelPc& pc) {
+std::string SimulationText(const ModelPc& pc, const CodePage& page) {
     std::string out;
-    for (int r = 0; r < ScreenRows; ++r) out += Glyphs(pc.RowText(r)) + "\n";
+    for (int r = 0; r < ScreenRows; ++r) out += Glyphs(page, pc.RowText(r)) + "\n";
     return out;
 }
 
@@ -157,8 +158,9 @@ int SimulateCommand(const Arguments& args) {
     if (!ParseOptions(args, o, error)) return Fail(error + "\ntry 'selfshow simulate --help'");
     ModelPc pc;
     static Viewer viewer;  // large; one per process
-    if (!RunOnModel(o.Document, o.Settings, o.Run, pc, viewer, error)) return Fail(error);
-    std::cout << (o.Text ? SimulationText(pc) : SimulationJson(pc, viewer));
+    CodePage page = Cp437;
+    if (!RunOnModel(o.Document, o.Settings, o.Run, pc, viewer, page, error)) return Fail(error);
+    std::cout << (o.Text ? SimulationText(pc, page) : SimulationJson(pc, viewer, page));
     return 0;
 }
 

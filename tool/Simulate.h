@@ -4,13 +4,15 @@
 #include <vector>
 
 #include "backends/model/ModelPc.h"
+#include "platform/CodePage.h"
 #include "tool/Commands.h"
 #include "viewer/Viewer.h"
 
 namespace selfshow {
 
-std::string SimulationJson(const ModelPc& pc, const Viewer& viewer);
-std::string SimulationText(const ModelPc& pc);
+// Cells, fields, names and output as the glyphs of the document's code page.
+std::string SimulationJson(const ModelPc& pc, const Viewer& viewer, const CodePage& page);
+std::string SimulationText(const ModelPc& pc, const CodePage& page);
 
 
 }  // namespace selfshow

@@ -42,6 +42,7 @@ int Fail(const std::string& message) {
 // The document is valid: LoadDocument checks what it reads, and an image
 // built from a source text is valid by construction.
 int Show(const LoadedDocument& loaded, terminal::TerminalOptions options, const char* program) {
+    options.Page = loaded.Page;
     return terminal::ShowInTerminal(loaded.Doc, loaded.Settings, options, program);
 }
 

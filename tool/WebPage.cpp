@@ -62,9 +62,10 @@ std::string KeyTable() {
     return table;
 }
 
-// The font's glyphs and the 16 colours.
-std::vector<uint8_t> PaintingTables() {
-    std::vector<uint8_t> tables(&PcFontGlyphs[0][0], &PcFontGlyphs[0][0] + sizeof PcFontGlyphs);
+// The glyphs of the code page's font and the 16 colours.
+std::vector<uint8_t> PaintingTables(const CodePage& page) {
+    const uint8_t* glyphs = PcFontGlyph(page, 0);
+    std::vector<uint8_t> tables(glyphs, glyphs + 256 * PcFontHeight);
     for (const uint32_t rgb : PcColourRgb) tables.insert(tables.end(), {RedOf(rgb), GreenOf(rgb), BlueOf(rgb)});
     return tables;
 }
@@ -91,11 +92,12 @@ std::vector<uint8_t> Deflated(const std::vector<uint8_t>& bytes) {
     return out;
 }
 
-std::string GlyphTable() {
+// The page's text layer: the character of each byte in the code page.
+std::string GlyphTable(const CodePage& page) {
     std::string glyphs;
     for (int b = 0; b < 256; ++b) {
         const uint8_t byte = static_cast<uint8_t>(b);
-        glyphs += Cp437ToUtf8(&byte, 1);
+        glyphs += CodePageToUtf8(page, &byte, 1);
     }
     return glyphs;
 }
@@ -112,14 +114,14 @@ std::string HtmlText(const std::string& utf8) {
 }
 
 // The title bar's text without its padding, or a plain name.
-std::string PageTitle(const StoredSettings& settings) {
+std::string PageTitle(const StoredSettings& settings, const CodePage& page) {
     std::vector<uint8_t> title(settings.HeaderLine, settings.HeaderLine + 80);
     for (uint8_t& b : title)
         if (b == 0) b = ' ';
     const auto first = std::find_if(title.begin(), title.end(), [](uint8_t b) { return b != ' '; });
     const auto last = std::find_if(title.rbegin(), title.rend(), [](uint8_t b) { return b != ' '; }).base();
     if (first >= last) return "Document";
-    return HtmlText(Cp437ToUtf8(&*first, static_cast<size_t>(last - first)));
+    return HtmlText(CodePageToUtf8(page, &*first, static_cast<size_t>(last - first)));
 }
 
 // The page template (backends/web) around the title and the data blocks.
@@ -151,14 +153,14 @@ const char* WebPageUnavailable() {
 std::string WebPage(const LoadedDocument& document) {
     std::vector<uint8_t> payload(terminal::PayloadSize(document.Doc));
     terminal::WritePayload(document.Doc, document.Settings, payload.data());
-    const std::vector<uint8_t> tables = Deflated(PaintingTables()), typing = TypingTable();
+    const std::vector<uint8_t> tables = Deflated(PaintingTables(document.Page)), typing = TypingTable();
     const TemplateParts parts = PageTemplateParts();
     std::string page(parts.BeforeTitle);
-    page += PageTitle(document.Settings);
+    page += PageTitle(document.Settings, document.Page);
     page += parts.BeforeData;
     page += Block("f", Base64(tables.data(), tables.size()));
     page += Block("u", Base64(typing.data(), typing.size()));
-    page += Block("g", GlyphTable());
+    page += Block("g", GlyphTable(document.Page));
     page += Block("k", KeyTable());
     page += DocumentBlock + Base64(payload.data(), payload.size()) + BlockEnd;
     page += parts.AfterData;

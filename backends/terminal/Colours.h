@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "backends/screen/PcColours.h"
+#include "platform/CodePage.h"
 
 namespace selfshow::terminal {
 
@@ -14,6 +15,6 @@ enum class ColourMode : uint8_t { TrueColour, Palette256, Ansi16, Monochrome };
 uint8_t Nearest256(uint32_t rgb);
 
 // What a byte looks like without Unicode.
-uint8_t AsciiStandIn(uint8_t ch);
+uint8_t AsciiStandIn(uint8_t ch, const CodePage& page);
 
 }  // namespace selfshow::terminal

@@ -1,6 +1,6 @@
 #include "backends/terminal/KeyDecoder.h"
 
-#include "platform/Cp437.h"
+#include "platform/CodePage.h"
 #include "platform/Keys.h"
 
 namespace selfshow::terminal {
@@ -68,7 +68,7 @@ Decoded DecodeUtf8(const uint8_t* bytes, size_t length, bool complete) {
     }
     // ASCII arrives as itself, never in a longer form.
     uint8_t ch = 0;
-    if (codePoint < 0x80 || !Cp437FromCodePoint(codePoint, ch)) return Drop(size);
+    if (codePoint < 0x80 || !Cp437.ByteOf(codePoint, ch)) return Drop(size);
     return Give(size, Key{0, ch});
 }
 

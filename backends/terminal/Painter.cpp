@@ -1,6 +1,6 @@
 #include "backends/terminal/Painter.h"
 
-#include "platform/Cp437.h"
+#include "platform/CodePage.h"
 
 namespace selfshow::terminal {
 
@@ -75,9 +75,10 @@ Sequence ForwardSequence(const char* prefix, uint8_t columns) {
 
 }  // namespace
 
-void Painter::Start(ColourMode colours, bool utf8, ByteSink sink) {
+void Painter::Start(ColourMode colours, bool utf8, const CodePage& page, ByteSink sink) {
     Colours = colours;
     Utf8 = utf8;
+    Page = page;
     Sink = sink;
     Length = 0;
     Invalidate();
@@ -136,11 +137,11 @@ void Painter::PutText(const char* text) {
 
 void Painter::PutGlyph(uint8_t ch) {
     if (!Utf8) {
-        PutByte(AsciiStandIn(ch));
+        PutByte(AsciiStandIn(ch, Page));
         return;
     }
     char utf8[3];
-    const int length = EncodeUtf8(Cp437Glyphs[ch], utf8);
+    const int length = EncodeUtf8(Page.Glyph(ch), utf8);
     PutRaw(reinterpret_cast<const uint8_t*>(utf8), static_cast<size_t>(length));
 }
 
@@ -188,7 +189,7 @@ bool Painter::CloseGap(const Cell* cells, uint8_t row, uint8_t column) {
     for (uint8_t c = from; c < column; ++c) {
         if (cells[base + c].Attr != Pen) return false;
         char utf8[3];
-        cost += Utf8 ? size_t(EncodeUtf8(Cp437Glyphs[cells[base + c].Char], utf8)) : 1;
+        cost += Utf8 ? size_t(EncodeUtf8(Page.Glyph(cells[base + c].Char), utf8)) : 1;
     }
     char move[24];
     if (cost >= MoveSequence(row, column, move)) return false;

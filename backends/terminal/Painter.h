@@ -18,7 +18,7 @@ struct ByteSink {
 
 class Painter {
 public:
-    void Start(ColourMode colours, bool utf8, ByteSink sink);
+    void Start(ColourMode colours, bool utf8, const CodePage& page, ByteSink sink);
     // Forget what the terminal shows: the next paint clears it in the
     // screen's most common attribute and sends every other cell.
     void Invalidate();
@@ -86,6 +86,7 @@ private:
 
     ColourMode Colours = ColourMode::Palette256;
     bool Utf8 = true;
+    CodePage Page = Cp437;
     ByteSink Sink{};
     Cell Shown[ScreenCells];
     bool Known[ScreenCells];

@@ -37,9 +37,9 @@ struct PlainOutput {
 };
 
 // Output that is no screen gets what `selfshow extract --plain` prints.
-int WritePlain(const DocumentImage& doc) {
+int WritePlain(const DocumentImage& doc, const CodePage& page) {
     PlainOutput out{};
-    WritePlainUtf8(doc.Segment + doc.TextStart, doc.DocumentLength, PlainSink{&out, PlainOutput::Put});
+    WritePlainUtf8(doc.Segment + doc.TextStart, doc.DocumentLength, page, PlainSink{&out, PlainOutput::Put});
     out.Flush();
     return 0;
 }
@@ -49,7 +49,7 @@ int WritePlain(const DocumentImage& doc) {
 int ShowInTerminal(const DocumentImage& doc, const StoredSettings& settings, const TerminalOptions& options,
                    const char* program) {
     const TerminalTraits traits = TraitsFromEnvironment();
-    if (!isatty(OutFd) || traits.PlainText) return WritePlain(doc);
+    if (!isatty(OutFd) || traits.PlainText) return WritePlain(doc, options.Page);
     if (!isatty(InFd)) {
         Complain(program, "standard input must be a terminal to read the keys from");
         return 2;

@@ -22,7 +22,7 @@ void TerminalPc::Begin(const TerminalOptions& options, const TerminalTraits& tra
     Options = options;
     Traits = traits;
     Screen.Reset();
-    Paint.Start(Traits.Colours, Traits.Utf8, ByteSink{nullptr, WriteToTerminal});
+    Paint.Start(Traits.Colours, Traits.Utf8, options.Page, ByteSink{nullptr, WriteToTerminal});
     StartClock();
     BuildEnvironment();
     SaveTerminalMode();

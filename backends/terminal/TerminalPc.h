@@ -27,6 +27,8 @@ struct TerminalOptions {
     // The file being viewed (ViewedKnown), which the T key never writes over.
     bool ViewedKnown = false;
     FileIdentity Viewed{};
+    // The document's code page: the characters its bytes are shown as.
+    CodePage Page = Cp437;
 };
 
 // The exit status when the reader ends the viewer with Ctrl-C, as a shell

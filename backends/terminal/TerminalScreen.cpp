@@ -71,7 +71,7 @@ void TerminalPc::DisplayString(const uint8_t* text) {
         char out[256];
         size_t length = 0;
         for (const uint8_t* p = text; p < end; ++p) {
-            out[length++] = static_cast<char>(*p < 0x80 ? *p : AsciiStandIn(*p));
+            out[length++] = static_cast<char>(*p < 0x80 ? *p : AsciiStandIn(*p, Options.Page));
             if (length == sizeof out || p + 1 == end) {
                 Paint.Flush();
                 WriteAll(OutFd, out, length);

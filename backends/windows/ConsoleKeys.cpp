@@ -1,6 +1,6 @@
 #include "backends/windows/ConsoleKeys.h"
 
-#include "platform/Cp437.h"
+#include "platform/CodePage.h"
 #include "platform/Keys.h"
 
 namespace selfshow::windows {
@@ -96,7 +96,7 @@ bool PcKeyFromConsole(const ConsoleKeyEvent& event, Key& key) {
     if (ch >= 0x80) {
         uint8_t cp437 = 0;
         key = Key{0, 0};
-        if (!Cp437FromCodePoint(ch, cp437)) return false;
+        if (!Cp437.ByteOf(ch, cp437)) return false;
         key.Char = cp437;
         return true;
     }
@@ -117,7 +117,7 @@ bool PcKeyFromConsole(const ConsoleKeyEvent& event, Key& key) {
 
 bool PcKeyFromAltComposition(char16_t ch, Key& key) {
     uint8_t byte = 0;
-    if (ch == 0 || !Cp437FromCodePoint(ch, byte)) return false;
+    if (ch == 0 || !Cp437.ByteOf(ch, byte)) return false;
     key = Key{0, byte};
     return true;
 }
@@ -165,7 +165,7 @@ bool ConsoleEventForKey(Key key, ConsoleKeyEvent& event) {
         return true;
     }
     if (key.Char >= 0x80) {
-        event = ConsoleKeyEvent{0, Cp437Glyphs[key.Char], 0};
+        event = ConsoleKeyEvent{0, Cp437.Glyph(key.Char), 0};
         return true;
     }
     if (key.Char == EscKey.Char && key.Scan == UsScanCode('[')) {

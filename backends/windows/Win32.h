@@ -8,7 +8,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "platform/Cp437.h"
+#include "platform/CodePage.h"
 
 namespace selfshow::windows {
 
@@ -18,6 +18,6 @@ constexpr DWORD ViewerInputMode = ENABLE_WINDOW_INPUT;
 
 // A character of a name or a command, in code page 437, for Win32: ASCII as
 // itself, the upper half as the glyph it shows.
-inline wchar_t WideFromCp437(uint8_t b) { return b < 0x80 ? b : Cp437Glyphs[b]; }
+inline wchar_t WideFromCp437(uint8_t b) { return b < 0x80 ? b : Cp437.Glyph(b); }
 
 }  // namespace selfshow::windows

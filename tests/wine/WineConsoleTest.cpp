@@ -12,7 +12,7 @@
 #include <fstream>
 
 #include "backends/windows/ConsoleKeys.h"
-#include "platform/Cp437.h"
+#include "platform/CodePage.h"
 #include "tests/SignedFile.h"
 #include "tests/TerminalPty.h"
 #include "tests/TestFiles.h"
@@ -102,7 +102,7 @@ void ExpectSameScreen(const WineScreen& wine, const ModelPc& model) {
     for (int row = 0; row < ScreenRows; ++row)
         for (int column = 0; column < ScreenColumns; ++column) {
             const size_t at = size_t(row) * ScreenColumns + column;
-            const unsigned glyph = Cp437Glyphs[model.CharAt(row, column)];
+            const unsigned glyph = Cp437.Glyph(model.CharAt(row, column));
             const bool same = wine.Chars[at] == glyph && wine.Attrs[at] == model.AttrAt(row, column);
             if (!same && ++differing <= 5)
                 ADD_FAILURE() << "cell " << row << "," << column << ": wine U+" << std::hex << wine.Chars[at] << "/"

@@ -1,6 +1,9 @@
-// Build step: turns an 8x16 PSF console font into the screenshot glyph table,
-// one glyph for each code page 437 byte, chosen through the font's Unicode
-// table so that the font's own glyph order does not matter.
+// Build step: turns 8x16 PSF console fonts into the screenshot glyph tables,
+// one glyph for each byte of each code page. A code page's own font comes
+// first: without a Unicode table its glyphs stand in the code page's order,
+// with one each byte's glyph is found by its character. Characters it lacks
+// (and every character of a code page without a font of its own) come from
+// the common fonts, through their Unicode tables, in the order given.
 #include <zlib.h>
 
 #include <cstdint>
@@ -10,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Cp437.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -100,56 +103,96 @@ bool ParseFont(const std::vector<uint8_t>& b, Font& font) {
     return false;
 }
 
-// The font's glyph for a byte: by the Unicode table where there is one, else by position.
-bool GlyphFor(const Font& font, unsigned byte, unsigned& glyph) {
+// The glyph of a byte of the code page in a font: by the Unicode table where
+// there is one, else by position, which only a code page's own font may use.
+bool GlyphFor(const Font& font, bool ownFont, const selfshow::CodePage& page, unsigned byte, unsigned& glyph) {
     if (font.ByCodePoint.empty()) {
         glyph = byte;
-        return byte < font.Count;
+        return ownFont && byte < font.Count;
     }
-    const auto found = font.ByCodePoint.find(selfshow::Cp437Glyphs[byte]);
+    const auto found = font.ByCodePoint.find(page.Glyph(static_cast<uint8_t>(byte)));
     if (found == font.ByCodePoint.end()) return false;
     glyph = found->second;
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: FontFromPsf FONT.psf[.gz] OUT.cpp\n");
-        return 2;
-    }
+bool LoadFont(const char* path, Font& font) {
     std::vector<uint8_t> bytes;
-    Font font;
-    if (!ReadAll(argv[1], bytes) || !ParseFont(bytes, font)) {
-        std::fprintf(stderr, "FontFromPsf: %s is no readable PSF font\n", argv[1]);
-        return 1;
+    if (!ReadAll(path, bytes) || !ParseFont(bytes, font)) {
+        std::fprintf(stderr, "FontFromPsf: %s is no readable PSF font\n", path);
+        return false;
     }
     if (font.Height != GlyphHeight || font.BytesPerGlyph != GlyphHeight) {
-        std::fprintf(stderr, "FontFromPsf: %s is %u pixels high; screenshots need an 8x16 font\n", argv[1],
-                     font.Height);
-        return 1;
+        std::fprintf(stderr, "FontFromPsf: %s is %u pixels high; screenshots need an 8x16 font\n", path, font.Height);
+        return false;
     }
-    std::string out = "// Generated at build time from " + std::string(argv[1]) +
-                      "; one 8x16 glyph per code page 437 byte.\n#include \"tool/PcFont.h\"\n\n"
-                      "namespace selfshow {\n\nconst uint8_t PcFontGlyphs[256][PcFontHeight] = {\n";
-    for (unsigned byte = 0; byte < 256; ++byte) {
-        unsigned glyph = 0;
-        if (!GlyphFor(font, byte, glyph)) {
-            std::fprintf(stderr, "FontFromPsf: %s has no glyph for U+%04X (byte %02Xh)\n", argv[1],
-                         unsigned{selfshow::Cp437Glyphs[byte]}, byte);
-            return 1;
+    return true;
+}
+
+std::string GlyphRows(const Font& font, unsigned glyph) {
+    std::string out = "{";
+    for (unsigned row = 0; row < GlyphHeight; ++row) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", font.Glyphs[size_t{glyph} * font.BytesPerGlyph + row]);
+        out += std::string(row ? ", " : "") + hex;
+    }
+    return out + "}";
+}
+
+}  // namespace
+
+// FontFromPsf OUT.cpp [--own N=FONT]... COMMON...
+int main(int argc, char** argv) {
+    std::map<unsigned, std::string> own;
+    std::vector<std::string> common;
+    bool usage = argc < 3;
+    for (int i = 2; i < argc && !usage; ++i) {
+        const std::string arg = argv[i];
+        if (arg != "--own") {
+            common.push_back(arg);
+            continue;
         }
-        out += "    {";
-        for (unsigned row = 0; row < GlyphHeight; ++row) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "0x%02X", font.Glyphs[size_t{glyph} * font.BytesPerGlyph + row]);
-            out += std::string(row ? ", " : "") + hex;
+        const std::string value = i + 1 < argc ? argv[++i] : "";
+        const size_t equals = value.find('=');
+        usage = equals == 0 || equals == std::string::npos ||
+                value.find_first_not_of("0123456789") != equals;
+        if (!usage) own[static_cast<unsigned>(std::stoul(value.substr(0, equals)))] = value.substr(equals + 1);
+    }
+    if (usage || common.empty()) {
+        std::fprintf(stderr, "usage: FontFromPsf OUT.cpp [--own CODEPAGE=FONT]... COMMONFONT...\n");
+        return 2;
+    }
+    std::vector<Font> commonFonts(common.size());
+    for (size_t i = 0; i < common.size(); ++i)
+        if (!LoadFont(common[i].c_str(), commonFonts[i])) return 1;
+
+    std::string out = "// Generated at build time from console fonts; one 8x16 glyph per byte of each code page.\n"
+                      "#include \"tool/PcFont.h\"\n\nnamespace selfshow {\n\n"
+                      "const uint8_t PcFontGlyphs[CodePageCount][256][PcFontHeight] = {\n";
+    for (int index = 0; index < selfshow::CodePageCount; ++index) {
+        selfshow::CodePage page{};
+        selfshow::FindCodePage(selfshow::CodePageNumbers[index], page);
+        Font ownFont;
+        const auto named = own.find(page.Number);
+        if (named != own.end() && !LoadFont(named->second.c_str(), ownFont)) return 1;
+        out += "    // code page " + std::to_string(page.Number) + "\n    {\n";
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            unsigned glyph = 0;
+            const Font* from = nullptr;
+            if (named != own.end() && GlyphFor(ownFont, true, page, byte, glyph)) from = &ownFont;
+            for (size_t i = 0; !from && i < commonFonts.size(); ++i)
+                if (GlyphFor(commonFonts[i], false, page, byte, glyph)) from = &commonFonts[i];
+            if (!from) {
+                std::fprintf(stderr, "FontFromPsf: no font has a glyph for U+%04X (byte %02Xh of code page %u)\n",
+                             unsigned{page.Glyph(static_cast<uint8_t>(byte))}, byte, unsigned{page.Number});
+                return 1;
+            }
+            out += "        " + GlyphRows(*from, glyph) + ",\n";
         }
-        out += "},\n";
+        out += "    },\n";
     }
     out += "};\n\n}  // namespace selfshow\n";
-    std::ofstream file(argv[2], std::ios::binary);
+    std::ofstream file(argv[1], std::ios::binary);
     file << out;
     return file ? 0 : 1;
 }

@@ -1,0 +1,94 @@
+// Build step: asks the C library's iconv for the characters of bytes 80h-FFh
+// of every code page the viewer knows and writes them as constexpr tables
+// (platform/CodePage.h uses them). The list below is the one place that names
+// the code pages. Bytes 00h-7Fh are the same in all of them: ASCII, and the
+// PC's own glyphs for the control bytes, which iconv does not know.
+#include <iconv.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct KnownPage {
+    unsigned Number;
+    const char* IconvName;
+    const char* Language;  // for the header's reader
+};
+
+constexpr KnownPage Pages[] = {
+    {437, "IBM437", "the American PC's"},
+    {850, "IBM850", "Western Europe"},
+    {852, "IBM852", "Central Europe"},
+    {857, "IBM857", "Turkish"},
+    {860, "IBM860", "Portuguese"},
+    {863, "IBM863", "Canadian French"},
+    {865, "IBM865", "Nordic"},
+    {866, "IBM866", "Russian"},
+    {737, "CP737", "Greek"},
+};
+
+// The character of one byte, or 0 where the code page leaves the byte unassigned.
+bool CharacterOf(iconv_t convert, unsigned byte, char32_t& character) {
+    char in = static_cast<char>(byte);
+    uint8_t out[8] = {};
+    char* inAt = &in;
+    char* outAt = reinterpret_cast<char*>(out);
+    size_t inLeft = 1, outLeft = sizeof out;
+    iconv(convert, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(convert, &inAt, &inLeft, &outAt, &outLeft) == static_cast<size_t>(-1)) {
+        character = 0;
+        return true;
+    }
+    if (sizeof out - outLeft != 4) return false;  // one byte gives one character in these code pages
+    character = char32_t{out[0]} << 24 | char32_t{out[1]} << 16 | char32_t{out[2]} << 8 | out[3];
+    return character <= 0xFFFF;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: CodePagesFromIconv OUT.h\n");
+        return 2;
+    }
+    std::string numbers, halves;
+    for (const KnownPage& page : Pages) {
+        iconv_t convert = iconv_open("UTF-32BE", page.IconvName);
+        if (convert == reinterpret_cast<iconv_t>(-1)) {
+            std::fprintf(stderr, "CodePagesFromIconv: the C library's iconv does not know %s\n", page.IconvName);
+            return 1;
+        }
+        numbers += (numbers.empty() ? "" : ", ") + std::to_string(page.Number);
+        halves += "    // " + std::to_string(page.Number) + ": " + page.Language + " (iconv " + page.IconvName +
+                  ")\n    {";
+        for (unsigned byte = 0x80; byte < 0x100; ++byte) {
+            char32_t character = 0;
+            if (!CharacterOf(convert, byte, character)) {
+                std::fprintf(stderr, "CodePagesFromIconv: %s byte %02Xh is no single character\n", page.IconvName,
+                             byte);
+                return 1;
+            }
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "0x%04X", static_cast<unsigned>(character));
+            halves += std::string(byte == 0x80 ? "" : byte % 8 ? ", " : ",\n     ") + hex;
+        }
+        halves += "},\n";
+        iconv_close(convert);
+    }
+    std::ofstream out(argv[1], std::ios::binary);
+    out << "// Generated at build time from the C library's iconv by tool/codepage/CodePagesFromIconv.cpp.\n"
+           "#pragma once\n#include <stdint.h>\n\nnamespace selfshow {\n\n"
+           "inline constexpr int CodePageCount = "
+        << std::size(Pages) << ";\n"
+        << "// The code pages' numbers, the first the default.\n"
+           "inline constexpr uint16_t CodePageNumbers[CodePageCount] = {"
+        << numbers
+        << "};\n"
+           "// The characters of bytes 80h-FFh, in the order of CodePageNumbers; 0 where none is assigned.\n"
+           "inline constexpr char16_t CodePageUpperHalves[CodePageCount][128] = {\n"
+        << halves << "};\n\n}  // namespace selfshow\n";
+    return out ? 0 : 1;
+}
