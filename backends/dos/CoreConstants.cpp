@@ -208,6 +208,11 @@ void Write(FILE* out) {
     for (; const char* name = ReEntryName(static_cast<ReEntry>(points)); ++points)
         Equ(out, std::string("ReEntry.") + name, points);
     Equ(out, "ReEntry.Count", points);
+    // Each command's byte by its name; the ten digits share one name and are
+    // told apart on their own.
+    std::fprintf(out, "\n; codes/Codes.h: the commands\n");
+    for (const CommandCode& command : CommandTable)
+        if (command.Id != CommandId::JumpToLabel) Equ(out, std::string("Command.") + command.Name, command.Byte);
     // The key dispatch, row for row: DispatchKeys ROW calls the macro ROW
     // with each key's scan code and its handler's name.
     std::fprintf(out, "\n; viewer/KeyDispatch.h\n");

@@ -3,50 +3,50 @@
 ; names the re-entry point the abandoned pass continues at.
 
         section data
-; Commands that only set a field: letter, field, value.
+; Commands that only set a field: byte, field, value.
 SettingCommands:
-        db      'S'
+        db      Command.ScrollOnTimer
         dw      ScrollRequest
         db      ScrollForward
-        db      'B'
+        db      Command.ScrollBackOnTimer
         dw      ScrollRequest
         db      ScrollBackward
-        db      'Z'
+        db      Command.TopAfterPass
         dw      ScrollRequest
         db      ScrollToTop
-        db      'Q'
+        db      Command.Quit
         dw      QuitRequest
         db      0FFh
-        db      'O'
+        db      Command.HideText
         dw      HideText
         db      0FFh
-        db      'N'
+        db      Command.ShowText
         dw      HideText
         db      0
-        db      'P'
+        db      Command.RestrictKeys
         dw      KeysRestricted
         db      1
-        db      'R'
+        db      Command.ReleaseKeys
         dw      KeysRestricted
         db      0
 SettingCommandsEnd:
-; Commands with a routine of their own: letter, routine.
+; Commands with a routine of their own: byte, routine.
 RoutineCommands:
-        db      'U'
+        db      Command.ScrollBack
         dw      CommandScrollBack
-        db      'D'
+        db      Command.ScrollForward
         dw      CommandScrollForward
-        db      'T'
+        db      Command.GotoTop
         dw      HomeKey
-        db      'W'
+        db      Command.Pause
         dw      Pause
-        db      'X'
+        db      Command.Run
         dw      RunDocumentCommand
-        db      'H'
+        db      Command.Title
         dw      SetTitle
-        db      'F'
+        db      Command.KeySummary
         dw      SetKeySummary
-        db      '{'
+        db      Command.JumpToText
         dw      StringJump
 RoutineCommandsEnd:
 ; Commands that move the view, jump, or ask for a move once the pass is
