@@ -22,8 +22,9 @@ constexpr uint8_t HexValue(uint8_t b) {
     if (b <= '9') return static_cast<uint8_t>(b - '0');
     return static_cast<uint8_t>((b | 0x20) - 'a' + 10);
 }
-// The attribute a colour code's two digits give: background, then foreground.
-constexpr uint8_t ColourAttribute(uint8_t high, uint8_t low) {
+// The byte two hex digits give, high digit first: a colour code's attribute,
+// background then foreground.
+constexpr uint8_t HexByte(uint8_t high, uint8_t low) {
     return static_cast<uint8_t>(HexValue(high) << 4 | HexValue(low));
 }
 
@@ -168,6 +169,13 @@ constexpr const CommandCode* FindCommand(uint8_t byte) {
     for (const CommandCode& command : CommandTable)
         if (command.Byte == byte) return &command;
     return nullptr;
+}
+
+// The byte of a command; for JumpToLabel, label 0's.
+constexpr uint8_t CommandByte(CommandId id) {
+    for (const CommandCode& command : CommandTable)
+        if (command.Id == id) return command.Byte;
+    return 0;
 }
 
 // A line as the code readers see it: its bytes up to its first CR, with the

@@ -6,7 +6,7 @@ void ParseColour(Viewer& viewer, uint16_t& position) {
     const uint8_t high = viewer.Doc.Byte(position);
     const uint8_t low = viewer.Doc.Byte(static_cast<uint16_t>(position + 1));
     if (!IsHexDigit(high) || !IsHexDigit(low)) return;
-    viewer.State.TextAttribute = ColourAttribute(high, low);
+    viewer.State.TextAttribute = HexByte(high, low);
     position = static_cast<uint16_t>(position + RowOf(CodeKind::Colour).Length - 1);
 }
 

@@ -8,12 +8,6 @@ namespace selfshow {
 
 namespace {
 
-uint8_t CommandByte(CommandId id) {
-    for (const CommandCode& command : CommandTable)
-        if (command.Id == id) return command.Byte;
-    return 0;
-}
-
 // A command whose argument is braced, with the argument's bytes as they are.
 void AppendBracedCommand(CommandId id, const std::vector<uint8_t>& argument, std::vector<uint8_t>& text) {
     text.insert(text.end(), {Tilde, CommandMark, CommandByte(id), OpenBrace});

@@ -149,7 +149,7 @@ bool ParseColour(const std::string& text, BuildSettings& settings, std::string& 
         error = "--colour: '" + text + "' is not two hex digits";
         return false;
     }
-    settings.Colour = static_cast<uint8_t>(HexValue(digits[0]) << 4 | HexValue(digits[1]));
+    settings.Colour = HexByte(digits[0], digits[1]);
     return true;
 }
 

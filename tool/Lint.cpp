@@ -128,7 +128,7 @@ private:
     void LintCode(size_t l, const Code& code) {
         switch (code.Kind) {
         case CodeKind::Colour: {
-            const uint8_t attr = ColourAttribute(code.Byte, code.Second);
+            const uint8_t attr = HexByte(code.Byte, code.Second);
             const std::string name = "colour code ~" + std::string(1, static_cast<char>(code.Byte)) +
                                      static_cast<char>(code.Second);
             // Bit 7 blinks, so only the low three bits of the first digit give the background.

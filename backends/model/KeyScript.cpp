@@ -75,7 +75,7 @@ bool ParseNumber(std::string_view text, uint32_t& value) {
 bool ParseHexByte(std::string_view text, uint8_t& value) {
     if (text.size() != 2 || !IsHexDigit(static_cast<uint8_t>(text[0])) || !IsHexDigit(static_cast<uint8_t>(text[1])))
         return false;
-    value = static_cast<uint8_t>(HexValue(static_cast<uint8_t>(text[0])) << 4 | HexValue(static_cast<uint8_t>(text[1])));
+    value = HexByte(static_cast<uint8_t>(text[0]), static_cast<uint8_t>(text[1]));
     return true;
 }
 
