@@ -26,11 +26,18 @@ struct Expected {
     const char* Says = "";  // what the message must name: the code, the label or the figure
 };
 
-// The findings but the note on F keys, which every document gets.
+// Whether a finding is the note on where a moving command comes on screen.
+bool IsReachNote(const Finding& f) {
+    return f.Level == Severity::Info && f.Message.find(" is on screen whenever ") != std::string::npos;
+}
+
+// The findings but the note on F keys, which every document gets, and the
+// notes on where moving commands come on screen (their own test below).
 std::vector<Finding> Findings(const std::string& text) {
     std::vector<Finding> out;
     for (const Finding& f : LintText(Stored(text)))
-        if (!(f.Level == Severity::Info && f.Message.find("F1") != std::string::npos)) out.push_back(f);
+        if (!(f.Level == Severity::Info && f.Message.find("F1") != std::string::npos) && !IsReachNote(f))
+            out.push_back(f);
     return out;
 }
 
@@ -119,6 +126,59 @@ TEST(Lint, FindingsAndTheirPositions) {
         {"label 0 without anchor", Document(40, {{30, "~/0"}}), {{31, 1, E, "~/0"}}},
     };
     for (const LintCase& c : cases) EXPECT_EQ(Mismatch(Findings(c.Text), c.Findings), "") << c.Name;
+}
+
+// For every command that moves the view: the pages that show its line, the
+// keys (and the page they are pressed on) that bring it there, and what it
+// does then. Lines as the reader counts them, from 1; documents of 100 lines
+// (the last page starts at line 78) unless said.
+struct ReachCase {
+    const char* Name;
+    std::string Text;
+    uint32_t Line;
+    std::vector<const char*> Says;  // in the note, in this order
+};
+
+TEST(Lint, MovingCommandsSayWhichViewsAndKeysBringThemOnScreen) {
+    const ReachCase cases[] = {
+        {"X in the middle", Document(100, {{39, "~/X{dir}"}}), 40,
+         {"~/X is on screen whenever the page starts at line 18 to 40:", "PgDn from line 1 to 17",
+          "PgUp from line 41 to 63", "Down from line 17", "Up from line 41", "N to one of those lines",
+          "it runs its command and the view goes back to line 1."}},
+        {"T on the first page", Document(100, {{5, "~/T"}}), 6,
+         {"starts at line 1 to 6:", "at the start and after Home", "PgUp from line 7 to 29", "Up from line 7", "at once"}},
+        {"Z", Document(100, {{49, "~/Z"}}), 50, {"starts at line 28 to 50:", "once the page is drawn"}},
+        {"U", Document(100, {{49, "~/U"}}), 50, {"until the page ends above line 50."}},
+        {"D on the last page", Document(100, {{89, "~/D"}}), 90,
+         {"starts at line 68 to 78:", "PgDn from line 45 to 67", "Down from line 67", "End",
+          "until the page starts below line 90."}},
+        {"X that an F key's page shows", Document(100, {{59, "~/X{dir}"}, {49, "~#2 here"}}), 60, {"F2 to line 50"}},
+        {"X left of the anchor's column is skipped", Document(100, {{59, "~/X{dir}"}, {49, "       ~#2 here"}}), 60,
+         {"PgDn from line 1"}},
+        {"one page", Document(10, {{4, "~/X{dir}"}}), 5,
+         {"starts at line 1:", "at the start and after Home or N to one of those lines;"}},
+    };
+    for (const ReachCase& c : cases) {
+        std::vector<Finding> notes;
+        for (const Finding& f : LintText(Stored(c.Text)))
+            if (IsReachNote(f)) notes.push_back(f);
+        ASSERT_EQ(notes.size(), 1u) << c.Name;
+        EXPECT_EQ(notes[0].Line, c.Line) << c.Name;
+        size_t at = 0;
+        for (const char* part : c.Says) {
+            at = notes[0].Message.find(part, at);
+            EXPECT_NE(at, std::string::npos) << c.Name << ": '" << part << "' in " << notes[0].Message;
+            if (at == std::string::npos) break;
+        }
+        if (std::string(c.Name) == "X left of the anchor's column is skipped") {
+            EXPECT_EQ(notes[0].Message.find("F2"), std::string::npos) << notes[0].Message;
+        }
+    }
+    // Commands that do not move the view get none.
+    for (const char* still : {"~/S", "~/H{t}", "~/W", "~/Q", "~/1"}) {
+        const std::string text = Document(100, {{39, still}, {5, "~#1"}});
+        for (const Finding& f : LintText(Stored(text))) EXPECT_FALSE(IsReachNote(f)) << still << ": " << f.Message;
+    }
 }
 
 TEST(Lint, FunctionKeyNoteNamesTheLabelsWithAnchors) {

@@ -15,17 +15,24 @@ void AddError(CheckedDocument& checked, uint32_t line, uint32_t column, const st
 
 // Made from a source: characters and line ends first, since the image the
 // build would make depends on them; a converted source's own findings first.
+// A fault stops the build, not the check: the text is read on with a "?" for
+// each character fault and for each CR without an LF, so that one pass finds
+// everything, as a compiler reports every error. False when nothing is left to
+// read on; faultless says whether the build may take the image.
 bool MadeFromSource(const std::vector<uint8_t>& raw, const BuildSettings& settings, CheckedDocument& checked,
-                    ConvertedSource& converted) {
+                    ConvertedSource& converted, bool& faultless) {
     ConvertSource(raw, settings, converted);
     checked.Findings = converted.Findings;
-    if (!converted.Made) return false;
+    if (!converted.Made && converted.Text.empty()) return false;
     checked.SourceText = converted.Text;
     const std::vector<Finding> ends = LintLineEnds(converted.Text);
     for (const Finding& f : ends) checked.Findings.push_back(AtSourcePlace(converted, f));
-    if (HasErrors(ends)) return false;
+    faultless = converted.Made && !HasErrors(ends);
+    std::vector<uint8_t> text = converted.Text;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == CR && (i + 1 == text.size() || text[i + 1] != LF)) text[i] = '?';
     std::string error;
-    if (ImageFromCodePageText(converted.Text, settings, checked.Loaded, error)) return true;
+    if (ImageFromCodePageText(text, settings, checked.Loaded, error)) return true;
     AddError(checked, 1, 1, error);
     return false;
 }
@@ -36,8 +43,9 @@ CheckedDocument CheckDocument(const std::vector<uint8_t>& bytes, const BuildSett
     CheckedDocument checked;
     ConvertedSource converted;
     std::string error;
+    bool faultless = true;
     if (KindOf(bytes) == DocumentKind::Source) {
-        if (!MadeFromSource(bytes, settings, checked, converted)) return checked;
+        if (!MadeFromSource(bytes, settings, checked, converted, faultless)) return checked;
     } else if (!ImageFromBytes(bytes, settings, checked.Loaded, error, "")) {
         AddError(checked, 1, 1, error);
         return checked;
@@ -47,7 +55,7 @@ CheckedDocument CheckDocument(const std::vector<uint8_t>& bytes, const BuildSett
         AddError(checked, check.Line + 1u, 1, DescribeImageCheck(check));
         return checked;
     }
-    checked.Made = true;
+    checked.Made = faultless;
     // Lines made from one piece of a converted source (a table's rows) share its place: one finding for all.
     const size_t own = checked.Findings.size();
     for (const Finding& f : LintText(StoredText(checked.Loaded), checked.Loaded.Page)) {

@@ -365,9 +365,9 @@ bool ReadSourceText(const std::vector<uint8_t>& raw, const TextReading& reading,
     const bool marked = raw.size() >= ByteOrderMarkSize && std::memcmp(raw.data(), ByteOrderMark, ByteOrderMarkSize) == 0;
     const std::vector<uint8_t> body(raw.begin() + (marked ? ByteOrderMarkSize : 0), raw.end());
     if (!reading.Utf8) text = body;
-    else if (!Utf8ToCodePage(body, reading.Page, text, faults)) return false;
+    else Utf8ToCodePage(body, reading.Page, text, faults);  // each fault taken as a "?", so the rest reads on
     if (reading.TabWidth != 0) text = ExpandTabs(text, reading.TabWidth);
-    return true;
+    return faults.empty();
 }
 
 std::string DescribeTextFaults(const std::string& path, const std::vector<TextFault>& faults) {

@@ -72,7 +72,7 @@ std::vector<uint8_t> StoredText(const LoadedDocument& loaded);
 bool NormaliseLineEnds(const std::vector<uint8_t>& raw, std::vector<uint8_t>& text, std::string& error);
 
 // The source text in the reading's code page as the reading says; false with every
-// fault of its characters in faults.
+// fault of its characters in faults, text then holding a "?" for each.
 bool ReadSourceText(const std::vector<uint8_t>& raw, const TextReading& reading, std::vector<uint8_t>& text,
                     std::vector<TextFault>& faults);
 // Tabs to spaces up to the next stop every width columns; columns count the

@@ -56,6 +56,17 @@ grep -q "^$work/bad.txt:2:1: error: " "$work/out" || fail "check names the error
 printf 'a\rb\n' >"$work/lonecr.txt"
 expect_status 1 "check with a lone CR" "$selfshow" check "$work/lonecr.txt"
 grep -q ':1:2: error: ' "$work/out" || fail "check names the lone CR's place: $(cat "$work/out")"
+# Every finding in one pass: a character fault and a CR without an LF stop
+# the build, not the check, which reads on with a "?" for each.
+printf 'caf\xe9 ~/u\nfine\ra ~/q\n~/X\n' >"$work/many.txt"
+expect_status 1 "check with faults of every kind" "$selfshow" check "$work/many.txt"
+for place in "1:4: error: byte E9h" "1:6: error: ~/u is no command" "2:5: error: a CR without an LF" \
+             "2:8: error: ~/q is no command" "3:1: error: ~/X without {"; do
+    grep -q "^$work/many.txt:$place" "$work/out" || fail "check misses $place in one pass: $(cat "$work/out")"
+done
+expect_status 1 "build of a text with faults" "$selfshow" build "$work/many.txt" -o "$work/many.exe" --force
+[ -e "$work/many.exe" ] && fail "a text with a character fault builds even with --force"
+
 expect_status 2 "check without a document" "$selfshow" check
 expect_status 2 "check of a missing file" "$selfshow" check "$work/missing.txt"
 expect_status 2 "check with an unknown option" "$selfshow" check --strict "$work/bad.txt"
