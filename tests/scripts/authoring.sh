@@ -50,6 +50,11 @@ else
     fail "nroff is missing (install groff-base): the man page cannot be checked"
 fi
 
+# The README's opening picture is what screenshot makes of the guide today.
+expect_status 0 "screenshot of the guide" "$selfshow" screenshot "$source_dir/samples/guide.txt" -o "$work/guide.png"
+cmp -s "$work/guide.png" "$source_dir/doc/guide.png" ||
+    fail "doc/guide.png is not what the guide shows now (selfshow screenshot samples/guide.txt -o doc/guide.png)"
+
 printf 'fine\n~/u\n' >"$work/bad.txt"
 expect_status 1 "check with an error" "$selfshow" check "$work/bad.txt"
 grep -q "^$work/bad.txt:2:1: error: " "$work/out" || fail "check names the error's place: $(cat "$work/out")"
