@@ -16,6 +16,14 @@
 namespace selfshow::testing {
 namespace {
 
+// T, then NAME and Enter at its prompt; false when the prompt never came.
+[[nodiscard]] bool AnswerTheWritePrompt(PtyTerminal& terminal, const std::string& name) {
+    terminal.Send("t");
+    if (!terminal.SettleUntil("ENTER:")) return false;
+    terminal.Send(name + "\r");
+    return true;
+}
+
 // --- hang-up ---
 
 struct HangUpCase {
@@ -86,9 +94,7 @@ TEST_P(TerminalFullFile, TheTKeySaysTheFileWasNotWritten) {
     const std::string target = *c.Target ? c.Target : folder.Path("size-limited.txt");
     PtyTerminal terminal({"/bin/sh", "-c", c.Shell, SELFSHOW_BINARY, "view", folder.Write("full.txt", source)});
     ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
-    terminal.Send("t");
-    ASSERT_TRUE(terminal.SettleUntil("ENTER:"));
-    terminal.Send(target + "\r");
+    ASSERT_TRUE(AnswerTheWritePrompt(terminal, target));
     ASSERT_TRUE(terminal.SettleUntil("Press any key."));
     EXPECT_EQ(terminal.RowText(7).substr(0, 55), "  The file was not written completely. Press any key.  ");
     ASSERT_TRUE(terminal.Running()) << "a full file must not end the viewer";
@@ -111,9 +117,7 @@ TEST(TerminalFiles, APipeWithoutAReaderIsNotWritten) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     PtyTerminal terminal({SELFSHOW_BINARY, "view", folder.Write("to-fifo.txt", NumberedLines(30))});
     ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
-    terminal.Send("t");
-    ASSERT_TRUE(terminal.SettleUntil("ENTER:"));
-    terminal.Send(fifo + "\r");
+    ASSERT_TRUE(AnswerTheWritePrompt(terminal, fifo));
     ASSERT_TRUE(terminal.SettleUntil("Press any key."));
     EXPECT_EQ(terminal.RowText(7).substr(0, 57), "  The file could not be created or opened. Press any key.");
     terminal.Send(" \x1b");
@@ -129,9 +133,7 @@ TEST(TerminalFiles, ASpoolerThatNeverEndsIsStoppedAndReported) {
     PtyTerminal terminal({"/usr/bin/env", "PATH=" + folder.Dir() + ":/usr/bin:/bin", SELFSHOW_BINARY, "view",
                           folder.Write("to-printer.txt", NumberedLines(30))});
     ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
-    terminal.Send("t");
-    ASSERT_TRUE(terminal.SettleUntil("ENTER:"));
-    terminal.Send("lpt1\r");
+    ASSERT_TRUE(AnswerTheWritePrompt(terminal, "lpt1"));
     ASSERT_TRUE(terminal.SettleUntil("Press any key.")) << "the viewer waits for the spooler for good";
     terminal.Send(" \x1b");
     const int status = terminal.Wait();
@@ -201,9 +203,7 @@ TEST_P(TerminalRefusedTarget, TheTKeySaysWhyAndWritesNothing) {
     const std::string before = FolderNames(folder);
     PtyTerminal terminal({SELFSHOW_BINARY, "view", viewed});
     ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
-    terminal.Send("t");
-    ASSERT_TRUE(terminal.SettleUntil("ENTER:"));
-    terminal.Send(target + "\r");
+    ASSERT_TRUE(AnswerTheWritePrompt(terminal, target));
     ASSERT_TRUE(terminal.SettleUntil("Press any key."));
     EXPECT_EQ(terminal.RowText(7).substr(0, 57), "  The file could not be created or opened. Press any key.");
     const std::string status = terminal.RowText(24);
@@ -243,9 +243,7 @@ TEST(TerminalFiles, TheTKeyReplacesAFileWholeKeepingItsPermissions) {
     {
         PtyTerminal terminal({"/bin/sh", "-c", "umask 077; exec \"$0\" view \"$1\"", SELFSHOW_BINARY, viewed});
         ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
-        terminal.Send("t");
-        ASSERT_TRUE(terminal.SettleUntil("ENTER:"));
-        terminal.Send(target + "\r");
+        ASSERT_TRUE(AnswerTheWritePrompt(terminal, target));
         terminal.SettleUntilTrue([&] { return ReadText(target) != "old contents"; });
         terminal.Send("\x1b");
         terminal.Wait();
