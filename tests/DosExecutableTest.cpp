@@ -8,16 +8,18 @@
 #include "backends/dos/ViewerLayout.h"
 #include "tool/DocumentFile.h"
 #include "tool/DosExecutable.h"
+#include "tests/FixedLayoutFile.h"
 #include "tests/TestFiles.h"
 
 namespace selfshow {
 namespace {
 
+using testing::FixedLayoutFile;
 using testing::PutWordAt;
 using testing::WordAt;
 
 // The file offset of a segment position.
-size_t At(uint16_t position) { return position - ImageOrigin + MzHeaderSize; }
+constexpr size_t At(uint16_t position) { return testing::FileOffsetOf(position); }
 
 LoadedDocument FromSource(const std::string& source, BuildSettings settings = {}) {
     LoadedDocument document;
@@ -189,28 +191,6 @@ TEST(DosExecutable, RefusesATextTooLargeWithTheFigures) {
     EXPECT_FALSE(BuildDosExecutable(document, {}, file, error));
     EXPECT_NE(error.find(std::to_string(SegmentSize - DosViewerTextStart)), std::string::npos) << error;
     EXPECT_TRUE(file.empty());
-}
-
-// A file of the fixed layout: fields at 100Dh, 100Eh, 1095h, 11D7h, text at 1768h.
-std::vector<uint8_t> FixedLayoutFile(const std::string& text, uint8_t attribute) {
-    const uint16_t textStart = FixedDosLayout.TextStart;
-    std::vector<uint16_t> table{textStart};
-    for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '\n') table.push_back(static_cast<uint16_t>(textStart + i + 1));
-    const size_t imageSize = textStart - ImageOrigin + text.size() + 2 * table.size();
-    std::vector<uint8_t> file(MzHeaderSize + imageSize, 0);
-    uint8_t header[MzHeaderSize];
-    WriteMzHeader(imageSize, header);
-    std::memcpy(file.data(), header, MzHeaderSize);
-    file[At(FixedDosLayout.TextAttributePosition)] = attribute;
-    std::memset(file.data() + At(FixedDosLayout.StatusLinePosition), 'S', StatusLineSize);
-    std::memcpy(file.data() + At(FixedDosLayout.HeaderLinePosition) + 16, "Fixed title", 11);
-    PutWordAt(file, At(FixedDosLayout.FieldsPosition), static_cast<uint16_t>(text.size()));
-    PutWordAt(file, At(FixedDosLayout.FieldsPosition) + 2, static_cast<uint16_t>(table.size()));
-    PutWordAt(file, At(FixedDosLayout.FieldsPosition) + 4, static_cast<uint16_t>(textStart + text.size()));
-    std::memcpy(file.data() + At(textStart), text.data(), text.size());
-    for (size_t i = 0; i < table.size(); ++i) PutWordAt(file, At(textStart) + text.size() + 2 * i, table[i]);
-    return file;
 }
 
 TEST(ImageFile, ReadsTheFixedLayout) {

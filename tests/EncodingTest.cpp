@@ -1,6 +1,7 @@
 // The code pages and UTF-8 at the tool's edges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "platform/CodePage.h"
@@ -72,15 +73,24 @@ TEST(Encoding, BoxDrawingAndTheControlGlyphsWhereEachCodePageHasThem) {
     }
 }
 
-// Each sample converts in its own code page and comes back as it was; in
-// code page 437 all but the first fail, each with faults naming 437.
+// The samples' table has a row for each code page. Each sample converts in
+// its own code page and comes back as it was, its box line too; in code page
+// 437 all but its own text fail, each with faults naming 437.
 TEST(Encoding, EachCodePagesOwnLetters) {
-    for (const testing::CodePageSample& sample : testing::CodePageSamples) {
+    const std::vector<testing::CodePageSample> samples = testing::CodePageSamples();
+    for (const uint16_t number : CodePageNumbers)
+        EXPECT_EQ(std::count_if(samples.begin(), samples.end(), [&](const auto& s) { return s.Number == number; }), 1)
+            << "rows of code page " << number;
+    for (const testing::CodePageSample& sample : samples) {
+        for (const std::string& text : {sample.Text, sample.BoxLine}) {
+            std::vector<uint8_t> bytes;
+            std::string error;
+            ASSERT_TRUE(Utf8ToCodePage(Bytes(text), sample.Page(), bytes, error)) << sample.Number << error;
+            EXPECT_EQ(CodePageToUtf8(sample.Page(), bytes.data(), bytes.size()), text) << sample.Number;
+        }
+        if (sample.Number == DefaultCodePage) continue;
         std::vector<uint8_t> bytes;
         std::string error;
-        ASSERT_TRUE(Utf8ToCodePage(Bytes(sample.Text), PageOf(sample.Number), bytes, error)) << sample.Number << error;
-        EXPECT_EQ(CodePageToUtf8(PageOf(sample.Number), bytes.data(), bytes.size()), sample.Text) << sample.Number;
-        if (sample.Number == DefaultCodePage) continue;
         EXPECT_FALSE(Utf8ToCodePage(Bytes(sample.Text), Cp437, bytes, error)) << sample.Number;
         EXPECT_NE(error.find("has no code page 437 form"), std::string::npos) << error;
     }

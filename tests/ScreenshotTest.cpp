@@ -1,12 +1,12 @@
 // Screenshots of the model's screen against golden files: ANSI text and HTML
 // byte for byte, the PNG by its decoded pixels.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 
+#include "tests/PngPixels.h"
 #include "tests/ViewerHarness.h"
 #include "tool/PcFont.h"
 #include "backends/screen/PcColours.h"
@@ -30,17 +30,6 @@ std::string Golden(const std::string& name) {
 CellScreen GoldenScreen() {
     auto run = Simulate(GoldenSource, "");
     return CaptureScreen(run->Pc);
-}
-
-// RGB pixels of a PNG file's bytes.
-std::vector<uint8_t> DecodePng(const std::string& png) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return {};
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
-    return pixels;
 }
 
 std::vector<uint8_t> Rgb(const std::vector<uint8_t>& indices) {
