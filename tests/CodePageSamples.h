@@ -11,24 +11,40 @@
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "tool/Encoding.h"
 
 namespace selfshow::testing {
+
+// The code page of a number; a failure when there is none.
+inline CodePage PageNumbered(uint16_t number) {
+    CodePage page{};
+    EXPECT_TRUE(FindCodePage(number, page)) << number;
+    return page;
+}
+
+// The bytes of a UTF-8 text in the code page; a failure when it has no form there.
+inline std::vector<uint8_t> InCodePage(const std::string& utf8, const CodePage& page) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(Utf8ToCodePage(std::vector<uint8_t>(utf8.begin(), utf8.end()), page, bytes, error)) << error;
+    return bytes;
+}
 
 struct CodePageSample {
     uint16_t Number;
     std::string Text;     // UTF-8: letters particular to the code page
     std::string BoxLine;  // UTF-8: its box lines, shades and blocks
 
-    CodePage Page() const {
-        CodePage page{};
-        EXPECT_TRUE(FindCodePage(Number, page)) << Number;
-        return page;
-    }
+    CodePage Page() const { return PageNumbered(Number); }
     // The document the targets show: the text on its first line, the box line on the second.
     std::string Document() const { return Text + "\n" + BoxLine + "\n"; }
 };
 
 inline void PrintTo(const CodePageSample& sample, std::ostream* out) { *out << "cp" << sample.Number; }
+// A parameterised test's name for a sample: cp866.
+inline std::string SampleName(const ::testing::TestParamInfo<CodePageSample>& info) {
+    return "cp" + std::to_string(info.param.Number);
+}
 
 // The rows of the table in their order; a failure when it cannot be read.
 inline std::vector<CodePageSample> CodePageSamples() {

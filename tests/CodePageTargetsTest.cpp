@@ -39,20 +39,6 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// The bytes of a UTF-8 text in the code page.
-std::vector<uint8_t> InCodePage(const std::string& utf8, const CodePage& page) {
-    std::vector<uint8_t> bytes;
-    std::string error;
-    EXPECT_TRUE(Utf8ToCodePage(Bytes(utf8), page, bytes, error)) << error;
-    return bytes;
-}
-
-CodePage Cp866() {
-    CodePage page{};
-    EXPECT_TRUE(FindCodePage(866, page));
-    return page;
-}
-
 std::string WithoutTrailingBlanks(std::string row) {
     while (!row.empty() && row.back() == ' ') row.pop_back();
     return row;
@@ -163,38 +149,24 @@ TEST_P(CodePageTable, DISABLED_EveryBuiltFileShowsTheCodePageItRecords) {
         ExpectToolShows(folder, folder.Path(built), "", sample.Page(), {sample.Text, sample.BoxLine});
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCodePage, CodePageTable, ::testing::ValuesIn(CodePageSamples()),
-                         [](const auto& info) { return "cp" + std::to_string(info.param.Number); });
+INSTANTIATE_TEST_SUITE_P(EveryCodePage, CodePageTable, ::testing::ValuesIn(CodePageSamples()), SampleName);
 
-// A Russian text in code page 866 bytes, and a box in the bytes 866 and 437 share.
-const std::vector<std::string> RussianLines = {"Привет! Съешь ещё этих мягких булок. Ёж №5", "╔══╗ ░▒▓█"};
-
-// The fixed-layout file of those lines, written in code page 866.
 std::string WriteRussianFixedLayoutFile(const ScratchFolder& folder) {
-    std::string text;
-    for (const std::string& line : RussianLines) {
-        const std::vector<uint8_t> bytes = InCodePage(line, Cp866());
-        text += std::string(bytes.begin(), bytes.end()) + "\r\n";
-    }
     const std::string path = folder.Path("RUSSIAN.EXE");
-    WriteBytes(path, FixedLayoutFile(text, 0x1F));
+    WriteBytes(path, FixedLayoutFile(RussianLines, PageNumbered(866)));
     return path;
 }
 
 TEST(FixedLayoutFile, In866ReadWithCodepage866ShowsItsRussian) {
     const ScratchFolder folder;
-    ExpectToolShows(folder, WriteRussianFixedLayoutFile(folder), "--codepage 866", Cp866(), RussianLines);
+    ExpectToolShows(folder, WriteRussianFixedLayoutFile(folder), "--codepage 866", PageNumbered(866), RussianLines);
 }
 
 // The fixed layout has no field for a code page: read as it stands, it is 437.
 TEST(FixedLayoutFile, In866ReadWithoutACodePageShowsItsBytesIn437) {
     const ScratchFolder folder;
     const std::string path = WriteRussianFixedLayoutFile(folder);
-    std::vector<std::string> in437;
-    for (const std::string& line : RussianLines) {
-        const std::vector<uint8_t> bytes = InCodePage(line, Cp866());
-        in437.push_back(CodePageToUtf8(Cp437, bytes.data(), bytes.size()));
-    }
+    const std::vector<std::string> in437 = RussianLinesIn437();
     EXPECT_NE(in437[0], RussianLines[0]);
     EXPECT_EQ(in437[1], RussianLines[1]) << "the box bytes are the same in both";
     ExpectToolShows(folder, path, "", Cp437, in437);

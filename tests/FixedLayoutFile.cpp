@@ -2,7 +2,11 @@
 
 #include <cstring>
 
+#include <gtest/gtest.h>
+
+#include "tests/CodePageSamples.h"
 #include "tests/TestFiles.h"
+#include "tool/Encoding.h"
 
 namespace selfshow::testing {
 
@@ -27,6 +31,24 @@ std::vector<uint8_t> FixedLayoutFile(const std::string& text, uint8_t attribute)
     for (size_t i = 0; i < table.size(); ++i)
         PutWordAt(file, FileOffsetOf(textStart) + text.size() + 2 * i, table[i]);
     return file;
+}
+
+std::vector<uint8_t> FixedLayoutFile(const std::vector<std::string>& lines, const CodePage& page) {
+    std::string text;
+    for (const std::string& line : lines) {
+        const std::vector<uint8_t> bytes = InCodePage(line, page);
+        text += std::string(bytes.begin(), bytes.end()) + "\r\n";
+    }
+    return FixedLayoutFile(text, 0x1F);
+}
+
+std::vector<std::string> RussianLinesIn437() {
+    std::vector<std::string> lines;
+    for (const std::string& line : RussianLines) {
+        const std::vector<uint8_t> bytes = InCodePage(line, PageNumbered(866));
+        lines.push_back(CodePageToUtf8(Cp437, bytes.data(), bytes.size()));
+    }
+    return lines;
 }
 
 }  // namespace selfshow::testing

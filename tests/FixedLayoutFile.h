@@ -17,5 +17,13 @@ constexpr size_t FileOffsetOf(uint16_t position) { return position - ImageOrigin
 // A file of the fixed layout holding text (bytes as stored, CR LF line ends)
 // in the attribute, its title "Fixed title" and its status line all S.
 std::vector<uint8_t> FixedLayoutFile(const std::string& text, uint8_t attribute);
+// The same of UTF-8 lines written in the code page, white on blue.
+std::vector<uint8_t> FixedLayoutFile(const std::vector<std::string>& lines, const CodePage& page);
+
+// The legacy document of the code-page tests, to be written in code page 866:
+// a Russian text, and a box in bytes that 866 and 437 share.
+inline const std::vector<std::string> RussianLines = {"Привет! Съешь ещё этих мягких булок. Ёж №5", "╔══╗ ░▒▓█"};
+// Those lines' bytes in code page 866 as code page 437 shows them.
+std::vector<std::string> RussianLinesIn437();
 
 }  // namespace selfshow::testing
