@@ -13,6 +13,7 @@
 
 #include "backends/windows/ConsoleKeys.h"
 #include "platform/CodePage.h"
+#include "tests/CodePageSamples.h"
 #include "tests/SignedFile.h"
 #include "tests/TerminalPty.h"
 #include "tests/TestFiles.h"
@@ -96,13 +97,13 @@ WineScreen RunUnderWine(const fs::path& dir, const std::vector<ScriptKey>& keys,
     return screen;
 }
 
-void ExpectSameScreen(const WineScreen& wine, const ModelPc& model) {
+void ExpectSameScreen(const WineScreen& wine, const ModelPc& model, const CodePage& page = Cp437) {
     ASSERT_TRUE(wine.Read) << "no screen from the console helper";
     int differing = 0;
     for (int row = 0; row < ScreenRows; ++row)
         for (int column = 0; column < ScreenColumns; ++column) {
             const size_t at = size_t(row) * ScreenColumns + column;
-            const unsigned glyph = Cp437.Glyph(model.CharAt(row, column));
+            const unsigned glyph = page.Glyph(model.CharAt(row, column));
             const bool same = wine.Chars[at] == glyph && wine.Attrs[at] == model.AttrAt(row, column);
             if (!same && ++differing <= 5)
                 ADD_FAILURE() << "cell " << row << "," << column << ": wine U+" << std::hex << wine.Chars[at] << "/"
@@ -244,6 +245,52 @@ INSTANTIATE_TEST_SUITE_P(DosWindowsX86_64, WineScreenTest,
                          ::testing::Combine(::testing::Values(WineCases[0], WineCases[10]),
                                             ::testing::Values(Kind::DosWindowsX86_64)),
                          [](const auto& info) { return std::string(std::get<0>(info.param).Name); });
+
+// Each code page's sample (tests/codepage-samples.txt) built in its code
+// page: the console's rows under the title bar read the sample's Unicode
+// text, and every cell is the model's in that code page.
+class WineCodePageTest : public ::testing::TestWithParam<std::tuple<testing::CodePageSample, Kind>> {};
+
+// A console row as UTF-8, without its trailing blanks.
+std::string ConsoleRow(const WineScreen& wine, int row) {
+    std::string text;
+    for (int column = 0; column < ScreenColumns; ++column) {
+        char utf8[4];
+        const unsigned ch = wine.Chars[size_t(row) * ScreenColumns + column];
+        text.append(utf8, size_t(EncodeUtf8(static_cast<char16_t>(ch), utf8)));
+    }
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+TEST_P(WineCodePageTest, DISABLED_TheConsoleShowsTheCodePageTheFileWasBuiltIn) {
+    const auto& [sample, kind] = GetParam();
+    if (CpuOf(kind) == WindowsCpu::I686) {
+        ASSERT_TRUE(Wine32Installed()) << "wine32 is not installed (Debian package wine32:i386)";
+    }
+    CaseFolder folder("cp" + std::to_string(sample.Number) + "-" + KindName(kind));
+    BuildSettings settings;
+    std::string error;
+    ASSERT_TRUE(TakeDocumentOption("--codepage", std::to_string(sample.Number), settings, error)) << error;
+    const std::string source = sample.Document();
+    const WineCase c{"CodePage", &source, "Esc", nullptr};
+    BuildView(folder.Dir, c, kind, settings);
+    testing::RunOptions options;
+    options.Settings = settings;
+    const auto model = testing::Simulate(source, c.Keys, options);
+    const WineScreen wine = RunUnderWine(folder.Dir, model->Pc.Keys);
+    ASSERT_TRUE(wine.Read) << "no screen from the console helper";
+    EXPECT_EQ(ConsoleRow(wine, 1), sample.Text);
+    EXPECT_EQ(ConsoleRow(wine, 2), sample.BoxLine);
+    ExpectSameScreen(wine, model->Pc, sample.Page());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCodePage, WineCodePageTest,
+                         ::testing::Combine(::testing::ValuesIn(testing::CodePageSamples()),
+                                            ::testing::Values(Kind::Windows, Kind::WindowsI686, Kind::DosWindows)),
+                         [](const auto& info) {
+                             return "cp" + std::to_string(std::get<0>(info.param).Number) +
+                                    KindName(std::get<1>(info.param));
+                         });
 
 // Runs a file under wine without a console; its exit status, with stderr in err.
 int RunWithoutConsole(const fs::path& dir, const std::string& file, std::string& err) {
