@@ -114,12 +114,23 @@ function simulate(doc, script) {
   return JSON.parse(out);
 }
 
-const pagePath = doc => {
+const pagePath = (doc, options = []) => {
   const out = path.join(work, path.basename(doc, '.txt') + '.html');
   // The documents show the viewer's behaviour, cycles included, so the check's errors are forced past.
-  if (!fs.existsSync(out)) execFileSync(selfshow, ['build', doc, '-o', out, '--target', 'html', '--force']);
+  if (!fs.existsSync(out)) execFileSync(selfshow, ['build', doc, '-o', out, '--target', 'html', '--force', ...options]);
   return out;
 };
+
+// The sample of each code page (tests/codepage-samples.txt, the table every
+// target's test reads): number, text, box line. Each is a document of two
+// lines, its title the text's first words, written as cpN.txt.
+const codePageSamples = fs.readFileSync(path.join(sourceDir, 'tests', 'codepage-samples.txt'), 'utf8')
+  .split('\n').filter(line => line && line[0] !== '#').map(line => {
+    const [number, text, box] = line.split('\t');
+    const doc = path.join(work, 'cp' + number + '.txt');
+    fs.writeFileSync(doc, text + '\n' + box + '\n');
+    return { number, text, box, doc, options: ['--codepage', number, '--title', text.split(':')[0]] };
+  });
 
 async function openPage(browser, file, hash) {
   const page = await browser.newPage();
@@ -216,11 +227,11 @@ function pngRgb(file) {
   return out;
 }
 
-// The canvas against `selfshow screenshot` for the same document and keys.
-async function pictureCase(browser, [name, doc, script]) {
+// The canvas against `selfshow screenshot` for the same document, options and keys.
+async function pictureCase(browser, [name, doc, script, options = []]) {
   const png = path.join(work, 'shot.png');
-  execFileSync(selfshow, ['screenshot', doc, '--keys', script, '-o', png]);
-  const { page, errors } = await openPage(browser, pagePath(doc), '#model');
+  execFileSync(selfshow, ['screenshot', doc, '--keys', script, '-o', png, ...options]);
+  const { page, errors } = await openPage(browser, pagePath(doc, options), '#model');
   await typeScript(page, script);
   await page.evaluate(() => selfshowPage.runModel(10000));
   const canvas = Buffer.from(await page.evaluate(() => selfshowPage.picture()), 'base64');
@@ -230,6 +241,21 @@ async function pictureCase(browser, [name, doc, script]) {
   const differing = canvas.findIndex((b, i) => b !== expected[i]);
   assert.ok(canvas.length === expected.length && differing < 0,
             name + ': the canvas differs from the screenshot' + (differing < 0 ? '' : ' at pixel ' + Math.floor(differing / 3)));
+}
+
+// A code page's sample as a reader opens its page: the text layer under the
+// title bar reads the sample's Unicode text, the tab's title the bar's.
+async function codePageCase(browser, sample) {
+  const { page, errors } = await openPage(browser, pagePath(sample.doc, sample.options), '');
+  await page.waitForFunction(() => selfshowPage.state() === 'waiting');
+  const rows = (await textLayer(page)).split('\n');
+  const title = await page.evaluate(() => document.title);
+  await page.close();
+  assert.deepStrictEqual(errors, [], 'errors on the page');
+  assert.strictEqual(rows[1].trimEnd(), sample.text, 'the text layer\'s row 1');
+  assert.strictEqual(rows[2].trimEnd(), sample.box, 'the text layer\'s row 2');
+  assert.strictEqual(title, sample.options[3], 'the page title');
+  assert.strictEqual(rows[0].trim(), sample.options[3], 'the title bar');
 }
 
 const sleep = ms => new Promise(r => setTimeout(r, ms));
@@ -309,6 +335,11 @@ async function realTimeCases(browser) {
                      ['picture: the write prompt', sample('plain.txt'), '"t" "NAME"'],
                      ['picture: blinking text in its visible phase', fixture('blink.txt'), '']])
       await check(c[0], () => pictureCase(browser, c));
+    for (const sample of codePageSamples) {
+      await check('code page ' + sample.number + ': the text layer', () => codePageCase(browser, sample));
+      await check('code page ' + sample.number + ': the picture', () =>
+        pictureCase(browser, ['code page ' + sample.number, sample.doc, '', sample.options]));
+    }
     await check('real time', () => realTimeCases(browser));
   } finally {
     await browser.close();
