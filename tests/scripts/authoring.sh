@@ -7,6 +7,8 @@ for sample in guide plain language; do
     expect_status 0 "check samples/$sample.txt" "$selfshow" check "$source_dir/samples/$sample.txt"
     grep -q ' 0 errors' "$work/out" || fail "samples/$sample.txt reports errors: $(cat "$work/out")"
 done
+expect_status 0 "check samples/russian.txt" "$selfshow" check --codepage 866 "$source_dir/samples/russian.txt"
+grep -q ' 0 errors, 0 warnings' "$work/out" || fail "samples/russian.txt reports findings in code page 866: $(cat "$work/out")"
 [ "$(wc -l <"$source_dir/samples/plain.txt")" -eq 153 ] || fail "samples/plain.txt is not 153 lines"
 
 # The guide's timed-scrolling demonstration (F9) gives back the usual key
@@ -54,6 +56,12 @@ fi
 expect_status 0 "screenshot of the guide" "$selfshow" screenshot "$source_dir/samples/guide.txt" -o "$work/guide.png"
 cmp -s "$work/guide.png" "$source_dir/doc/guide.png" ||
     fail "doc/guide.png is not what the guide shows now (selfshow screenshot samples/guide.txt -o doc/guide.png)"
+# And its Russian picture what screenshot makes of the Russian sample in code page 866.
+expect_status 0 "screenshot of the Russian sample" "$selfshow" screenshot --codepage 866 \
+    "$source_dir/samples/russian.txt" -o "$work/russian.png"
+cmp -s "$work/russian.png" "$source_dir/doc/russian.png" ||
+    fail "doc/russian.png is not what the Russian sample shows now" \
+         "(selfshow screenshot --codepage 866 samples/russian.txt -o doc/russian.png)"
 
 printf 'fine\n~/u\n' >"$work/bad.txt"
 expect_status 1 "check with an error" "$selfshow" check "$work/bad.txt"
