@@ -129,24 +129,26 @@ TEST_P(CodePageTable, TheToolShowsTheSourceInItsCodePage) {
     ExpectToolShows(folder, source, Option(sample), sample.Page(), {sample.Text, sample.BoxLine});
 }
 
-// The DOS file, the native executable and the page, read back in the code page given.
-TEST_P(CodePageTable, TheToolShowsEveryBuiltFileInTheCodePageGiven) {
-    const CodePageSample& sample = GetParam();
-    const ScratchFolder folder;
+// The sample built in its code page for every target: the DOS and Windows
+// file, the native executable, the page.
+std::vector<std::string> BuildEveryFile(const CodePageSample& sample, const ScratchFolder& folder) {
     const std::string source = folder.Write("sample.txt", sample.Document());
     Tool("build " + source + " " + Option(sample) + " --target all -o " + folder.Path("SAMPLE"));
-    for (const char* built : {"SAMPLE.EXE", "SAMPLE", "SAMPLE.html"})
-        ExpectToolShows(folder, folder.Path(built), Option(sample), sample.Page(), {sample.Text, sample.BoxLine});
+    return {folder.Path("SAMPLE.EXE"), folder.Path("SAMPLE"), folder.Path("SAMPLE.html")};
+}
+
+// Each built file read back in the code page given.
+TEST_P(CodePageTable, TheToolShowsEveryBuiltFileInTheCodePageGiven) {
+    const ScratchFolder folder;
+    for (const std::string& built : BuildEveryFile(GetParam(), folder))
+        ExpectToolShows(folder, built, Option(GetParam()), GetParam().Page(), {GetParam().Text, GetParam().BoxLine});
 }
 
 // Built files record their code page: read with no option they show it.
 TEST_P(CodePageTable, DISABLED_EveryBuiltFileShowsTheCodePageItRecords) {
-    const CodePageSample& sample = GetParam();
     const ScratchFolder folder;
-    const std::string source = folder.Write("sample.txt", sample.Document());
-    Tool("build " + source + " " + Option(sample) + " --target all -o " + folder.Path("SAMPLE"));
-    for (const char* built : {"SAMPLE.EXE", "SAMPLE", "SAMPLE.html"})
-        ExpectToolShows(folder, folder.Path(built), "", sample.Page(), {sample.Text, sample.BoxLine});
+    for (const std::string& built : BuildEveryFile(GetParam(), folder))
+        ExpectToolShows(folder, built, "", GetParam().Page(), {GetParam().Text, GetParam().BoxLine});
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCodePage, CodePageTable, ::testing::ValuesIn(CodePageSamples()), SampleName);
