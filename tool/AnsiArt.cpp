@@ -1,12 +1,17 @@
 // ANSI art into a document: the bytes (code page 437 with ANSI colour and
 // cursor sequences) drawn onto an 80-column canvas as a PC's ANSI driver
-// draws them, then each canvas row written as one document line.
+// draws them, then each canvas row written as one document line. Built in
+// another code page, each glyph of the art is drawn with that code page's
+// byte for it, or the nearest glyph it has (tool/Glyphs.h), and check says
+// which glyphs it lacks.
 #include <algorithm>
 #include <cstring>
 
 #include "document/DocumentImage.h"
 #include "platform/Platform.h"
 #include "tool/CellText.h"
+#include "tool/Encoding.h"
+#include "tool/Glyphs.h"
 #include "tool/SourceConversion.h"
 
 namespace selfshow {
@@ -38,6 +43,7 @@ struct Sauce {
     unsigned Width = 0;  // 0: not said
     bool IceColours = false;
     size_t ArtEnd = 0;   // where the record (and its comments) begin
+    size_t At = 0;       // where the record itself begins
 };
 
 std::vector<uint8_t> Field(const std::vector<uint8_t>& bytes, size_t at, size_t size) {
@@ -53,6 +59,7 @@ Sauce ReadSauce(const std::vector<uint8_t>& bytes) {
     const size_t at = bytes.size() - SauceSize;
     if (std::memcmp(bytes.data() + at, "SAUCE00", 7) != 0) return sauce;
     sauce.Present = true;
+    sauce.At = at;
     sauce.Title = Field(bytes, at + SauceTitle, SauceTitleSize);
     sauce.Author = Field(bytes, at + SauceAuthor, SauceAuthorSize);
     if (bytes[at + SauceDataType] == SauceCharacterData)
@@ -79,9 +86,56 @@ struct Pen {
     }
 };
 
+// The art's glyphs in the document's code page: each byte of the art's code
+// page as the byte that shows its glyph, or the nearest glyph there is.
+class ArtGlyphs {
+public:
+    ArtGlyphs(const CodePage& art, const CodePage& document) : ArtPage(art), Page(document) {
+        for (int b = 0; b < 0x100; ++b) {
+            const uint8_t byte = static_cast<uint8_t>(b);
+            Drawn[b] = art.Number == document.Number || byte < 0x80 ? PageGlyph{byte, document.Glyph(byte), true}
+                                                                    : DrawGlyph(document, art.Glyph(byte));
+        }
+    }
+
+    uint8_t InPage(uint8_t b, size_t offset) {
+        if (!Drawn[b].Exact && Uses[b].Count++ == 0) Uses[b].First = offset;
+        return Drawn[b].Byte;
+    }
+
+    // One warning for each glyph the document's code page lacks, where the art first has it.
+    template <typename Report>
+    void ReportFallbacks(Report report) const {
+        std::vector<uint8_t> lacking;
+        for (int b = 0; b < 0x100; ++b)
+            if (Uses[b].Count) lacking.push_back(static_cast<uint8_t>(b));
+        std::sort(lacking.begin(), lacking.end(), [&](uint8_t a, uint8_t b) { return Uses[a].First < Uses[b].First; });
+        const std::string art = std::to_string(ArtPage.Number), page = std::to_string(Page.Number);
+        for (const uint8_t byte : lacking) {
+            const PageGlyph& drawn = Drawn[byte];
+            const size_t more = Uses[byte].Count - 1;
+            report(Uses[byte].First, "code page " + page + " has no " + CodePageToUtf8(ArtPage, &byte, 1) +
+                                         " (byte " + ByteName(byte) + " of the art's code page " + art +
+                                         "): it is drawn as " + DescribeDrawn(drawn) +
+                                         (more == 0   ? ", here only"
+                                          : more == 1 ? ", here and once more"
+                                                      : ", here and " + std::to_string(more) + " times more"));
+        }
+    }
+
+private:
+    struct Use {
+        size_t Count = 0;
+        size_t First = 0;
+    };
+    const CodePage ArtPage, Page;
+    PageGlyph Drawn[0x100];
+    Use Uses[0x100];
+};
+
 class Canvas {
 public:
-    Canvas(const std::vector<uint8_t>& art, ConvertedSource& out) : Art(art), Out(out) {
+    Canvas(const std::vector<uint8_t>& art, ArtGlyphs& glyphs, ConvertedSource& out) : Art(art), Glyphs(glyphs), Out(out) {
         LineStarts.push_back(0);
         for (size_t i = 0; i < art.size(); ++i)
             if (art[i] == '\n') LineStarts.push_back(i + 1);
@@ -91,8 +145,18 @@ public:
     const std::vector<CellRow>& Rows() const { return Cells; }
     const std::vector<LineOrigin>& Origins() const { return RowOrigins; }
 
+    // Bytes of the art at offset (the SAUCE record's title and author) in the document's code page.
+    std::vector<uint8_t> InPage(std::vector<uint8_t> bytes, size_t offset) {
+        for (uint8_t& b : bytes) b = Glyphs.InPage(b, offset);
+        return bytes;
+    }
+    void ReportFallbacks() {
+        Glyphs.ReportFallbacks([&](size_t offset, const std::string& message) { Report(Severity::Warning, offset, message); });
+    }
+
 private:
     const std::vector<uint8_t>& Art;
+    ArtGlyphs& Glyphs;
     ConvertedSource& Out;
     std::vector<size_t> LineStarts;
     std::vector<CellRow> Cells;
@@ -134,7 +198,7 @@ void Canvas::Put(uint8_t b) {
     }
     CellRow& row = Cells[Row];
     if (row.size() <= Column) row.resize(Column + 1, TextCell{' ', CanvasColour});
-    row[Column] = TextCell{b, Current.Attribute()};
+    row[Column] = TextCell{Glyphs.InPage(b, At), Current.Attribute()};
     ++Column;  // at 80 the next character wraps to the next row
 }
 
@@ -236,13 +300,14 @@ void Canvas::Draw(size_t end) {
     }
 }
 
-void WriteFirstLine(const Sauce& sauce, const BuildSettings& settings, std::vector<uint8_t>& text) {
+void WriteFirstLine(const Sauce& sauce, const BuildSettings& settings, Canvas& canvas, std::vector<uint8_t>& text) {
     AppendColourCode(CanvasColour, text);
     if (settings.HasTitle || sauce.Title.empty()) return;
-    std::vector<uint8_t> title = sauce.Title;
+    std::vector<uint8_t> title = canvas.InPage(sauce.Title, sauce.At + SauceTitle);
     if (!sauce.Author.empty()) {
+        const std::vector<uint8_t> author = canvas.InPage(sauce.Author, sauce.At + SauceAuthor);
         title.insert(title.end(), {' ', 'b', 'y', ' '});
-        title.insert(title.end(), sauce.Author.begin(), sauce.Author.end());
+        title.insert(title.end(), author.begin(), author.end());
     }
     AppendTitleCode(title, text);
 }
@@ -262,10 +327,13 @@ void ConvertAnsiArt(const std::vector<uint8_t>& art, const BuildSettings& settin
         out.Findings.push_back(Finding{1, 1, Severity::Info,
                                        "the art is drawn for bright backgrounds (iCE colours, a SAUCE flag); the PC "
                                        "shows bit 7 of an attribute as blinking, and so does the viewer"});
-    Canvas canvas(art, out);
+    // The art is code page 437, as ANSI art is by nature, unless --encoding named its own.
+    ArtGlyphs glyphs(settings.Reading.Utf8 ? Cp437 : settings.Reading.Page, settings.Reading.Page);
+    Canvas canvas(art, glyphs, out);
     canvas.Draw(end);
     // The first line sets the colour and the title bar, then holds the first row.
-    WriteFirstLine(sauce, settings, out.Text);
+    WriteFirstLine(sauce, settings, canvas, out.Text);
+    canvas.ReportFallbacks();
     if (canvas.Rows().empty()) {
         out.Text.insert(out.Text.end(), {'\r', '\n'});
         out.Origins.push_back(LineOrigin{});

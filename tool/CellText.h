@@ -8,7 +8,7 @@
 namespace selfshow {
 
 struct TextCell {
-    uint8_t Char = ' ';  // code page 437
+    uint8_t Char = ' ';  // a byte of the document's code page
     uint8_t Attribute = 0x17;
 };
 
@@ -25,7 +25,7 @@ void AppendCellRow(const CellRow& row, uint8_t base, std::vector<uint8_t>& text)
 // Appends a colour code for attribute.
 void AppendColourCode(uint8_t attribute, std::vector<uint8_t>& text);
 
-// Appends the title-bar command that shows title (code page 437) centred as
+// Appends the title-bar command that shows title (bytes of the code page) centred as
 // --title is; the title is cut at 80 characters, and a byte that would end
 // the command's argument becomes a space.
 void AppendTitleCode(std::vector<uint8_t> title, std::vector<uint8_t>& text);

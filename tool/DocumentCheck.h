@@ -16,7 +16,7 @@ struct CheckedDocument {
     bool Made = false;  // Loaded holds a valid image (its findings may still hold errors)
     LoadedDocument Loaded;
     std::vector<Finding> Findings;
-    std::vector<uint8_t> SourceText;  // a source's document text in code page 437 (converted, for Markdown and ANSI art)
+    std::vector<uint8_t> SourceText;  // a source's document text in its code page (converted, for Markdown and ANSI art)
 };
 
 // A source is read in the format settings.Reading.From names (see

@@ -87,6 +87,17 @@ std::string DescribeCharacter(char32_t cp) {
     return std::string(hex) + (glyph.empty() ? "" : " (" + glyph + ")");
 }
 
+std::string ByteName(uint8_t byte) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%02Xh", unsigned{byte});
+    return hex;
+}
+
+std::string Utf8Of(char16_t glyph) {
+    char utf8[3];
+    return std::string(utf8, static_cast<size_t>(EncodeUtf8(glyph, utf8)));
+}
+
 const char* PlainFormOf(char32_t cp) {
     const Replacement* r = ReplacementOf(cp);
     return r ? r->Plain : nullptr;

@@ -20,6 +20,10 @@ struct TextFault {
 
 // A character as messages name it: "U+2019 (’)".
 std::string DescribeCharacter(char32_t codePoint);
+// A byte as messages name it: "D5h".
+std::string ByteName(uint8_t byte);
+// A glyph in UTF-8.
+std::string Utf8Of(char16_t glyph);
 // What a reader expects in place of a typographic character that a code
 // page lacks ("'" for a curly apostrophe, "" for a zero-width space); nullptr
 // when there is no plain form.

@@ -15,6 +15,7 @@
 #include "platform/Platform.h"
 #include "tool/CellText.h"
 #include "tool/Encoding.h"
+#include "tool/Glyphs.h"
 #include "tool/MarkdownPalette.h"
 #include "tool/SourceConversion.h"
 
@@ -29,20 +30,30 @@ constexpr unsigned TextWidth = ScreenColumns - LeftMargin - RightMargin;
 constexpr unsigned DeepestIndent = 40;
 constexpr unsigned SectionKeys = 9;  // labels 1 to 9 on F1 to F9; F10 (label 0) is the contents
 
-constexpr uint8_t DoubleRule = 0xCD;  // ═
-constexpr uint8_t SingleRule = 0xC4;  // ─
-constexpr uint8_t QuoteBar = 0xB3;    // │
-constexpr uint8_t CheckMark = 0xFB;   // √
-// Bullets by depth: ■, ∙, -, and round again.
-constexpr uint8_t Bullets[] = {0xFE, 0xF9, '-'};
-
 // Box drawing of a table: corners, tees and cross.
 struct TableBorder {
     uint8_t Left, Middle, Right;
 };
-constexpr TableBorder TableTop{0xDA, 0xC2, 0xBF};     // ┌ ┬ ┐
-constexpr TableBorder TableMiddle{0xC3, 0xC5, 0xB4};  // ├ ┼ ┤
-constexpr TableBorder TableBottom{0xC0, 0xC1, 0xD9};  // └ ┴ ┘
+
+// The glyphs the layout draws, as bytes of the document's code page: each
+// the code page's own where it has it, else the nearest it has (tool/Glyphs.h).
+struct LayoutGlyphs {
+    explicit LayoutGlyphs(const CodePage& page) : Page(page) {}
+
+    const CodePage Page;
+    const uint8_t DoubleRule = In(u'═');
+    const uint8_t SingleRule = In(u'─');
+    const uint8_t Bar = In(u'│');  // a quote's bar, a table's sides
+    const uint8_t CheckMark = In(u'√');
+    // Bullets by depth: ■, ∙, -, and round again.
+    const uint8_t Bullets[3] = {In(u'■'), In(u'∙'), '-'};
+    const TableBorder TableTop{In(u'┌'), In(u'┬'), In(u'┐')};
+    const TableBorder TableMiddle{In(u'├'), In(u'┼'), In(u'┤')};
+    const TableBorder TableBottom{In(u'└'), In(u'┴'), In(u'┘')};
+
+private:
+    uint8_t In(char16_t glyph) const { return DrawGlyph(Page, glyph).Byte; }
+};
 
 using NodePtr = std::unique_ptr<cmark_node, decltype(&cmark_node_free)>;
 using ParserPtr = std::unique_ptr<cmark_parser, decltype(&cmark_parser_free)>;
@@ -135,7 +146,7 @@ struct Section {
 class Layout {
 public:
     Layout(const SourceLines& lines, const BuildSettings& settings, bool sourceHadBadBytes, ConvertedSource& out)
-        : Lines(lines), Settings(settings), SkipReplacementFaults(sourceHadBadBytes), Out(out) {}
+        : Lines(lines), Settings(settings), SkipReplacementFaults(sourceHadBadBytes), Out(out), Glyphs(settings.Reading.Page) {}
 
     void Run(cmark_node* document, const std::vector<uint8_t>& frontTitle);
 
@@ -144,6 +155,7 @@ private:
     const BuildSettings& Settings;
     const bool SkipReplacementFaults;
     ConvertedSource& Out;
+    const LayoutGlyphs Glyphs;
 
     std::vector<LaidLine> Laid;
     std::vector<Container> Containers;
@@ -180,7 +192,7 @@ private:
         return Place{static_cast<uint32_t>(line), Lines.CharacterColumn(line, cmark_node_get_start_column(node))};
     }
 
-    // Characters into code page 437, each fault at its place in the source.
+    // Characters into the code page, each fault at its place in the source.
     std::vector<uint8_t> Decode(const char* utf8, size_t length, Place at);
     void AppendInline(const char* utf8, Place at);
     void AppendInlineBytes(const std::vector<uint8_t>& bytes);
@@ -384,7 +396,7 @@ void Layout::Enter(cmark_node* node) {
     }
     case CMARK_NODE_BLOCK_QUOTE:
         StartBlock(node);
-        PushContainer(Cells("\xB3 ", MarkdownPalette::QuoteBar), Cells("\xB3 ", MarkdownPalette::QuoteBar));
+        PushContainer(Cells({Glyphs.Bar, ' '}, MarkdownPalette::QuoteBar), Cells({Glyphs.Bar, ' '}, MarkdownPalette::QuoteBar));
         Colours.push_back(MarkdownPalette::Quote);
         break;
     case CMARK_NODE_LIST: {
@@ -486,12 +498,11 @@ void Layout::StartItem(cmark_node* node) {
     CellRow marker;
     if (IsType(node, "tasklist")) {
         const bool done = cmark_gfm_extensions_get_tasklist_item_checked(node);
-        marker = Cells(done ? "[\xFB] " : "[ ] ", MarkdownPalette::Bullet);
+        marker = Cells({'[', done ? Glyphs.CheckMark : uint8_t{' '}, ']', ' '}, MarkdownPalette::Bullet);
     } else if (list.Ordered) {
         marker = Cells(Bytes(std::to_string(list.Next++) + list.Delimiter + " "), MarkdownPalette::Bullet);
     } else {
-        const uint8_t bullet[] = {Bullets[(Lists.size() - 1) % sizeof Bullets], ' ', 0};
-        marker = Cells(reinterpret_cast<const char*>(bullet), MarkdownPalette::Bullet);
+        marker = Cells({Glyphs.Bullets[(Lists.size() - 1) % sizeof Glyphs.Bullets], ' '}, MarkdownPalette::Bullet);
     }
     const size_t width = marker.size();
     PushContainer(std::move(marker), Spaces(width));
@@ -595,7 +606,7 @@ void Layout::HtmlBlock(cmark_node* node) {
 
 void Layout::ThematicBreak(cmark_node*) {
     const size_t length = Containers.empty() ? ScreenColumns : Width() + RightMargin;
-    EmitRow(CellRow(length, TextCell{SingleRule, MarkdownPalette::Rule}), LineOrigin{Block.Line, Block.Column}, {},
+    EmitRow(CellRow(length, TextCell{Glyphs.SingleRule, MarkdownPalette::Rule}), LineOrigin{Block.Line, Block.Column}, {},
             true);
 }
 
@@ -651,7 +662,7 @@ void Layout::EndHeading(cmark_node* node) {
     FlowInline(codes);
     Colours.pop_back();
     if (level <= 2)
-        EmitRow(CellRow(Width(), TextCell{level == 1 ? DoubleRule : SingleRule, MarkdownPalette::Rule}),
+        EmitRow(CellRow(Width(), TextCell{level == 1 ? Glyphs.DoubleRule : Glyphs.SingleRule, MarkdownPalette::Rule}),
                 LineOrigin{Block.Line, Block.Column});
     PendingBlank = true;
 }
@@ -704,14 +715,14 @@ void Layout::EndTable(cmark_node*) {
     const auto border = [&](const TableBorder& b) {
         CellRow row{TextCell{b.Left, MarkdownPalette::TableRule}};
         for (size_t i = 0; i < columns; ++i) {
-            row.insert(row.end(), widths[i] + 2, TextCell{SingleRule, MarkdownPalette::TableRule});
+            row.insert(row.end(), widths[i] + 2, TextCell{Glyphs.SingleRule, MarkdownPalette::TableRule});
             row.push_back(TextCell{i + 1 < columns ? b.Middle : b.Right, MarkdownPalette::TableRule});
         }
         EmitRow(row, origin);
     };
-    border(TableTop);
+    border(Glyphs.TableTop);
     for (size_t r = 0; r < TableRows.size(); ++r) {
-        if (r == TableHeaderRows && r > 0) border(TableMiddle);
+        if (r == TableHeaderRows && r > 0) border(Glyphs.TableMiddle);
         std::vector<std::vector<CellRow>> cells(columns);
         size_t height = 1;
         for (size_t i = 0; i < columns; ++i) {
@@ -719,7 +730,7 @@ void Layout::EndTable(cmark_node*) {
             height = std::max(height, cells[i].size());
         }
         for (size_t l = 0; l < height; ++l) {
-            CellRow row{TextCell{QuoteBar, MarkdownPalette::TableRule}};
+            CellRow row{TextCell{Glyphs.Bar, MarkdownPalette::TableRule}};
             for (size_t i = 0; i < columns; ++i) {
                 const CellRow cell = l < cells[i].size() ? cells[i][l] : CellRow{};
                 const size_t room = widths[i] - std::min(widths[i], cell.size());
@@ -729,12 +740,12 @@ void Layout::EndTable(cmark_node*) {
                 row.insert(row.end(), before, TextCell{' ', MarkdownPalette::Text});
                 row.insert(row.end(), cell.begin(), cell.end());
                 row.insert(row.end(), room - before + 1, TextCell{' ', MarkdownPalette::Text});
-                row.push_back(TextCell{QuoteBar, MarkdownPalette::TableRule});
+                row.push_back(TextCell{Glyphs.Bar, MarkdownPalette::TableRule});
             }
             EmitRow(row, origin);
         }
     }
-    border(TableBottom);
+    border(Glyphs.TableBottom);
     TableRows.clear();
     PendingBlank = true;
 }
@@ -802,7 +813,8 @@ void Layout::Run(cmark_node* document, const std::vector<uint8_t>& frontTitle) {
     cmark_iter_free(iter);
     for (const auto& [codePoint, use] : PlainForms) {
         const char* plain = PlainFormOf(codePoint);
-        Note(use.First, "character " + DescribeCharacter(codePoint) + " has no code page 437 form: written as " +
+        Note(use.First, "character " + DescribeCharacter(codePoint) + " has no code page " +
+                            std::to_string(Settings.Reading.Page.Number) + " form: written as " +
                             (*plain ? std::string("'") + plain + "'" : std::string("nothing")) +
                             (use.Count == 2 ? ", here and once more"
                              : use.Count > 2 ? ", here and " + std::to_string(use.Count - 1) + " times more" : ""));
@@ -860,7 +872,7 @@ void ConvertMarkdown(const std::vector<uint8_t>& raw, const BuildSettings& setti
         source.erase(source.begin(), source.begin() + 3);
     bool badBytes = false;
     if (!settings.Reading.Utf8) {
-        // Code page 437 as UTF-8 for the parser; tabs and line ends stay what they are, not their glyphs.
+        // The code page's bytes as UTF-8 for the parser; tabs and line ends stay what they are, not their glyphs.
         std::string utf8;
         for (uint8_t b : source)
             utf8 += b == '\t' || b == '\r' || b == '\n' ? std::string(1, char(b)) : CodePageToUtf8(settings.Reading.Page, &b, 1);

@@ -20,7 +20,7 @@ struct LineOrigin {
 
 struct ConvertedSource {
     bool Made = false;            // Text holds a document; Findings may still hold errors
-    std::vector<uint8_t> Text;    // code page 437 with its codes, lines ending in LF or CR LF
+    std::vector<uint8_t> Text;    // the code page's bytes with their codes, lines ending in LF or CR LF
     std::vector<LineOrigin> Origins;  // one a line of Text; empty when its lines are the source's own
     std::vector<Finding> Findings;    // what the conversion met, at the source's lines and columns
 };
