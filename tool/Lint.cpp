@@ -252,7 +252,7 @@ private:
     bool JoinsAsIn437(const std::vector<std::vector<ShownCell>>& rows, size_t l, size_t c) const {
         const uint8_t b = rows[l][c].Byte;
         const char16_t meant = Cp437.Glyph(b), shown = Page.Glyph(b);
-        if (IsLinePiece(shown) || IsBlockGlyph(shown)) return false;
+        if (!(IsLinePiece(meant) || IsBlockGlyph(meant)) || IsLinePiece(shown) || IsBlockGlyph(shown)) return false;
         const auto neighbour = [&](Side side) -> char16_t {
             size_t row = l, column = c;
             if (side == Side::Up && l == 0) return 0;
