@@ -207,8 +207,13 @@ TEST(Glyphs, AnsiArtInTheCodePageEncodingNamesIsTakenAsItIs) {
 
 // check on documents whose bytes show another glyph than the author meant, and on those that do not.
 TEST(Glyphs, CheckWarnsOfBytesThatShowAnotherGlyphThanMeant) {
-    // 437's ╨ (D0h, ð in 850) under a ║ joins it from below.
-    const std::string frame437 = "~1E╒══╕~07\r\n│ab│\r\n╞══╡\r\n║\r\n╨\r\n╘══╛\r\n";
+    // 437's ╟ (C7h, Ã in 850) between two ║ joins them from above and below
+    // both; its ╨ (D0h, ð in 850) under a ║ with nothing beside it may be a
+    // letter over a frame.
+    const std::string frame437 = "~1E╒══╕~07\r\n│ab│\r\n╞══╡\r\n║\r\n╟\r\n║\r\n╨\r\n╘══╛\r\n";
+    // In 850, À (B7h) is 437's ╖, which reaches down to the ┤ under it, and
+    // nowhere else.
+    const std::string french = "Deutsch: À Noël\n╔═╦╗ ║│ ├┼┤\n";
     const std::string czech =
         "ĎÁBLICKÝ ŮŘAD\n"
         "═════════════\n"
@@ -233,9 +238,9 @@ TEST(Glyphs, CheckWarnsOfBytesThatShowAnotherGlyphThanMeant) {
           {1, 7, W, {"byte B8h is ©", "┐ (BFh)"}},
           {3, 1, W, {"byte C6h is ã", "╞", "├ (C3h)"}},
           {3, 4, W, {"byte B5h is Á", "╡"}},
-          {5, 1, W, {"byte D0h is ð", "╨", "╨, and its nearest is ┴ (C1h)"}},
-          {6, 1, W, {"byte D4h is È", "╘"}},
-          {6, 4, W, {"byte BEh is ¥", "╛"}}}},
+          {5, 1, W, {"byte C7h is Ã", "╟", "╟, and its nearest is ├ (C3h)"}},
+          {8, 1, W, {"byte D4h is È", "╘"}},
+          {8, 4, W, {"byte BEh is ¥", "╛"}}}},
         {"half blocks beside blocks, read in 852", 852, {0xDB, 0xDD, 0xDE, 0xDB, ' ', 'D', 0xDE, 'M'}, false,
          {{1, 2, W, {"byte DDh is Ţ in code page 852", "among blocks", "437's ▌", "▒ (B1h)"}},
           {1, 2, I, {"code page 437"}},
@@ -247,6 +252,7 @@ TEST(Glyphs, CheckWarnsOfBytesThatShowAnotherGlyphThanMeant) {
         {"code page 437's frame read in 866, which has the same box drawing", 866, InCodePage("╒══╕\n╘══╛\n", Cp437),
          false, {}},
         {"a Czech text with a table and rules, in 852", 852, Bytes(czech), true, {}},
+        {"a letter of 850 over a frame it meets at one arm", 850, Bytes(french), true, {}},
         {"a UTF-8 frame of glyphs 850 lacks: the character faults alone", 850, Bytes("╒══╕\n"), true,
          {{1, 1, Severity::Error, {"no code page 850 form"}}, {1, 4, Severity::Error, {"no code page 850 form"}}}},
     };

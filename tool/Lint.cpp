@@ -196,10 +196,13 @@ private:
     // frame or picture around it would join it: a text written for code page
     // 437's box drawing and read in another code page. Its arms decide: a
     // letter of the code page counts only where the 437 piece at its byte
-    // reaches out to a neighbour (left, right, the cell above or below) that
-    // reaches back, or where the 437 block stands beside a block; so a word
-    // of the code page's own letters beside a table's border, or above or
-    // under a rule, is not reported.
+    // reaches out to a neighbour that reaches back (a 437 block: where it
+    // stands next to a block), on the same line, or above and below both (or
+    // one of them and a side): a line is written next to a letter on its own
+    // line on purpose, while one above or below it may be a frame under a
+    // line of text that happens to meet it. So a word of the code page's own
+    // letters beside a table's border, or above or under a rule or a frame,
+    // is not reported.
     void LintGlyphs() {
         std::vector<std::vector<ShownCell>> rows(Lines.size());
         for (size_t l = 0; l < Lines.size(); ++l)
@@ -266,12 +269,16 @@ private:
         };
         constexpr Side Sides[] = {Side::Up, Side::Down, Side::Left, Side::Right};
         constexpr Side Facing[] = {Side::Down, Side::Up, Side::Right, Side::Left};
+        int joins = 0;
+        bool beside = false;
         for (int i = 0; i < 4; ++i) {
             const char16_t next = neighbour(Sides[i]);
-            if (IsBlockGlyph(meant) && IsBlockGlyph(next)) return true;
-            if (ArmOf(meant, Sides[i]) != Arm::None && ArmOf(next, Facing[i]) != Arm::None) return true;
+            const bool joined = IsBlockGlyph(meant) ? IsBlockGlyph(next)
+                                                    : ArmOf(meant, Sides[i]) != Arm::None && ArmOf(next, Facing[i]) != Arm::None;
+            joins += joined;
+            beside = beside || (joined && (Sides[i] == Side::Left || Sides[i] == Side::Right));
         }
-        return false;
+        return beside || joins >= 2;
     }
 
     // Where a command that moves the view comes on screen, and what it does
