@@ -80,7 +80,9 @@ void ReadAsPayload(const std::vector<uint8_t>& bytes) {
     StoredSettings settings{};
     const uint32_t length = static_cast<uint32_t>(bytes.size());
     const uint32_t checksum = terminal::Crc32(bytes.data(), bytes.size());
-    if (terminal::UnpackPayload(bytes.data(), length, checksum, segment.get(), doc, settings) != terminal::PayloadFault::None)
+    uint16_t codePage = 0;
+    if (terminal::UnpackPayload(bytes.data(), length, checksum, segment.get(), doc, settings, codePage) !=
+        terminal::PayloadFault::None)
         return;
     Require(doc.Segment == segment.get(), "an unpacked payload does not point at its segment");
     CheckVerdict(doc);

@@ -70,10 +70,13 @@ constexpr int CodePageIndex(uint16_t number) {
     return 0;
 }
 
+// Whether a number is one of CodePageNumbers.
+constexpr bool IsKnownCodePage(uint16_t number) { return CodePageNumbers[CodePageIndex(number)] == number; }
+
 // The code page of a number; false when it is none of CodePageNumbers.
 constexpr bool FindCodePage(uint16_t number, CodePage& page) {
     const int index = CodePageIndex(number);
-    if (CodePageNumbers[index] != number) return false;
+    if (!IsKnownCodePage(number)) return false;
     page = CodePage{number, CodePageUpperHalves[index]};
     return true;
 }

@@ -204,14 +204,14 @@ bool SameColour(const VTermColor& shown, uint8_t pc, Palette palette) {
 }  // namespace
 
 std::string CompareWithModel(const PtyTerminal& terminal, const ModelPc& pc, Palette palette, int rows,
-                             int firstRow) {
+                             int firstRow, const CodePage& page) {
     std::string differences;
     int count = 0;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < 80; ++c) {
             const uint8_t ch = pc.CharAt(r + firstRow, c), attr = pc.AttrAt(r + firstRow, c);
             char expected[4];
-            const int n = EncodeUtf8(Cp437.Glyph(ch), expected);
+            const int n = EncodeUtf8(page.Glyph(ch), expected);
             const VTermScreenCell cell = terminal.CellAt(r, c);
             const bool same = terminal.Glyph(r, c) == std::string(expected, static_cast<size_t>(n)) &&
                               SameColour(cell.fg, attr & 0x0F, palette) &&
@@ -229,9 +229,10 @@ std::string CompareWithModel(const PtyTerminal& terminal, const ModelPc& pc, Pal
     return differences;
 }
 
-std::string SettleUntilModel(PtyTerminal& terminal, const ModelPc& pc, Palette palette, int rows, int firstRow) {
-    terminal.SettleUntilTrue([&] { return CompareWithModel(terminal, pc, palette, rows, firstRow).empty(); });
-    return CompareWithModel(terminal, pc, palette, rows, firstRow);
+std::string SettleUntilModel(PtyTerminal& terminal, const ModelPc& pc, Palette palette, int rows, int firstRow,
+                             const CodePage& page) {
+    terminal.SettleUntilTrue([&] { return CompareWithModel(terminal, pc, palette, rows, firstRow, page).empty(); });
+    return CompareWithModel(terminal, pc, palette, rows, firstRow, page);
 }
 
 std::string ModelTitle(const ModelPc& pc) {

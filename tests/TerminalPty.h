@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backends/model/ModelPc.h"
+#include "platform/CodePage.h"
 
 namespace selfshow::testing {
 
@@ -82,15 +83,15 @@ private:
 
 enum class Palette { Indexed256, TrueColour, Ansi16 };
 
-// Every cell's character and colours on the terminal against the model's
-// screen, the terminal's row 0 against the model's firstRow; the first few
-// differences as text, empty when they agree.
+// Every cell's character (its byte's in the code page) and colours on the
+// terminal against the model's screen, the terminal's row 0 against the
+// model's firstRow; the first few differences as text, empty when they agree.
 std::string CompareWithModel(const PtyTerminal& terminal, const ModelPc& pc, Palette palette, int rows = 25,
-                             int firstRow = 0);
+                             int firstRow = 0, const CodePage& page = Cp437);
 // Reads output until the terminal shows the model's screen (at most 10 s, so
 // that a loaded machine only makes it slower), then compares as above.
 std::string SettleUntilModel(PtyTerminal& terminal, const ModelPc& pc, Palette palette, int rows = 25,
-                             int firstRow = 0);
+                             int firstRow = 0, const CodePage& page = Cp437);
 // The model's title row as a window title shows it: UTF-8, without the blanks around it.
 std::string ModelTitle(const ModelPc& pc);
 

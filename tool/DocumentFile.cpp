@@ -271,19 +271,25 @@ bool LoadDocument(const std::string& path, const BuildSettings& given, LoadedDoc
     return true;
 }
 
-namespace {
-
-constexpr unsigned ByteOrderMarkSize = 3;
-constexpr uint8_t ByteOrderMark[ByteOrderMarkSize] = {0xEF, 0xBB, 0xBF};
-
-
-// The known code pages' numbers as "437, 850, ... or 737".
 std::string CodePageList() {
     std::string list;
     for (int i = 0; i < CodePageCount; ++i)
         list += (i == 0 ? "" : i + 1 == CodePageCount ? " or " : ", ") + std::to_string(CodePageNumbers[i]);
     return list;
 }
+
+bool TakeRecordedCodePage(uint16_t number, LoadedDocument& loaded, std::string& error) {
+    if (FindCodePage(number, loaded.Page)) return true;
+    error = "its code page field holds " + std::to_string(number) + ", which is none of the code pages " +
+            CodePageList();
+    return false;
+}
+
+namespace {
+
+constexpr unsigned ByteOrderMarkSize = 3;
+constexpr uint8_t ByteOrderMark[ByteOrderMarkSize] = {0xEF, 0xBB, 0xBF};
+
 
 bool CodePageOf(const std::string& digits, CodePage& page) {
     if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;

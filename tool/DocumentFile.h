@@ -101,8 +101,19 @@ bool ImageFromSource(const std::vector<uint8_t>& raw, const BuildSettings& setti
 bool ImageFromCodePageText(const std::vector<uint8_t>& text, const BuildSettings& settings, LoadedDocument& loaded,
                         std::string& error);
 
+// The known code pages' numbers as "437, 850, ... or 737".
+std::string CodePageList();
+// The code page a file records, into loaded.Page; false, with what is wrong
+// in error, when the number is none of the known code pages.
+bool TakeRecordedCodePage(uint16_t number, LoadedDocument& loaded, std::string& error);
+// After a payload is unpacked: its code page into loaded.Page, or what is
+// wrong with the payload in error.
+bool TakePayloadCodePage(terminal::PayloadFault fault, uint16_t codePage, LoadedDocument& loaded, std::string& error);
+
 // Reads an image file (a DOS executable of the document-image layout, or an
-// executable with the document appended).
+// executable with the document appended), with the code page it records (437
+// where it records none: the classic layout, files written before the code
+// page was recorded).
 bool ImageFromFile(const std::vector<uint8_t>& file, LoadedDocument& loaded, std::string& error);
 // Reads the document a native executable carries behind its viewer stub.
 bool ImageFromNativeExecutable(const std::vector<uint8_t>& file, LoadedDocument& loaded, std::string& error);

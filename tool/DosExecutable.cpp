@@ -123,6 +123,7 @@ bool BuildDosExecutable(const LoadedDocument& document, const std::vector<std::v
     PutWord(segment.data() + layout.FieldsPosition, image.DocumentLength);
     PutWord(segment.data() + layout.FieldsPosition + 2, image.LineCount);
     PutWord(segment.data() + layout.FieldsPosition + 4, image.LineTablePosition);
+    PutWord(segment.data() + dos::LayoutCodePagePosition, document.Page.Number);
 
     const size_t imageSize = end - ImageOrigin;
     uint8_t header[MzHeaderSize];

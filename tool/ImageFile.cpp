@@ -74,7 +74,7 @@ bool LayoutFits(const DosLayout& layout, size_t imageEnd) {
 // trailerEnd. With stubInChecksum the trailer's CRC runs over the stub in
 // front of the payload as well, as the native executable writes it.
 terminal::PayloadFault UnpackAppended(const std::vector<uint8_t>& file, size_t trailerEnd, bool stubInChecksum,
-                                      LoadedDocument& loaded) {
+                                      LoadedDocument& loaded, uint16_t& codePage) {
     if (trailerEnd < terminal::TrailerSize) return terminal::PayloadFault::NoTrailer;
     const size_t trailer = trailerEnd - terminal::TrailerSize;
     uint32_t length = 0, checksum = 0;
@@ -84,16 +84,18 @@ terminal::PayloadFault UnpackAppended(const std::vector<uint8_t>& file, size_t t
     const size_t stubSize = trailer - length;
     loaded.Segment = std::make_unique<uint8_t[]>(SegmentSize);
     return terminal::UnpackPayload(file.data() + stubSize, length, checksum, loaded.Segment.get(), loaded.Doc,
-                                   loaded.Settings, stubInChecksum ? terminal::Crc32(file.data(), stubSize) : 0);
+                                   loaded.Settings, codePage,
+                                   stubInChecksum ? terminal::Crc32(file.data(), stubSize) : 0);
 }
 
 // A file with a document trailer ending at trailerEnd: the Windows viewer with
 // its document, whose checksum leaves the stub out.
 bool ImageFromPayload(const std::vector<uint8_t>& file, size_t trailerEnd, LoadedDocument& loaded,
                       std::string& error) {
-    const terminal::PayloadFault fault = UnpackAppended(file, trailerEnd, false, loaded);
-    if (fault != terminal::PayloadFault::None) {
-        error = std::string("not a document image: ") + terminal::DescribePayloadFault(fault);
+    uint16_t codePage = 0;
+    const terminal::PayloadFault fault = UnpackAppended(file, trailerEnd, false, loaded, codePage);
+    if (!TakePayloadCodePage(fault, codePage, loaded, error)) {
+        error = "not a document image: " + error;
         return false;
     }
     const ImageCheck check = ValidateImage(loaded.Doc);
@@ -105,6 +107,14 @@ bool ImageFromPayload(const std::vector<uint8_t>& file, size_t trailerEnd, Loade
 }
 
 }  // namespace
+
+bool TakePayloadCodePage(terminal::PayloadFault fault, uint16_t codePage, LoadedDocument& loaded,
+                         std::string& error) {
+    if (fault == terminal::PayloadFault::None || fault == terminal::PayloadFault::UnknownCodePage)
+        return TakeRecordedCodePage(codePage, loaded, error);
+    error = terminal::DescribePayloadFault(fault);
+    return false;
+}
 
 PayloadPlace FindPayloadPlace(const std::vector<uint8_t>& file) {
     const auto trailerEndsAt = [&](size_t end) {
@@ -135,12 +145,11 @@ PayloadPlace FindPayloadPlace(const std::vector<uint8_t>& file) {
 }
 
 bool ImageFromNativeExecutable(const std::vector<uint8_t>& file, LoadedDocument& loaded, std::string& error) {
-    const terminal::PayloadFault fault = UnpackAppended(file, file.size(), true, loaded);
-    if (fault == terminal::PayloadFault::None) return true;
-    error = fault == terminal::PayloadFault::NoTrailer
-                ? "not a document: an executable that carries none"
-                : std::string("the document this executable carries is damaged: ") +
-                      terminal::DescribePayloadFault(fault);
+    uint16_t codePage = 0;
+    const terminal::PayloadFault fault = UnpackAppended(file, file.size(), true, loaded, codePage);
+    if (TakePayloadCodePage(fault, codePage, loaded, error)) return true;
+    error = fault == terminal::PayloadFault::NoTrailer ? "not a document: an executable that carries none"
+                                                       : "the document this executable carries is damaged: " + error;
     return false;
 }
 
@@ -199,7 +208,10 @@ bool ImageFromFile(const std::vector<uint8_t>& file, LoadedDocument& loaded, std
     settings.TextAttribute = segment[layout.TextAttributePosition];
     std::memcpy(settings.StatusLine, segment + layout.StatusLinePosition, StatusLineSize);
     std::memcpy(settings.HeaderLine, segment + layout.HeaderLinePosition, HeaderLineSize);
-    return true;
+    // The classic layout has no record, and is 437.
+    if (TakeRecordedCodePage(recorded ? record.CodePage : DefaultCodePage, loaded, error)) return true;
+    error = "invalid document image: " + error;
+    return false;
 }
 
 }  // namespace selfshow

@@ -25,7 +25,7 @@ bool BuildNativeExecutable(const LoadedDocument& document, std::vector<uint8_t>&
     file.assign(stub.Size + terminal::PayloadSize(document.Doc), 0);
     std::memcpy(file.data(), stub.Data, stub.Size);
     // The checksum covers the stub too: a damaged viewer is told like a damaged document.
-    terminal::WritePayload(document.Doc, document.Settings, file.data() + stub.Size,
+    terminal::WritePayload(document.Doc, document.Settings, document.Page.Number, file.data() + stub.Size,
                            terminal::Crc32(stub.Data, stub.Size));
     return true;
 }

@@ -152,7 +152,7 @@ const char* WebPageUnavailable() {
 
 std::string WebPage(const LoadedDocument& document) {
     std::vector<uint8_t> payload(terminal::PayloadSize(document.Doc));
-    terminal::WritePayload(document.Doc, document.Settings, payload.data());
+    terminal::WritePayload(document.Doc, document.Settings, document.Page.Number, payload.data());
     const std::vector<uint8_t> tables = Deflated(PaintingTables(document.Page)), typing = TypingTable();
     const TemplateParts parts = PageTemplateParts();
     std::string page(parts.BeforeTitle);

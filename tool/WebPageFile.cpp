@@ -25,13 +25,12 @@ bool ImageFromWebPage(const std::vector<uint8_t>& page, LoadedDocument& loaded, 
         return false;
     }
     loaded.Segment = std::make_unique<uint8_t[]>(SegmentSize);
+    uint16_t codePage = 0;
     const terminal::PayloadFault fault = terminal::UnpackStandalonePayload(
-        payload.data(), payload.size(), loaded.Segment.get(), loaded.Doc, loaded.Settings);
-    if (fault != terminal::PayloadFault::None) {
-        error = std::string("the page's document: ") + terminal::DescribePayloadFault(fault);
-        return false;
-    }
-    return true;
+        payload.data(), payload.size(), loaded.Segment.get(), loaded.Doc, loaded.Settings, codePage);
+    if (TakePayloadCodePage(fault, codePage, loaded, error)) return true;
+    error = "the page's document: " + error;
+    return false;
 }
 
 }  // namespace selfshow

@@ -85,7 +85,7 @@ bool BuildWindowsExecutable(const LoadedDocument& document, WindowsCpu cpu, std:
     }
     file.assign(stub.Data, stub.Data + stub.Size);
     file.resize(stub.Size + terminal::PayloadSize(document.Doc));
-    terminal::WritePayload(document.Doc, document.Settings, file.data() + stub.Size);
+    terminal::WritePayload(document.Doc, document.Settings, document.Page.Number, file.data() + stub.Size);
     SetChecksum(file);
     return true;
 }

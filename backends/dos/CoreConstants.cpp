@@ -12,6 +12,7 @@
 #include "input/Input.h"
 #include "locate/Locate.h"
 #include "locate/Prompt.h"
+#include "platform/CodePage.h"
 #include "platform/Keys.h"
 #include "platform/VideoCall.h"
 #include "state/ViewerState.h"
@@ -39,8 +40,9 @@ constexpr Constant Constants[] = {
     {"HeaderLineSize", HeaderLineSize},
     {"StatusLineSize", StatusLineSize},
     {"KeySummaryCells", KeySummaryCells},
-    From("platform/Platform.h, platform/Keys.h, platform/VideoCall.h"),
+    From("platform/Platform.h, platform/Keys.h, platform/VideoCall.h, platform/CodePage.h"),
     {"ScreenColumns", ScreenColumns},
+    {"DefaultCodePage", DefaultCodePage},
     {"Scan.Esc", Scan::Esc}, {"Scan.T", Scan::T}, {"Scan.U", Scan::U}, {"Scan.S", Scan::S}, {"Scan.F", Scan::F},
     {"Scan.C", Scan::C}, {"Scan.N", Scan::N}, {"Scan.F1", Scan::F1}, {"Scan.F9", Scan::F9}, {"Scan.F10", Scan::F10},
     {"Scan.Home", Scan::Home}, {"Scan.Up", Scan::Up}, {"Scan.PgUp", Scan::PgUp}, {"Scan.Left", Scan::Left},

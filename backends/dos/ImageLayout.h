@@ -5,11 +5,16 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "platform/CodePage.h"
+
 namespace selfshow::dos {
 
-// Behind the 2-byte short jump at 100h that starts the entry code.
+// Behind the 2-byte short jump at 100h that starts the entry code. The
+// record's second form (SsV2) adds the document's code page; a file with the
+// first (SsV1) was written before the code page was recorded, and is 437.
 constexpr uint16_t LayoutRecordPosition = 0x102;
-constexpr uint8_t LayoutSignature[4] = {'S', 's', 'V', '1'};
+constexpr uint8_t LayoutSignature[4] = {'S', 's', 'V', '2'};
+constexpr uint8_t FirstLayoutSignature[4] = {'S', 's', 'V', '1'};
 
 struct LayoutRecord {
     uint8_t Signature[4];
@@ -18,8 +23,11 @@ struct LayoutRecord {
     uint16_t FieldsPosition;    // DocumentFields
     uint16_t NoticePosition;    // the notice area, right behind the entry code
     uint16_t NoticeSize;        // bytes of it; the builder pads with NUL behind the 1Ah
+    uint16_t CodePage;          // the document's; the viewer itself shows bytes as the PC's own code page does
 };
-static_assert(sizeof(LayoutRecord) == 14);
+static_assert(sizeof(LayoutRecord) == 16);
+// Where the builder writes the document's code page.
+constexpr uint16_t LayoutCodePagePosition = LayoutRecordPosition + offsetof(LayoutRecord, CodePage);
 
 // The header fields the builder stores: consecutive 16-bit words.
 struct DocumentFields {
@@ -30,11 +38,16 @@ struct DocumentFields {
 static_assert(sizeof(DocumentFields) == 6);
 
 // The layout record of an image (segment: the whole 64 KB, the image from
-// 100h); false when the image holds none.
+// 100h), in either form; false when the image holds none.
 inline bool ReadLayoutRecord(const uint8_t* segment, LayoutRecord& record) {
     const uint8_t* at = segment + LayoutRecordPosition;
-    for (size_t i = 0; i < sizeof LayoutSignature; ++i)
-        if (at[i] != LayoutSignature[i]) return false;
+    const auto carries = [&](const uint8_t (&signature)[4]) {
+        for (size_t i = 0; i < sizeof signature; ++i)
+            if (at[i] != signature[i]) return false;
+        return true;
+    };
+    const bool second = carries(LayoutSignature);
+    if (!second && !carries(FirstLayoutSignature)) return false;
     const auto word = [&](size_t offset) { return static_cast<uint16_t>(at[offset] | at[offset + 1] << 8); };
     for (size_t i = 0; i < sizeof record.Signature; ++i) record.Signature[i] = at[i];
     record.TextStart = word(4);
@@ -42,6 +55,7 @@ inline bool ReadLayoutRecord(const uint8_t* segment, LayoutRecord& record) {
     record.FieldsPosition = word(8);
     record.NoticePosition = word(10);
     record.NoticeSize = word(12);
+    record.CodePage = second ? word(14) : DefaultCodePage;
     return true;
 }
 

@@ -5,10 +5,10 @@
 # Without IMAGE (no nasm) every position is 0: the tool then refuses to build
 # DOS files.
 if(IMAGE)
-  # Layout record at 102h: signature, then TextStart as a little-endian word.
+  # Layout record at 102h: signature (SsV2), then TextStart as a little-endian word.
   file(READ ${IMAGE} hex HEX LIMIT 8)
   string(SUBSTRING "${hex}" 4 8 signature)
-  if(NOT signature STREQUAL "53735631")
+  if(NOT signature STREQUAL "53735632")
     message(FATAL_ERROR "${IMAGE}: no layout record at 102h")
   endif()
   string(SUBSTRING "${hex}" 12 2 low)

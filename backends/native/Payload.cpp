@@ -45,6 +45,7 @@ const char* DescribePayloadFault(PayloadFault fault) {
         return "a document lies in or behind its signature's certificate table, which the signature does not "
                "cover; only one that ends where the table begins is read";
     case PayloadFault::UnsoundCertificates: return "its security directory names a certificate table outside the file";
+    case PayloadFault::UnknownCodePage: return "the document's code page is none that this viewer knows";
     }
     return "unknown fault";
 }
@@ -58,7 +59,8 @@ uint32_t Crc32(const uint8_t* bytes, size_t length, uint32_t previous) {
 
 size_t PayloadSize(const DocumentImage& doc) { return PayloadHeaderSize + ImageBytes(doc) + TrailerSize; }
 
-void WritePayload(const DocumentImage& doc, const StoredSettings& settings, uint8_t* out, uint32_t stubChecksum) {
+void WritePayload(const DocumentImage& doc, const StoredSettings& settings, uint16_t codePage, uint8_t* out,
+                  uint32_t stubChecksum) {
     Put16(out + 0, doc.TextStart);
     Put16(out + 2, doc.DocumentLength);
     Put16(out + 4, doc.LineCount);
@@ -66,6 +68,7 @@ void WritePayload(const DocumentImage& doc, const StoredSettings& settings, uint
     out[8] = settings.TextAttribute;
     for (size_t i = 0; i < HeaderLineSize; ++i) out[9 + i] = settings.HeaderLine[i];
     for (size_t i = 0; i < StatusLineSize; ++i) out[9 + HeaderLineSize + i] = settings.StatusLine[i];
+    Put16(out + CodePageFieldPosition, codePage);
     const uint32_t image = ImageBytes(doc);
     for (uint32_t i = 0; i < image; ++i) out[PayloadHeaderSize + i] = doc.Segment[doc.TextStart + i];
     const uint32_t length = static_cast<uint32_t>(PayloadHeaderSize + image);
@@ -80,20 +83,26 @@ PayloadFault ReadTrailer(const uint8_t* trailer, uint32_t& length, uint32_t& che
         if (trailer[8 + i] != PayloadMagic[i]) return PayloadFault::NoTrailer;
     length = Get32(trailer);
     checksum = Get32(trailer + 4);
-    if (length < PayloadHeaderSize || length > LargestPayload) return PayloadFault::BadLayout;
+    if (length < UncodedHeaderSize || length > LargestPayload) return PayloadFault::BadLayout;
     return PayloadFault::None;
 }
 
 PayloadFault UnpackPayload(const uint8_t* payload, uint32_t length, uint32_t checksum, uint8_t* segment,
-                           DocumentImage& doc, StoredSettings& settings, uint32_t stubChecksum) {
-    if (length < PayloadHeaderSize) return PayloadFault::BadLayout;
+                           DocumentImage& doc, StoredSettings& settings, uint16_t& codePage,
+                           uint32_t stubChecksum) {
+    if (length < UncodedHeaderSize) return PayloadFault::BadLayout;
     if (Crc32(payload, length, stubChecksum) != checksum) return PayloadFault::BadChecksum;
     doc.TextStart = Get16(payload + 0);
     doc.DocumentLength = Get16(payload + 2);
     doc.LineCount = Get16(payload + 4);
     doc.LineTablePosition = Get16(payload + 6);
     const uint32_t image = ImageBytes(doc);
-    if (PayloadHeaderSize + image != length || doc.TextStart + image > SegmentSize) return PayloadFault::BadLayout;
+    // The header's size tells the form: with the code page word, or the older one without it.
+    const bool coded = PayloadHeaderSize + image == length;
+    const uint32_t headerSize = coded ? PayloadHeaderSize : UncodedHeaderSize;
+    if (headerSize + image != length || doc.TextStart + image > SegmentSize) return PayloadFault::BadLayout;
+    codePage = coded ? Get16(payload + CodePageFieldPosition) : DefaultCodePage;
+    if (!IsKnownCodePage(codePage)) return PayloadFault::UnknownCodePage;
     settings.TextAttribute = payload[8];
     for (size_t i = 0; i < HeaderLineSize; ++i) settings.HeaderLine[i] = payload[9 + i];
     for (size_t i = 0; i < StatusLineSize; ++i) settings.StatusLine[i] = payload[9 + HeaderLineSize + i];
@@ -101,21 +110,21 @@ PayloadFault UnpackPayload(const uint8_t* payload, uint32_t length, uint32_t che
     // The copy keeps to the segment and to the bytes carried by itself, not
     // only through the check above: a header that lies under a matching
     // checksum never has a byte written outside the segment.
-    const uint32_t room = SegmentSize - doc.TextStart, carried = length - PayloadHeaderSize;
+    const uint32_t room = SegmentSize - doc.TextStart, carried = length - headerSize;
     const uint32_t copied = Least(image, Least(room, carried));
-    for (uint32_t i = 0; i < copied; ++i) segment[doc.TextStart + i] = payload[PayloadHeaderSize + i];
+    for (uint32_t i = 0; i < copied; ++i) segment[doc.TextStart + i] = payload[headerSize + i];
     doc.Segment = segment;
     return PayloadFault::None;
 }
 
 PayloadFault UnpackStandalonePayload(const uint8_t* bytes, size_t length, uint8_t* segment, DocumentImage& doc,
-                                     StoredSettings& settings) {
+                                     StoredSettings& settings, uint16_t& codePage) {
     if (length < TrailerSize) return PayloadFault::NoTrailer;
     uint32_t payloadLength = 0, checksum = 0;
     const PayloadFault fault = ReadTrailer(bytes + length - TrailerSize, payloadLength, checksum);
     if (fault != PayloadFault::None) return fault;
     if (payloadLength != length - TrailerSize) return PayloadFault::CutShort;
-    return UnpackPayload(bytes, payloadLength, checksum, segment, doc, settings);
+    return UnpackPayload(bytes, payloadLength, checksum, segment, doc, settings, codePage);
 }
 
 }  // namespace selfshow::terminal

@@ -11,13 +11,24 @@
 #include <stdint.h>
 
 #include "document/DocumentImage.h"
+#include "platform/CodePage.h"
 
 namespace selfshow::terminal {
 
 constexpr uint8_t PayloadMagic[8] = {'S', 'S', 'H', 'O', 'W', 'D', 'O', 'C'};
 constexpr size_t TrailerSize = 16;  // length (32 bits), CRC-32 of the payload, magic
-// Header fields, then the stored settings, then the image bytes from TextStart.
-constexpr size_t PayloadHeaderSize = 8 + 1 + HeaderLineSize + StatusLineSize;
+// Header fields, then the stored settings, then the document's code page (a
+// 16-bit word), then the image bytes from TextStart.
+//
+// The code page word came later; a payload written before it is two bytes
+// shorter than its header fields say, and reads as code page 437. Telling
+// the two apart by length keeps the trailer and its magic as they were, so
+// that every place that looks for a document's end (the stubs, the tool,
+// the reading of a signed file) stays one and the same; the length is
+// covered by the checksum, so the two forms never pass for each other.
+constexpr size_t UncodedHeaderSize = 8 + 1 + HeaderLineSize + StatusLineSize;
+constexpr size_t CodePageFieldPosition = UncodedHeaderSize;
+constexpr size_t PayloadHeaderSize = UncodedHeaderSize + 2;
 constexpr size_t LargestPayload = PayloadHeaderSize + SegmentSize;
 
 enum class PayloadFault : uint8_t {
@@ -30,6 +41,7 @@ enum class PayloadFault : uint8_t {
     // certificate table, which no signature covers.
     OutsideSignature,
     UnsoundCertificates,  // the security directory names bytes outside the file
+    UnknownCodePage,      // the code page recorded is none of the known ones
 };
 
 const char* DescribePayloadFault(PayloadFault fault);
@@ -41,20 +53,24 @@ uint32_t Crc32(const uint8_t* bytes, size_t length, uint32_t previous = 0);
 size_t PayloadSize(const DocumentImage& doc);
 // Writes PayloadSize(doc) bytes: payload, then trailer; stubChecksum is the
 // CRC-32 of the stub the payload follows in the file, if any.
-void WritePayload(const DocumentImage& doc, const StoredSettings& settings, uint8_t* out, uint32_t stubChecksum = 0);
+void WritePayload(const DocumentImage& doc, const StoredSettings& settings, uint16_t codePage, uint8_t* out,
+                  uint32_t stubChecksum = 0);
 
 // The payload length and checksum from the last TrailerSize bytes of a file.
 PayloadFault ReadTrailer(const uint8_t* trailer, uint32_t& length, uint32_t& checksum);
 
 // Rebuilds the image in segment (SegmentSize bytes) from a payload, after the
-// trailer's checksum is matched against the stub's CRC-32 continued over the payload.
+// trailer's checksum is matched against the stub's CRC-32 continued over the
+// payload; codePage is the one recorded (437 in the older form), and is set
+// with UnknownCodePage too, so that a reader can name it.
 PayloadFault UnpackPayload(const uint8_t* payload, uint32_t length, uint32_t checksum, uint8_t* segment,
-                           DocumentImage& doc, StoredSettings& settings, uint32_t stubChecksum = 0);
+                           DocumentImage& doc, StoredSettings& settings, uint16_t& codePage,
+                           uint32_t stubChecksum = 0);
 
 // A payload that stands alone, its trailer at its end and nothing in front
 // (the web page carries one so): the trailer read, its length matched
 // against the bytes, then unpacked as UnpackPayload does.
 PayloadFault UnpackStandalonePayload(const uint8_t* bytes, size_t length, uint8_t* segment, DocumentImage& doc,
-                                     StoredSettings& settings);
+                                     StoredSettings& settings, uint16_t& codePage);
 
 }  // namespace selfshow::terminal

@@ -1,6 +1,6 @@
 // The viewer stub of a native self-displaying executable: finds the document
-// appended to its own file, checks it, and shows it in the terminal. Built
-// against musl with no C++ runtime.
+// appended to its own file, checks it, and shows it in the terminal in the
+// code page the document records. Built against musl with no C++ runtime.
 #include <fcntl.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -77,7 +77,10 @@ int main(int argc, char** argv) {
     close(fd);
     DocumentImage doc{};
     StoredSettings settings{};
-    fault = UnpackPayload(PayloadBytes, length, checksum, Segment, doc, settings, stubChecksum);
+    TerminalOptions options{};
+    uint16_t codePage = 0;
+    fault = UnpackPayload(PayloadBytes, length, checksum, Segment, doc, settings, codePage, stubChecksum);
+    if (fault == PayloadFault::None) FindCodePage(codePage, options.Page);  // a known one: UnpackPayload checks it
     // Here the checksum covers the viewer too, so either may be what changed.
     if (fault == PayloadFault::BadChecksum)
         return Damaged(program, "its checksum does not match its bytes (the viewer's or the document's)");
@@ -85,7 +88,6 @@ int main(int argc, char** argv) {
     const ImageCheck check = ValidateImage(doc);
     if (check.Fault != ImageFault::None) return Damaged(program, DescribeFault(check.Fault));
     // The reader chose to run this file: its commands run as the document says.
-    TerminalOptions options{};
     options.KeepScreen = argc > 1 && strcmp(argv[1], "--keep-screen") == 0;
     options.ViewedKnown = true;
     options.Viewed = FileIdentity{own.st_dev, own.st_ino};

@@ -43,7 +43,9 @@ extern "C" {
 [[clang::export_name("load_document")]] uint32_t LoadDocument(uint32_t length) {
     using namespace selfshow::terminal;
     if (length > sizeof PayloadBuffer) return static_cast<uint32_t>(PayloadFault::NoTrailer);
-    PayloadFault fault = UnpackStandalonePayload(PayloadBuffer, length, Segment, TheDocument, TheSettings);
+    // The page paints and types in its code page's tables, which the tool put in; the viewer needs none.
+    uint16_t codePage = 0;
+    PayloadFault fault = UnpackStandalonePayload(PayloadBuffer, length, Segment, TheDocument, TheSettings, codePage);
     if (fault == PayloadFault::None && selfshow::ValidateImage(TheDocument).Fault != selfshow::ImageFault::None)
         fault = PayloadFault::BadLayout;
     return static_cast<uint32_t>(fault);

@@ -2,7 +2,8 @@
 // file (appended behind the stub, with the trailer at the end; in a signed
 // file only in front of the certificate table, the end of what the signature
 // covers; or in the DOS image in front of the PE header, through that
-// image's layout record), checks it, and shows it on the console. No C runtime: the entry is StubEntry, and global objects are
+// image's layout record), checks it, and shows it on the console in the code
+// page it records. No C runtime: the entry is StubEntry, and global objects are
 // built in zeroed storage.
 #include <new>
 
@@ -63,7 +64,8 @@ bool ReadAt(HANDLE file, uint8_t* into, uint32_t length, uint64_t at) {
 }
 
 // The payload whose trailer ends at end; NoTrailer when none ends there.
-terminal::PayloadFault ReadPayload(HANDLE file, uint64_t end, DocumentImage& doc, StoredSettings& settings) {
+terminal::PayloadFault ReadPayload(HANDLE file, uint64_t end, DocumentImage& doc, StoredSettings& settings,
+                                   uint16_t& codePage) {
     uint8_t trailer[terminal::TrailerSize];
     if (end < terminal::TrailerSize || !ReadAt(file, trailer, terminal::TrailerSize, end - terminal::TrailerSize))
         return terminal::PayloadFault::NoTrailer;
@@ -73,14 +75,14 @@ terminal::PayloadFault ReadPayload(HANDLE file, uint64_t end, DocumentImage& doc
     if (length > end - terminal::TrailerSize ||
         !ReadAt(file, PayloadBytes, length, end - terminal::TrailerSize - length))
         return terminal::PayloadFault::CutShort;
-    return terminal::UnpackPayload(PayloadBytes, length, checksum, Segment, doc, settings);
+    return terminal::UnpackPayload(PayloadBytes, length, checksum, Segment, doc, settings, codePage);
 }
 
 // The document of a file that is a DOS document image in front of its PE
 // header: the load module is the image from 100h, and its layout record says
-// where the text, the settings and the header fields are. The load module
-// must end by limit.
-bool ReadDosImage(HANDLE file, uint64_t limit, DocumentImage& doc, StoredSettings& settings) {
+// where the text, the settings and the header fields are, and the code page
+// (437 in the record's first form). The load module must end by limit.
+bool ReadDosImage(HANDLE file, uint64_t limit, DocumentImage& doc, StoredSettings& settings, uint16_t& codePage) {
     const uint32_t header = mz::Word(Head, mz::HeaderParagraphs) * 16u, pages = mz::Word(Head, mz::Pages),
                    lastPage = mz::Word(Head, mz::LastPageBytes);
     const uint32_t declared = static_cast<uint32_t>(mz::DeclaredSize(pages, lastPage));
@@ -101,6 +103,7 @@ bool ReadDosImage(HANDLE file, uint64_t limit, DocumentImage& doc, StoredSetting
         settings.StatusLine[i] = Segment[settingsAt + offsetof(StoredSettings, StatusLine) + i];
     for (size_t i = 0; i < HeaderLineSize; ++i)
         settings.HeaderLine[i] = Segment[settingsAt + offsetof(StoredSettings, HeaderLine) + i];
+    codePage = record.CodePage;
     return doc.LineTablePosition + 2u * doc.LineCount <= imageEnd;
 }
 
@@ -132,7 +135,7 @@ uint64_t SignedEnd(HANDLE file, uint32_t start) {
     return start - sizeof padding + WithoutSigningPadding(padding, sizeof padding);
 }
 
-void FindDocument(DocumentImage& doc, StoredSettings& settings) {
+void FindDocument(DocumentImage& doc, StoredSettings& settings, CodePage& page) {
     static wchar_t path[MAX_PATH];
     const DWORD got = GetModuleFileNameW(nullptr, path, MAX_PATH);
     HANDLE file = got && got < MAX_PATH ? CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -153,9 +156,12 @@ void FindDocument(DocumentImage& doc, StoredSettings& settings) {
     if (isSigned && TrailerEndsAt(file, fileSize))
         Refused(terminal::DescribePayloadFault(terminal::PayloadFault::OutsideSignature));
     const uint64_t end = isSigned ? SignedEnd(file, certificates) : fileSize;
-    terminal::PayloadFault fault = ReadPayload(file, end, doc, settings);
-    if (fault == terminal::PayloadFault::NoTrailer && ReadDosImage(file, end, doc, settings))
-        fault = terminal::PayloadFault::None;
+    uint16_t codePage = 0;
+    terminal::PayloadFault fault = ReadPayload(file, end, doc, settings, codePage);
+    if (fault == terminal::PayloadFault::NoTrailer && ReadDosImage(file, end, doc, settings, codePage))
+        fault = FindCodePage(codePage, page) ? terminal::PayloadFault::None : terminal::PayloadFault::UnknownCodePage;
+    else if (fault == terminal::PayloadFault::None)
+        FindCodePage(codePage, page);  // a known one: UnpackPayload checks it
     CloseHandle(file);
     if (fault != terminal::PayloadFault::None) Damaged(terminal::DescribePayloadFault(fault));
     const ImageCheck check = ValidateImage(doc);
@@ -170,8 +176,10 @@ extern "C" void __cxa_pure_virtual() { ExitProcess(70); }
 extern "C" void StubEntry() {
     DocumentImage doc{};
     StoredSettings settings{};
-    FindDocument(doc, settings);
+    CodePage page = Cp437;
+    FindDocument(doc, settings, page);
     WindowsPc* pc = new (PcStorage) WindowsPc;
+    pc->ShowInCodePage(page);
     if (!pc->Begin()) Fail("needs a console: ", "standard input and output must be a console");
     Viewer* viewer = new (ViewerStorage) Viewer;
     // The reader chose to run this file: its commands run as the document says.

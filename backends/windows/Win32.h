@@ -1,7 +1,7 @@
 #pragma once
 // What the Windows back end's sources share behind WindowsPc.h: windows.h
 // itself, the console input mode the viewer runs in, and names and commands
-// in code page 437 as Win32 text. Only the back end's own sources include it.
+// in the document's code page as Win32 text. Only the back end's own sources include it.
 #include <windows.h>
 #undef CreateFile  // our Platform method, not the Win32 macro
 
@@ -16,8 +16,8 @@ namespace selfshow::windows {
 // too), no echo, no line editing, and the window's size changes.
 constexpr DWORD ViewerInputMode = ENABLE_WINDOW_INPUT;
 
-// A character of a name or a command, in code page 437, for Win32: ASCII as
-// itself, the upper half as the glyph it shows.
-inline wchar_t WideFromCp437(uint8_t b) { return b < 0x80 ? b : Cp437.Glyph(b); }
+// A character of a name or a command, in the document's code page, for
+// Win32: ASCII as itself, the upper half as the glyph it shows.
+inline wchar_t WideFromCodePage(const CodePage& page, uint8_t b) { return b < 0x80 ? b : page.Glyph(b); }
 
 }  // namespace selfshow::windows

@@ -62,7 +62,7 @@ void WindowsPc::LoadAndExecute(const uint8_t*, const ExecParameterBlock& block) 
     const uint8_t* tail = block.CommandTail + 1;
     uint8_t count = block.CommandTail[0];
     while (count && *tail == ' ') ++tail, --count;
-    for (uint8_t i = 0; i < count && tail[i] != '\r'; ++i) line[length++] = WideFromCp437(tail[i]);
+    for (uint8_t i = 0; i < count && tail[i] != '\r'; ++i) line[length++] = WideFromCodePage(Page, tail[i]);
     line[length] = 0;
 
     Repaint();  // the cleared screen, with the cursor where the command's output begins

@@ -10,10 +10,10 @@ namespace selfshow::windows {
 
 namespace {
 
-// A DOS name as a Win32 path.
-void WideName(const uint8_t* name, wchar_t (&out)[MAX_PATH]) {
+// A DOS name in the code page as a Win32 path.
+void WideName(const uint8_t* name, const CodePage& page, wchar_t (&out)[MAX_PATH]) {
     size_t i = 0;
-    for (; name[i] && i + 1 < MAX_PATH; ++i) out[i] = WideFromCp437(name[i]);
+    for (; name[i] && i + 1 < MAX_PATH; ++i) out[i] = WideFromCodePage(page, name[i]);
     out[i] = 0;
 }
 
@@ -63,7 +63,7 @@ bool WindowsPc::OpenPath(const uint8_t* name, bool create, uint16_t& handle) {
     while (slot < FileSlots && Files[slot]) ++slot;
     if (slot == FileSlots) return false;  // DOS's "too many open files"
     wchar_t path[MAX_PATH];
-    WideName(name, path);
+    WideName(name, Page, path);
     if (!IsPrinterName(name) && IsOwnFile(path)) return false;  // never written over, not even opened
     // Windows has devices of the printers' DOS names; a device exists already: it is opened, never created.
     const DWORD disposition = create && !IsPrinterName(name) ? CREATE_ALWAYS : OPEN_EXISTING;

@@ -8,6 +8,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "platform/CodePage.h"
 #include "platform/Platform.h"
 #include "backends/screen/CellScreen.h"
 #include "backends/screen/CrtStatus.h"
@@ -19,6 +20,9 @@ class WindowsPc final : public Platform {
 public:
     // Takes the console of standard input and output; false when there is none.
     bool Begin();
+    // The document's code page: the characters its bytes are shown as, and
+    // its file names and commands are given to Windows as. Set before Begin.
+    void ShowInCodePage(const CodePage& page) { Page = page; }
 
     uint8_t GetVideoMode() override;
     void SetCursor(uint8_t row, uint8_t column) override;
@@ -64,6 +68,7 @@ private:
     void WriteText(const char16_t* text, size_t length);
     void BuildEnvironment();
 
+    CodePage Page = Cp437;
     void* Input = nullptr;
     void* Output = nullptr;
     uint32_t SavedInputMode = 0;

@@ -32,7 +32,7 @@ void WindowsPc::Repaint() {
             for (int column = 0; column < width; ++column) {
                 const uint16_t at = static_cast<uint16_t>((top + row) * ScreenColumns + left + column);
                 CHAR_INFO& out = cells[row * width + column];
-                out.Char.UnicodeChar = static_cast<WCHAR>(Cp437.Glyph(Screen.Cells[at].Char));
+                out.Char.UnicodeChar = static_cast<WCHAR>(Page.Glyph(Screen.Cells[at].Char));
                 out.Attributes = Screen.Cells[at].Attr;  // the PC's colour bits are the console's
                 Shown[at] = Screen.Cells[at];
             }
@@ -93,7 +93,7 @@ void WindowsPc::DisplayString(const uint8_t* text) {
         char16_t out[256];
         size_t length = 0;
         for (const uint8_t* p = text; p < end; ++p) {
-            out[length++] = *p < 0x20 ? char16_t{*p} : Cp437.Glyph(*p);
+            out[length++] = *p < 0x20 ? char16_t{*p} : Page.Glyph(*p);
             if (length == 256 || p + 1 == end) {
                 WriteText(out, length);
                 length = 0;

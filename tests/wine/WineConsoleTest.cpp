@@ -4,20 +4,15 @@
 // must equal the model's for the same document and keys.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
-#include "backends/windows/ConsoleKeys.h"
 #include "platform/CodePage.h"
 #include "tests/CodePageSamples.h"
 #include "tests/SignedFile.h"
-#include "tests/TerminalPty.h"
 #include "tests/TestFiles.h"
 #include "tests/ViewerHarness.h"
+#include "tests/wine/WineRun.h"
 #include "tool/DosExecutable.h"
 #include "tool/WindowsExecutable.h"
 
@@ -25,95 +20,8 @@ namespace selfshow {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int MillisecondsPerTick = 55;
-
-struct WineScreen {
-    bool Read = false;
-    unsigned long ExitCode = 0;
-    int CursorRow = -1, CursorColumn = -1;
-    std::vector<unsigned> Chars, Attrs;  // 2000 each
-    double Seconds = 0;
-};
-
-// A fresh folder for one case: the viewer runs there, so its files land there.
-struct CaseFolder {
-    fs::path Dir;
-    explicit CaseFolder(const std::string& name) {
-        Dir = fs::path(SELFSHOW_WINE_DIR) / ("case-" + name + "-" + std::to_string(::getpid()));
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-    }
-    ~CaseFolder() { fs::remove_all(Dir); }
-};
-
 using testing::ReadBytes;
 using testing::WriteBytes;
-
-std::vector<std::string> WineCommand(const fs::path& dir, const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv = {"/usr/bin/env", "-C", dir.string(),
-                                     "WINEPREFIX=" + (fs::path(SELFSHOW_WINE_DIR) / "prefix").string(),
-                                     "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml=", "HOME=" + dir.string(),
-                                     "/usr/bin/wine"};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return argv;
-}
-
-// Runs VIEW.EXE in the folder under wine with the keys, on a pseudo-terminal
-// of the size given; the screen it left.
-WineScreen RunUnderWine(const fs::path& dir, const std::vector<ScriptKey>& keys, int rows = ScreenRows,
-                        int columns = ScreenColumns) {
-    std::vector<std::string> arguments = {SELFSHOW_CONSOLE_DRIVER, "screen.txt", "VIEW.EXE"};
-    for (const ScriptKey& key : keys) {
-        if (key.Delay) arguments.push_back("+" + std::to_string(key.Delay * MillisecondsPerTick));
-        windows::ConsoleKeyEvent event{};
-        EXPECT_TRUE(windows::ConsoleEventForKey(key.Pressed, event))
-            << "no console key for " << int(key.Pressed.Scan) << "/" << int(key.Pressed.Char);
-        char token[32];
-        std::snprintf(token, sizeof token, "%X:%X:%X", unsigned(event.VirtualKey), unsigned(event.Char),
-                      unsigned(event.ControlState));
-        arguments.push_back(token);
-    }
-    WineScreen screen;
-    const auto start = std::chrono::steady_clock::now();
-    {
-        testing::PtyTerminal pty(WineCommand(dir, arguments), testing::TerminalLook{}, rows, columns);
-        const int status = pty.Wait();
-        EXPECT_TRUE(pty.EndedByItself()) << "wine did not end within 10 s";
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << "the console helper failed (status " << status << "); its output:\n" << pty.Output();
-    }
-    screen.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::ifstream in(dir / "screen.txt");
-    std::string word;
-    if (!(in >> word >> screen.ExitCode >> word >> screen.CursorRow >> screen.CursorColumn)) return screen;
-    for (int cell = 0; cell < ScreenRows * ScreenColumns; ++cell) {
-        unsigned ch = 0, attr = 0;
-        if (!(in >> word) || std::sscanf(word.c_str(), "%X:%X", &ch, &attr) != 2) return screen;
-        screen.Chars.push_back(ch);
-        screen.Attrs.push_back(attr);
-    }
-    screen.Read = true;
-    return screen;
-}
-
-void ExpectSameScreen(const WineScreen& wine, const ModelPc& model, const CodePage& page = Cp437) {
-    ASSERT_TRUE(wine.Read) << "no screen from the console helper";
-    int differing = 0;
-    for (int row = 0; row < ScreenRows; ++row)
-        for (int column = 0; column < ScreenColumns; ++column) {
-            const size_t at = size_t(row) * ScreenColumns + column;
-            const unsigned glyph = page.Glyph(model.CharAt(row, column));
-            const bool same = wine.Chars[at] == glyph && wine.Attrs[at] == model.AttrAt(row, column);
-            if (!same && ++differing <= 5)
-                ADD_FAILURE() << "cell " << row << "," << column << ": wine U+" << std::hex << wine.Chars[at] << "/"
-                              << wine.Attrs[at] << ", model U+" << glyph << "/" << int(model.AttrAt(row, column));
-        }
-    EXPECT_EQ(differing, 0) << "cells differ";
-    EXPECT_EQ(wine.CursorRow, model.Cursor().Row);
-    EXPECT_EQ(wine.CursorColumn, model.Cursor().Column);
-    EXPECT_EQ(wine.ExitCode, unsigned(model.ExitCode));
-}
 
 const std::string Long = testing::NumberedLines(80);
 const std::string Codes =
@@ -166,11 +74,6 @@ const char* KindName(Kind kind) {
 
 WindowsCpu CpuOf(Kind kind) {
     return kind == Kind::WindowsI686 || kind == Kind::DosWindows ? WindowsCpu::I686 : WindowsCpu::X86_64;
-}
-
-// Debian's wine64 runs no 32-bit program: the i686 viewer needs wine32 (wine32:i386).
-bool Wine32Installed() {
-    return fs::exists("/usr/lib/i386-linux-gnu/wine/i386-unix") || fs::exists("/usr/lib/wine/i386-unix");
 }
 
 void PrintTo(const WineCase& c, std::ostream* out) { *out << c.Name; }
@@ -291,16 +194,6 @@ INSTANTIATE_TEST_SUITE_P(EveryCodePage, WineCodePageTest,
                              return "cp" + std::to_string(std::get<0>(info.param).Number) +
                                     KindName(std::get<1>(info.param));
                          });
-
-// Runs a file under wine without a console; its exit status, with stderr in err.
-int RunWithoutConsole(const fs::path& dir, const std::string& file, std::string& err) {
-    std::string command = "timeout 20";
-    for (const std::string& part : WineCommand(dir, {file})) command += " '" + part + "'";
-    const int status = std::system((command + " </dev/null >/dev/null 2>'" + (dir / "err.txt").string() + "'").c_str());
-    const std::vector<uint8_t> bytes = ReadBytes(dir / "err.txt");
-    err.assign(bytes.begin(), bytes.end());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // A console smaller than 80 x 25 is made that size, and the document shows as on a larger one.
 TEST(WineViewer, ASmallConsoleIsMadeEightyByTwentyFive) {

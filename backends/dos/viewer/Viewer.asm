@@ -26,11 +26,14 @@ NoticeRoom      equ     389     ; a notice of five document lines, with its 1Ah
 StackSize       equ     320     ; measured deepest use plus room for interrupts
 
 ; --- entry code and layout record (read by tool/DosExecutable.cpp) ---
+; The record's last word is the document's code page, which the builder
+; writes; the viewer never reads it, since a PC shows the bytes in its own.
         section entry
 EntryPoint:
         jmp     short Start
-        db      'SsV1'
+        db      'SsV2'
         dw      TextStart, ImageSettings, ImageFields, NoticeStart, NoticeSize
+        dw      DefaultCodePage
 
 ; CS names our program segment prefix (the header's CS and SS are FFF0h).
 ; Every segment register gets that value, the stack moves into the image,
