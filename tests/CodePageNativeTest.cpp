@@ -1,0 +1,125 @@
+// The native executable shows the code page its document records: in a
+// UTF-8 terminal each cell as its byte's character in that code page, in
+// another as that character's ASCII stand-in. A file of the payload form
+// written before the code page was recorded shows as 437, and one whose code
+// page field holds no known code page says it is damaged and shows nothing.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+#include "backends/terminal/Colours.h"
+#include "tests/CodePageSamples.h"
+#include "tests/PayloadEdit.h"
+#include "tests/TerminalPty.h"
+#include "tests/TestFiles.h"
+#include "tests/ViewerHarness.h"
+#include "tool/NativeExecutable.h"
+
+namespace selfshow::testing {
+namespace {
+
+// The code page's sample letters in colour, box lines and blocks, over a few lines.
+std::string SampleText(uint16_t number) {
+    for (const CodePageSample& sample : CodePageSamples)
+        if (sample.Number == number)
+            return std::string("~1E") + sample.Text + "~1F\n\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 "
+                   "\xE2\x96\x91\xE2\x96\x92\xE2\x96\x93\xE2\x96\x88\nthird line\n";
+    ADD_FAILURE() << "no sample for code page " << number;
+    return "";
+}
+
+// The native executable of the sample, at path, with the payload edited as given.
+void WriteNative(const std::string& path, uint16_t number, const PayloadEdit& edit = nullptr) {
+    BuildSettings settings;
+    std::string error;
+    ASSERT_TRUE(TakeDocumentOption("--codepage", std::to_string(number), settings, error)) << error;
+    LoadedDocument document;
+    ASSERT_TRUE(ImageFromSource(Bytes(SampleText(number)), settings, document, error)) << error;
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(BuildNativeExecutable(document, file, error)) << error;
+    if (edit) ResealPayload(file, true, edit);
+    WriteBytes(path, file);
+    ASSERT_EQ(chmod(path.c_str(), 0755), 0);
+}
+
+// The model's first screen for the file as the tool reads it, with the code page it records.
+std::unique_ptr<Run> ModelOf(const std::string& path) {
+    LoadedDocument loaded;
+    std::string error;
+    EXPECT_TRUE(LoadDocument(path, BuildSettings{}, loaded, error)) << error;
+    return Simulate(std::move(loaded), "");
+}
+
+void EndWithEsc(PtyTerminal& terminal) {
+    terminal.Send("\x1b");
+    const int status = terminal.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+class NativeCodePage : public ::testing::TestWithParam<uint16_t> {};
+
+TEST_P(NativeCodePage, ShowsTheRecordedCodePage) {
+    const ScratchFolder folder;
+    const std::string path = folder.Path("native");
+    WriteNative(path, GetParam());
+    const auto model = ModelOf(path);
+    ASSERT_EQ(model->Document.Page.Number, GetParam());
+    CodePage page{};
+    ASSERT_TRUE(FindCodePage(GetParam(), page));
+    PtyTerminal terminal({path});
+    EXPECT_EQ(SettleUntilModel(terminal, model->Pc, Palette::Indexed256, 25, 0, page), "");
+    EndWithEsc(terminal);
+}
+
+TEST_P(NativeCodePage, ShowsItsAsciiStandInsInATerminalWithoutUtf8) {
+    const ScratchFolder folder;
+    const std::string path = folder.Path("native");
+    WriteNative(path, GetParam());
+    const auto model = ModelOf(path);
+    TerminalLook look;
+    look.Lang = "C";
+    PtyTerminal terminal({path}, look);
+    ASSERT_TRUE(terminal.SettleUntil("third line"));
+    terminal.Settle();
+    for (int row = 1; row <= 3; ++row) {
+        std::string expected;
+        for (int column = 0; column < ScreenColumns; ++column)
+            expected += static_cast<char>(terminal::AsciiStandIn(model->Pc.CharAt(row, column), model->Document.Page));
+        EXPECT_EQ(terminal.RowText(row), expected) << "row " << row;
+    }
+    EndWithEsc(terminal);
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, NativeCodePage, ::testing::Values(uint16_t{866}, uint16_t{737}),
+                         [](const auto& info) { return std::to_string(info.param); });
+
+TEST(NativeCodePageRecord, TheOlderPayloadShowsAs437) {
+    const ScratchFolder folder;
+    const std::string path = folder.Path("native");
+    WriteNative(path, 866, RemoveCodePageWord);
+    const auto model = ModelOf(path);
+    ASSERT_EQ(model->Document.Page.Number, 437);
+    PtyTerminal terminal({path});
+    EXPECT_EQ(SettleUntilModel(terminal, model->Pc, Palette::Indexed256), "");
+    EndWithEsc(terminal);
+}
+
+TEST(NativeCodePageRecord, AnUnknownCodePageIsDamage) {
+    const ScratchFolder folder;
+    const std::string path = folder.Path("native");
+    WriteNative(path, 866, [](std::vector<uint8_t>& payload) { SetCodePageWord(payload, 1234); });
+    PtyTerminal terminal({path});
+    const int status = terminal.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(terminal.Output().find("this file is damaged: the document's code page is none that this viewer knows"),
+              std::string::npos)
+        << terminal.Output();
+    EXPECT_EQ(terminal.Output().find("\x1b["), std::string::npos) << "the screen was not touched";
+}
+
+}  // namespace
+}  // namespace selfshow::testing
