@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "backends/terminal/Colours.h"
-#include "tests/CodePageSamples.h"
+#include "tests/RecordedSample.h"
 #include "tests/PayloadEdit.h"
 #include "tests/TerminalPty.h"
 #include "tests/TestFiles.h"
@@ -21,23 +21,13 @@
 namespace selfshow::testing {
 namespace {
 
-// The code page's sample letters in colour, box lines and blocks, over a few lines.
-std::string SampleText(uint16_t number) {
-    for (const CodePageSample& sample : CodePageSamples)
-        if (sample.Number == number)
-            return std::string("~1E") + sample.Text + "~1F\n\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 "
-                   "\xE2\x96\x91\xE2\x96\x92\xE2\x96\x93\xE2\x96\x88\nthird line\n";
-    ADD_FAILURE() << "no sample for code page " << number;
-    return "";
-}
-
 // The native executable of the sample, at path, with the payload edited as given.
 void WriteNative(const std::string& path, uint16_t number, const PayloadEdit& edit = nullptr) {
     BuildSettings settings;
     std::string error;
     ASSERT_TRUE(TakeDocumentOption("--codepage", std::to_string(number), settings, error)) << error;
     LoadedDocument document;
-    ASSERT_TRUE(ImageFromSource(Bytes(SampleText(number)), settings, document, error)) << error;
+    ASSERT_TRUE(ImageFromSource(Bytes(RecordedSample(number)), settings, document, error)) << error;
     std::vector<uint8_t> file;
     ASSERT_TRUE(BuildNativeExecutable(document, file, error)) << error;
     if (edit) ResealPayload(file, true, edit);
@@ -82,7 +72,7 @@ TEST_P(NativeCodePage, ShowsItsAsciiStandInsInATerminalWithoutUtf8) {
     TerminalLook look;
     look.Lang = "C";
     PtyTerminal terminal({path}, look);
-    ASSERT_TRUE(terminal.SettleUntil("third line"));
+    ASSERT_TRUE(terminal.SettleUntil("line 0"));
     terminal.Settle();
     for (int row = 1; row <= 3; ++row) {
         std::string expected;
@@ -93,7 +83,7 @@ TEST_P(NativeCodePage, ShowsItsAsciiStandInsInATerminalWithoutUtf8) {
     EndWithEsc(terminal);
 }
 
-INSTANTIATE_TEST_SUITE_P(CodePages, NativeCodePage, ::testing::Values(uint16_t{866}, uint16_t{737}),
+INSTANTIATE_TEST_SUITE_P(CodePages, NativeCodePage, ::testing::ValuesIn(RecordedPages),
                          [](const auto& info) { return std::to_string(info.param); });
 
 TEST(NativeCodePageRecord, TheOlderPayloadShowsAs437) {

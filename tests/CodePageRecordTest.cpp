@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/CodePageSamples.h"
+#include "tests/RecordedSample.h"
 #include "tests/PayloadEdit.h"
 #include "tests/TestFiles.h"
 #include "tool/DosExecutable.h"
@@ -28,18 +28,6 @@ using testing::ResealPayload;
 using testing::SetCodePageWord;
 using testing::CommandOutput;
 using testing::ScratchFolder;
-
-// A text with the code page's own letters, box lines and blocks, and a colour code.
-std::string SampleText(uint16_t number) {
-    for (const testing::CodePageSample& sample : testing::CodePageSamples)
-        if (sample.Number == number)
-            return std::string("~1E") + sample.Text + "\n\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 "
-                   "\xE2\x96\x91\xE2\x96\x92\xE2\x96\x93\xE2\x96\x88\nthird line\n";
-    ADD_FAILURE() << "no sample for code page " << number;
-    return "";
-}
-
-constexpr uint16_t RecordedPages[] = {866, 737};
 
 std::string Tool(const std::string& arguments, int& status) {
     return CommandOutput(std::string(SELFSHOW_BINARY) + " " + arguments + " 2>&1", status);
@@ -65,10 +53,10 @@ class BuiltInCodePage : public ::testing::TestWithParam<TargetCase> {};
 
 TEST_P(BuiltInCodePage, ReadsBackInItWithoutBeingTold) {
     const TargetCase& c = GetParam();
-    for (const uint16_t number : RecordedPages) {
+    for (const uint16_t number : testing::RecordedPages) {
         SCOPED_TRACE("code page " + std::to_string(number));
         const ScratchFolder folder;
-        const std::string text = SampleText(number), page = std::to_string(number);
+        const std::string text = testing::RecordedSample(number), page = std::to_string(number);
         const std::string source = folder.Write("doc.txt", text);
         const std::string out = std::string(c.Target) == "all" ? "doc" : c.Files[0];
         int status = 0;
@@ -110,7 +98,7 @@ LoadedDocument Document(uint16_t number) {
     std::string error;
     EXPECT_TRUE(TakeDocumentOption("--codepage", std::to_string(number), settings, error)) << error;
     LoadedDocument document;
-    EXPECT_TRUE(ImageFromSource(Bytes(SampleText(number)), settings, document, error)) << error;
+    EXPECT_TRUE(ImageFromSource(Bytes(testing::RecordedSample(number)), settings, document, error)) << error;
     return document;
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/CodePageSamples.h"
+#include "tests/RecordedSample.h"
 #include "tests/PayloadEdit.h"
 #include "tests/TestFiles.h"
 #include "tests/ViewerHarness.h"
@@ -23,15 +23,6 @@ namespace {
 using testing::ReadBytes;
 using testing::WriteBytes;
 
-std::string SampleText(uint16_t number) {
-    for (const testing::CodePageSample& sample : testing::CodePageSamples)
-        if (sample.Number == number)
-            return std::string("~1E") + sample.Text + "~1F\n\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 "
-                   "\xE2\x96\x91\xE2\x96\x92\xE2\x96\x93\xE2\x96\x88\n" +
-                   testing::NumberedLines(40);
-    ADD_FAILURE() << "no sample for code page " << number;
-    return "";
-}
 
 enum class Carrier : uint8_t { Payload, DosImage };  // the Windows file, the DOS and Windows file
 
@@ -45,7 +36,7 @@ void WriteView(const std::string& path, uint16_t number, Carrier carrier, Edit e
     std::string error;
     ASSERT_TRUE(TakeDocumentOption("--codepage", std::to_string(number), settings, error)) << error;
     LoadedDocument document;
-    const std::string text = SampleText(number);
+    const std::string text = testing::RecordedSample(number, 40);
     ASSERT_TRUE(ImageFromSource(testing::Bytes(text), settings, document, error)) << error;
     std::vector<uint8_t> file, dos;
     if (carrier == Carrier::Payload) {
