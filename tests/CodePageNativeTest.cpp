@@ -1,8 +1,9 @@
-// The native executable shows the code page its document records: in a
-// UTF-8 terminal each cell as its byte's character in that code page, in
-// another as that character's ASCII stand-in. A file of the payload form
-// written before the code page was recorded shows as 437, and one whose code
-// page field holds no known code page says it is damaged and shows nothing.
+// The native executable, and `selfshow view` of a built file, show the code
+// page the document records: in a UTF-8 terminal each cell as its byte's
+// character in that code page, in another as that character's ASCII
+// stand-in. A file of the payload form written before the code page was
+// recorded shows as 437, and one whose code page field holds no known code
+// page says it is damaged and shows nothing.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,20 +17,26 @@
 #include "tests/TerminalPty.h"
 #include "tests/TestFiles.h"
 #include "tests/ViewerHarness.h"
+#include "tool/DosExecutable.h"
 #include "tool/NativeExecutable.h"
 
 namespace selfshow::testing {
 namespace {
 
-// The native executable of the sample, at path, with the payload edited as given.
-void WriteNative(const std::string& path, uint16_t number, const PayloadEdit& edit = nullptr) {
+LoadedDocument SampleDocument(uint16_t number) {
     BuildSettings settings;
     std::string error;
-    ASSERT_TRUE(TakeDocumentOption("--codepage", std::to_string(number), settings, error)) << error;
+    EXPECT_TRUE(TakeDocumentOption("--codepage", std::to_string(number), settings, error)) << error;
     LoadedDocument document;
-    ASSERT_TRUE(ImageFromSource(Bytes(RecordedSample(number)), settings, document, error)) << error;
+    EXPECT_TRUE(ImageFromSource(Bytes(RecordedSample(number)), settings, document, error)) << error;
+    return document;
+}
+
+// The native executable of the sample, at path, with the payload edited as given.
+void WriteNative(const std::string& path, uint16_t number, const PayloadEdit& edit = nullptr) {
     std::vector<uint8_t> file;
-    ASSERT_TRUE(BuildNativeExecutable(document, file, error)) << error;
+    std::string error;
+    ASSERT_TRUE(BuildNativeExecutable(SampleDocument(number), file, error)) << error;
     if (edit) ResealPayload(file, true, edit);
     WriteBytes(path, file);
     ASSERT_EQ(chmod(path.c_str(), 0755), 0);
@@ -80,6 +87,20 @@ TEST_P(NativeCodePage, ShowsItsAsciiStandInsInATerminalWithoutUtf8) {
             expected += static_cast<char>(terminal::AsciiStandIn(model->Pc.CharAt(row, column), model->Document.Page));
         EXPECT_EQ(terminal.RowText(row), expected) << "row " << row;
     }
+    EndWithEsc(terminal);
+}
+
+// `selfshow view` of a DOS file shows the code page its layout record names.
+TEST_P(NativeCodePage, ViewShowsTheDosFileInIt) {
+    const ScratchFolder folder;
+    const std::string path = folder.Path("DOC.EXE");
+    std::vector<uint8_t> file;
+    std::string error;
+    ASSERT_TRUE(BuildDosExecutable(SampleDocument(GetParam()), {}, file, error)) << error;
+    WriteBytes(path, file);
+    const auto model = ModelOf(path);
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", path});
+    EXPECT_EQ(SettleUntilModel(terminal, model->Pc, Palette::Indexed256, 25, 0, model->Document.Page), "");
     EndWithEsc(terminal);
 }
 
