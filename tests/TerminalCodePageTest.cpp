@@ -1,8 +1,9 @@
 // Each code page's sample (tests/codepage-samples.txt) on a terminal, libvterm
-// on a pseudo-terminal in a UTF-8 locale: `selfshow view --codepage N`, and the
-// native executable built with --codepage N and run with no option; and the
-// fixed-layout file written in code page 866, viewed with --codepage 866 and
-// without. The rows under the title bar must read the expected Unicode text.
+// on a pseudo-terminal in a UTF-8 locale: `selfshow view --codepage N`; the
+// native executable built with --codepage N, run with no option, and view of
+// every built file with no option; and the fixed-layout file written in code
+// page 866, viewed with --codepage 866 and without. The rows under the title
+// bar must read the expected Unicode text.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -49,15 +50,18 @@ TEST_P(CodePageTerminal, ViewShowsTheSampleInTheCodePageGiven) {
                         {sample.Text, sample.BoxLine});
 }
 
-// The native executable shows the code page it was built in.
-TEST_P(CodePageTerminal, DISABLED_TheNativeExecutableShowsTheCodePageItWasBuiltIn) {
+// The native executable shows the code page it was built in, and view shows
+// every built file in the code page it records.
+TEST_P(CodePageTerminal, DISABLED_BuiltFilesShowTheCodePageTheyWereBuiltIn) {
     const CodePageSample& sample = GetParam();
     const ScratchFolder folder;
     const std::string command = std::string(SELFSHOW_BINARY) + " build " +
                                 folder.Write("sample.txt", sample.Document()) + " --codepage " +
-                                std::to_string(sample.Number) + " --target native -o " + folder.Path("sample");
+                                std::to_string(sample.Number) + " --target all -o " + folder.Path("SAMPLE");
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    ExpectTerminalShows({folder.Path("sample")}, {sample.Text, sample.BoxLine});
+    ExpectTerminalShows({folder.Path("SAMPLE")}, {sample.Text, sample.BoxLine});
+    for (const char* built : {"SAMPLE.EXE", "SAMPLE", "SAMPLE.html"})
+        ExpectTerminalShows({SELFSHOW_BINARY, "view", folder.Path(built)}, {sample.Text, sample.BoxLine});
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCodePage, CodePageTerminal, ::testing::ValuesIn(CodePageSamples()), SampleName);
