@@ -145,7 +145,7 @@ TEST_P(CodePageTable, TheToolShowsEveryBuiltFileInTheCodePageGiven) {
 }
 
 // Built files record their code page: read with no option they show it.
-TEST_P(CodePageTable, DISABLED_EveryBuiltFileShowsTheCodePageItRecords) {
+TEST_P(CodePageTable, EveryBuiltFileShowsTheCodePageItRecords) {
     const ScratchFolder folder;
     for (const std::string& built : BuildEveryFile(GetParam(), folder))
         ExpectToolShows(folder, built, "", GetParam().Page(), {GetParam().Text, GetParam().BoxLine});

@@ -52,7 +52,7 @@ TEST_P(CodePageTerminal, ViewShowsTheSampleInTheCodePageGiven) {
 
 // The native executable shows the code page it was built in, and view shows
 // every built file in the code page it records.
-TEST_P(CodePageTerminal, DISABLED_BuiltFilesShowTheCodePageTheyWereBuiltIn) {
+TEST_P(CodePageTerminal, BuiltFilesShowTheCodePageTheyWereBuiltIn) {
     const CodePageSample& sample = GetParam();
     const ScratchFolder folder;
     const std::string command = std::string(SELFSHOW_BINARY) + " build " +

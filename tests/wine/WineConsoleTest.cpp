@@ -165,7 +165,7 @@ std::string ConsoleRow(const WineScreen& wine, int row) {
     return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
-TEST_P(WineCodePageTest, DISABLED_TheConsoleShowsTheCodePageTheFileWasBuiltIn) {
+TEST_P(WineCodePageTest, TheConsoleShowsTheCodePageTheFileWasBuiltIn) {
     const auto& [sample, kind] = GetParam();
     if (CpuOf(kind) == WindowsCpu::I686) {
         ASSERT_TRUE(Wine32Installed()) << "wine32 is not installed (Debian package wine32:i386)";
