@@ -31,8 +31,7 @@ PtyTerminal::PtyTerminal(const std::vector<std::string>& argv, const TerminalLoo
         c.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
             auto& self = *static_cast<PtyTerminal*>(user);
             if (prop == VTERM_PROP_TITLE) {
-                self.WindowTitle = value->string ? value->string : "";
-                ++self.TitleCount;
+                self.Titles.push_back(value->string ? value->string : "");
             }
             return 1;
         };

@@ -59,9 +59,11 @@ public:
     std::string RowText(int row) const;
     VTermScreenCell CellAt(int row, int column) const;
     VTermPos Cursor() const;
-    // The window title as the program last set it (OSC 2), and how many times it was set.
-    const std::string& Title() const { return WindowTitle; }
-    int TitlesSet() const { return TitleCount; }
+    // The window title as the program last set it (OSC 2), how many times
+    // it was set, and every title it was set to, in order.
+    const std::string& Title() const { return Titles.empty() ? NoTitle : Titles.back(); }
+    int TitlesSet() const { return static_cast<int>(Titles.size()); }
+    const std::vector<std::string>& TitleHistory() const { return Titles; }
 
 private:
     bool ReadSome(int timeoutMs);
@@ -77,8 +79,8 @@ private:
     VTerm* Vt = nullptr;
     VTermScreen* Screen = nullptr;
     std::string Bytes;
-    std::string WindowTitle;
-    int TitleCount = 0;
+    std::vector<std::string> Titles;
+    const std::string NoTitle;
 };
 
 enum class Palette { Indexed256, TrueColour, Ansi16 };

@@ -333,6 +333,7 @@ TEST(WindowsConsoleCells, TheRectangleHoldsEveryChangedCellAndNoMore) {
         std::vector<Change> Changes;
         bool Valid;
         windows::CellRectangle Expected;
+        uint8_t FirstRow = 0;  // 1: a console of 24 rows, the title row in its title
     };
     const Case cases[] = {
         {"nothing", {}, true, {true, 0, 0, 0, 0}},
@@ -340,6 +341,9 @@ TEST(WindowsConsoleCells, TheRectangleHoldsEveryChangedCellAndNoMore) {
         {"one attribute", {{24 * 80 + 79, true}}, true, {false, 24, 79, 24, 79}},
         {"two corners", {{1 * 80 + 70, false}, {3 * 80 + 2, true}}, true, {false, 1, 2, 3, 70}},
         {"nothing known", {}, false, {false, 0, 0, 24, 79}},
+        {"title row alone, not shown", {{0 * 80 + 9, false}}, true, {true, 0, 0, 0, 0}, 1},
+        {"title row and below", {{0 * 80 + 3, false}, {2 * 80 + 40, true}}, true, {false, 2, 40, 2, 40}, 1},
+        {"nothing known, below the title row", {}, false, {false, 1, 0, 24, 79}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -348,7 +352,7 @@ TEST(WindowsConsoleCells, TheRectangleHoldsEveryChangedCellAndNoMore) {
         CellScreen now = shown;
         for (const Change& change : c.Changes)
             (change.Attribute ? now.Cells[change.Cell].Attr : now.Cells[change.Cell].Char) ^= 0x40;
-        const windows::CellRectangle r = windows::ChangedRectangle(now.Cells, shown.Cells, c.Valid);
+        const windows::CellRectangle r = windows::ChangedRectangle(now.Cells, shown.Cells, c.Valid, c.FirstRow);
         EXPECT_EQ(r.Empty, c.Expected.Empty);
         if (r.Empty) continue;
         EXPECT_EQ(r.Top, c.Expected.Top);

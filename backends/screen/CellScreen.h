@@ -18,6 +18,9 @@ struct Cell {
     uint8_t Attr;
 };
 
+// A cell that shows nothing: a blank, or the NUL that shows as one.
+constexpr bool IsBlank(Cell cell) { return cell.Char == Blank || cell.Char == 0; }
+
 // Walks the rows top to bottom of a scroll by lines (> 0 up, < 0 down) in
 // the order that moves every row before it is overwritten: move(to, from)
 // for a row that takes another's cells, vacate(row) for one that comes free.

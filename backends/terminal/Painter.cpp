@@ -11,8 +11,6 @@ constexpr uint8_t LongestRewrittenGap = 4;
 // Erase in line (3 bytes) pays off once it replaces this many blank cells.
 constexpr uint8_t ShortestErasedTail = 4;
 
-bool IsBlank(Cell cell) { return cell.Char == Blank || cell.Char == 0; }
-
 // Perceived brightness, for choosing reverse video on a monochrome terminal.
 unsigned Brightness(uint8_t colour) {
     const uint32_t rgb = PcColourRgb[colour];
@@ -87,7 +85,7 @@ void Painter::Start(ColourMode colours, bool utf8, const CodePage& page, ByteSin
 void Painter::Invalidate() {
     Held.Active = false;  // the clear wipes what it would have moved
     for (bool& known : Known) known = false;
-    TitleKnown = false;
+    Title.Forget();
     NeedsClear = true;
     ForgetPen();
 }
@@ -381,21 +379,14 @@ void Painter::PaintRows(const CellScreen& screen, bool (&painted)[ScreenRows], b
     }
 }
 
-// OSC 2 (xterm ctlseqs) sets the window title: the title row's text
-// without the blanks around it, in glyphs the terminal shows as text.
+// OSC 2 (xterm ctlseqs) sets the window title: the title row's text, in
+// glyphs the terminal shows as text.
 void Painter::PaintWindowTitle(const CellScreen& screen) {
-    const Cell* row = screen.Cells;
-    bool same = TitleKnown;
-    for (uint8_t c = 0; c < ScreenColumns && same; ++c) same = TitleShown[c] == row[c].Char;
-    if (same) return;
-    uint8_t first = 0, end = ScreenColumns;
-    while (first < end && IsBlank(row[first])) ++first;
-    while (end > first && IsBlank(row[end - 1])) --end;
+    if (!Title.TakeChange(screen)) return;
+    const TitleText text = TitleRowText(screen);
     PutText("\x1b]2;");
-    for (uint8_t c = first; c < end; ++c) PutGlyph(row[c].Char);
+    for (uint8_t c = text.First; c < text.End; ++c) PutGlyph(screen.Cells[c].Char);
     PutByte('\a');
-    for (uint8_t c = 0; c < ScreenColumns; ++c) TitleShown[c] = row[c].Char;
-    TitleKnown = true;
 }
 
 void Painter::Paint(const CellScreen& screen) {
@@ -413,8 +404,7 @@ void Painter::Paint(const CellScreen& screen) {
     PaintRows(screen, painted, false, false);
     const uint16_t cell = screen.CursorCell < ScreenCells ? screen.CursorCell : ScreenCells - 1;
     const uint8_t column = static_cast<uint8_t>(cell % ScreenColumns);
-    uint8_t row = static_cast<uint8_t>(cell / ScreenColumns);
-    if (row < FirstRow) row = FirstRow;  // in the title row: at the top of what the terminal shows
+    const uint8_t row = CursorShownRow(static_cast<uint8_t>(cell / ScreenColumns), FirstRow);
     // After the last column of an 80-column terminal the cursor stands in it already.
     const bool standsThere = ExactWidth && CursorKnown && WrapPending && CursorRow == row && column == ScreenColumns - 1;
     if (!standsThere) MoveTo(row, column);

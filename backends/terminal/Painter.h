@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "backends/screen/CellScreen.h"
+#include "backends/screen/DisplaySize.h"
 #include "backends/terminal/Colours.h"
 
 namespace selfshow::terminal {
@@ -45,7 +46,7 @@ public:
     void SetSize(bool exactWidth, bool exactHeight, bool titleInWindowTitle = false) {
         ExactWidth = exactWidth;
         ExactHeight = exactHeight || titleInWindowTitle;
-        const uint8_t firstRow = titleInWindowTitle ? 1 : 0;
+        const uint8_t firstRow = selfshow::FirstShownRow(titleInWindowTitle);
         if (firstRow != FirstRow) Invalidate();
         FirstRow = firstRow;
     }
@@ -101,9 +102,7 @@ private:
     uint8_t RegionTop = 0, RegionBottom = 0xFF;
     bool ExactWidth = false, ExactHeight = false;
     uint8_t FirstRow = 0;
-    // The title row as last sent in the window title.
-    bool TitleKnown = false;
-    uint8_t TitleShown[ScreenColumns] = {};
+    SentTitle Title{};  // the title row as last sent in the window title
     // A scroll held for the paint; the shown cells have moved already.
     struct HeldScroll {
         bool Active;

@@ -9,6 +9,7 @@
 
 #include "backends/screen/CellScreen.h"
 #include "backends/screen/CrtStatus.h"
+#include "backends/screen/DisplaySize.h"
 #include "backends/screen/TickClock.h"
 #include "backends/terminal/Painter.h"
 #include "backends/terminal/Traits.h"
@@ -34,8 +35,6 @@ struct TerminalOptions {
 // The exit status when the reader ends the viewer with Ctrl-C, as a shell
 // reports a program ended by SIGINT.
 constexpr uint8_t InterruptedStatus = 130;
-// The exit status when the reader leaves because the terminal is too small.
-constexpr uint8_t TooSmallStatus = 1;
 constexpr uint8_t CtrlC = 0x03;
 
 class TerminalPc final : public Platform {

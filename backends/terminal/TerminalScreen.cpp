@@ -187,7 +187,7 @@ void TerminalPc::WaitWhileTooSmall() {
 void TerminalPc::FitPainterToSize() {
     unsigned columns = 0, rows = 0;
     const bool told = TerminalSize(columns, rows);
-    const bool titleAway = told && TitleRowInWindowTitle(rows);
+    const bool titleAway = told && TitleRowInWindowTitle(columns, rows);
     if (titleAway) SaveWindowTitle();
     else RestoreWindowTitle();
     Paint.SetSize(told && columns == ScreenColumns, told && rows == ScreenRows, titleAway);

@@ -5,6 +5,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "backends/screen/DisplaySize.h"
 #include "platform/Platform.h"
 
 namespace selfshow::terminal {
@@ -44,16 +45,7 @@ bool StopForShell();
 
 // The terminal's size; false where it does not tell.
 bool TerminalSize(unsigned& columns, unsigned& rows);
-// The fewest rows that show the document: one row short of the screen, the
-// title row goes to the window title and rows 1 to 24 fill the terminal.
-constexpr unsigned FewestRows = ScreenRows - 1;
-// Whether a terminal of this size has room for the screen, its title row
-// in the window title where it has 24 rows.
-constexpr bool HoldsTheScreen(unsigned columns, unsigned rows) {
-    return columns >= ScreenColumns && rows >= FewestRows;
-}
-constexpr bool TitleRowInWindowTitle(unsigned rows) { return rows == FewestRows; }
-// At least 80 x 24, or of a size it does not tell.
+// At least 80 x 24 (HoldsTheScreen), or of a size it does not tell.
 bool LargeEnough();
 // The window title saved (xterm's title stack) before the viewer sets it,
 // and given back when it no longer does and on every way out; each once.

@@ -14,6 +14,9 @@ struct CellRectangle {
 };
 
 // shownValid false: the console shows nothing known, so the whole screen.
-CellRectangle ChangedRectangle(const Cell (&now)[ScreenCells], const Cell (&shown)[ScreenCells], bool shownValid);
+// Rows above firstRow are left out: the console does not show them (the
+// title row of a console of 24 rows goes to its title instead).
+CellRectangle ChangedRectangle(const Cell (&now)[ScreenCells], const Cell (&shown)[ScreenCells], bool shownValid,
+                               uint8_t firstRow = 0);
 
 }  // namespace selfshow::windows

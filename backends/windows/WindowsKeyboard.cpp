@@ -19,12 +19,7 @@ void WindowsPc::TakeEvent(bool wait) {
         EndProgram(0);  // the console went away: nothing more can be read or shown
     }
     if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
-        if (TakenOver && !Passthrough && ConsoleLargeEnough()) {
-            FindOrigin();
-            ClearWindow();
-            ShownValid = false;
-            ShownCursor = 0xFFFF;
-        }
+        if (TakenOver && !Passthrough && ConsoleLargeEnough()) FitToWindow();
         return;
     }
     if (record.EventType != KEY_EVENT) return;
@@ -59,9 +54,13 @@ Key WindowsPc::ReadKeyboard() {
         if (WaitForSingleObject(Input, INFINITE) == WAIT_FAILED) EndProgram(0);  // the console went away
     }
     const Key key = Queue[0];
+    DropOldestKey();
+    return key;
+}
+
+void WindowsPc::DropOldestKey() {
     for (size_t i = 1; i < QueueLength; ++i) Queue[i - 1] = Queue[i];
     --QueueLength;
-    return key;
 }
 
 bool WindowsPc::TestKeyboard(Key& waiting) {

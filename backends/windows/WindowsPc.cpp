@@ -1,5 +1,5 @@
 // The Windows PC's life: taking the console's handles and the clock's start,
-// and the end, with the console's input mode given back.
+// and the end, with the console's input mode and title given back.
 #include "backends/windows/WindowsPc.h"
 
 #include "backends/windows/Win32.h"
@@ -8,14 +8,24 @@ namespace selfshow::windows {
 
 namespace {
 
-// The console's input mode as the viewer found it, for the handler below.
+// The console's input mode and title as the viewer found them, for the handler below.
 HANDLE EndingInput = nullptr;
 DWORD EndingInputMode = 0;
+// A console title is shorter than 64 KB, which this holds with its NUL.
+constexpr DWORD TitleCapacity = 32768;
+wchar_t SavedTitle[TitleCapacity];
+volatile LONG TitleSaved = 0;
+
+// Once, whoever comes first: the viewer or the handler of an ending.
+void GiveTitleBack() {
+    if (InterlockedExchange(&TitleSaved, 0)) SetConsoleTitleW(SavedTitle);
+}
 
 // Ctrl-Break or a closed window ends the viewer: the console's input mode
-// goes back first, then the system's own handling ends the process.
+// and title go back first, then the system's own handling ends the process.
 BOOL WINAPI RestoreOnEnding(DWORD) {
     if (EndingInput) SetConsoleMode(EndingInput, EndingInputMode);
+    GiveTitleBack();
     return FALSE;
 }
 
@@ -41,11 +51,24 @@ bool WindowsPc::Begin() {
     return true;
 }
 
+// An empty title reads as none at all: it is given back empty.
+void WindowsPc::SaveTitle() {
+    if (TitleSaved) return;
+    const DWORD length = GetConsoleTitleW(SavedTitle, TitleCapacity);
+    SavedTitle[length < TitleCapacity ? length : TitleCapacity - 1] = 0;
+    TitleSaved = 1;
+}
+
+void WindowsPc::RestoreTitle() { GiveTitleBack(); }
+
 void WindowsPc::EndProgram(uint8_t exitCode) {
-    if (TakenOver) {
-        Repaint();
-        SetConsoleMode(Input, SavedInputMode);  // the shell continues where the viewer left the cursor
-    }
+    if (TakenOver) Repaint();  // the shell continues where the viewer left the cursor
+    Leave(exitCode);
+}
+
+void WindowsPc::Leave(uint8_t exitCode) {
+    if (TakenOver) SetConsoleMode(Input, SavedInputMode);
+    RestoreTitle();
     ExitProcess(exitCode);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The PC services on a Windows console: the cells through the console's cell
-// API from the shared cell screen (only the rectangle that changed), keys
+// API from the shared cell screen (only the rectangle that changed; on a
+// console of 24 rows rows 1 to 24, the title row in the console's title), keys
 // from console input events, the tick count from the performance counter,
 // files and printer devices through the Win32 file API, commands through
 // %COMSPEC% /C. windows.h stays out of this header: the core sees it, and
@@ -12,6 +13,7 @@
 #include "platform/Platform.h"
 #include "backends/screen/CellScreen.h"
 #include "backends/screen/CrtStatus.h"
+#include "backends/screen/DisplaySize.h"
 #include "backends/screen/TickClock.h"
 
 namespace selfshow::windows {
@@ -54,14 +56,24 @@ private:
     static constexpr uint16_t FirstFileHandle = 5;  // DOS's own five come first
     static constexpr size_t QueuedKeys = 16;
 
-    bool TakeOver();
+    void TakeOver();
+    void GrowWindow();
     bool ConsoleLargeEnough();
-    void FindOrigin();
+    void FitToWindow();
     void ClearWindow();
     void WaitWhileTooSmall();
+    void ShowSizeMessage();
+    [[noreturn]] void Leave(uint8_t exitCode);
     void Repaint();
+    void ShowTitle();
+    // The console's title as the viewer found it, saved before the viewer
+    // sets it and given back when the title row is on the console again and
+    // on every way out; each once.
+    static void SaveTitle();
+    static void RestoreTitle();
     void ScreenChanged();
     void TakeEvent(bool wait);
+    void DropOldestKey();
     bool TakeWaitingEvents();
     uint64_t ElapsedMicroseconds() const;
     bool OpenPath(const uint8_t* name, bool create, uint16_t& handle);
@@ -75,7 +87,9 @@ private:
     bool TakenOver = false;
     bool Passthrough = false;  // the console shows a command's output, not our cells
     bool TooSmall = false;
-    int16_t OriginColumn = 0, OriginRow = 0;  // the console cell of the PC's row 0, column 0
+    uint8_t FirstRow = 0;                     // the PC's first row the console shows (FirstShownRow)
+    int16_t OriginColumn = 0, OriginRow = 0;  // the console cell of the PC's row FirstRow, column 0
+    SentTitle Title{};                        // the title row as last sent in the console's title
     CellScreen Screen{};
     Cell Shown[ScreenCells] = {};
     bool ShownValid = false;

@@ -10,20 +10,25 @@ namespace selfshow::windows {
 
 namespace {
 
-constexpr uint8_t ColourMode80 = 3, ColourMode40 = 1;
+constexpr uint8_t ColourMode80 = 3;
 
 }  // namespace
 
 uint8_t WindowsPc::GetVideoMode() {
-    if (!TakenOver && !TakeOver()) return ColourMode40;  // the viewer refuses it, as a PC in a 40-column mode
+    if (!TakenOver) {
+        TakeOver();
+        WaitWhileTooSmall();  // or the reader leaves
+    }
     return ColourMode80;
 }
 
-// Sends the rectangle of cells that differ from what the console shows, then the cursor.
+// Sends the rectangle of cells that differ from what the console shows, then
+// the cursor; on a console of 24 rows the title row goes to its title.
 void WindowsPc::Repaint() {
     if (!TakenOver || Passthrough) return;
     WaitWhileTooSmall();
-    const CellRectangle changed = ChangedRectangle(Screen.Cells, Shown, ShownValid);
+    if (FirstRow > 0) ShowTitle();
+    const CellRectangle changed = ChangedRectangle(Screen.Cells, Shown, ShownValid, FirstRow);
     if (!changed.Empty) {
         static CHAR_INFO cells[ScreenCells];
         const int top = changed.Top, left = changed.Left, bottom = changed.Bottom, right = changed.Right;
@@ -36,8 +41,8 @@ void WindowsPc::Repaint() {
                 out.Attributes = Screen.Cells[at].Attr;  // the PC's colour bits are the console's
                 Shown[at] = Screen.Cells[at];
             }
-        SMALL_RECT region{static_cast<SHORT>(OriginColumn + left), static_cast<SHORT>(OriginRow + top),
-                          static_cast<SHORT>(OriginColumn + right), static_cast<SHORT>(OriginRow + bottom)};
+        SMALL_RECT region{static_cast<SHORT>(OriginColumn + left), static_cast<SHORT>(OriginRow + top - FirstRow),
+                          static_cast<SHORT>(OriginColumn + right), static_cast<SHORT>(OriginRow + bottom - FirstRow)};
         WriteConsoleOutputW(Output, cells, COORD{static_cast<SHORT>(width), static_cast<SHORT>(height)}, COORD{0, 0},
                             &region);
         ShownValid = true;
@@ -45,19 +50,29 @@ void WindowsPc::Repaint() {
     const uint16_t cursor = Screen.CursorCell < ScreenCells ? Screen.CursorCell : ScreenCells - 1;
     if (cursor != ShownCursor) {
         ShownCursor = cursor;
+        const uint8_t row = CursorShownRow(static_cast<uint8_t>(cursor / ScreenColumns), FirstRow);
         SetConsoleCursorPosition(Output, COORD{static_cast<SHORT>(OriginColumn + cursor % ScreenColumns),
-                                               static_cast<SHORT>(OriginRow + cursor / ScreenColumns)});
+                                               static_cast<SHORT>(OriginRow + row - FirstRow)});
     }
+}
+
+// The title row's text as the console's title, when its characters changed.
+void WindowsPc::ShowTitle() {
+    if (!Title.TakeChange(Screen)) return;
+    const TitleText text = TitleRowText(Screen);
+    wchar_t title[ScreenColumns + 1];
+    size_t length = 0;
+    for (uint8_t c = text.First; c < text.End; ++c)
+        title[length++] = static_cast<wchar_t>(Page.Glyph(Screen.Cells[c].Char));  // as the cells show it
+    title[length] = 0;
+    SetConsoleTitleW(title);
 }
 
 // A video request after a command's output: the cells own the console again.
 void WindowsPc::ScreenChanged() {
     if (!Passthrough) return;
     Passthrough = false;
-    FindOrigin();
-    ClearWindow();
-    ShownValid = false;
-    ShownCursor = 0xFFFF;
+    FitToWindow();  // a command may have set the console's title too
 }
 
 void WindowsPc::SetCursor(uint8_t row, uint8_t column) { Screen.SetCursor(row, column); }

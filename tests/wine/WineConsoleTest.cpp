@@ -1,15 +1,20 @@
-// The Windows viewer under wine: a helper program on an 80 x 25 pseudo-terminal
-// starts the built file on its console, types the keys as console key events
-// and reads the cells back after the viewer ends; every cell and the cursor
-// must equal the model's for the same document and keys.
+// The Windows viewer under wine: a helper program on a pseudo-terminal
+// (80 x 25 unless a case says otherwise) starts the built file on its
+// console, types the keys as console key events and reads the cells and the
+// console's title back after the viewer ends; every cell the console shows,
+// every cell the pseudo-terminal shows and the cursor must equal the
+// model's for the same document and keys, and the console's title must be
+// the helper's own again (tests/wine/WineRun.h).
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 
+#include "backends/screen/DisplaySize.h"
 #include "platform/CodePage.h"
 #include "tests/CodePageSamples.h"
 #include "tests/SignedFile.h"
+#include "tests/TerminalPty.h"
 #include "tests/TestFiles.h"
 #include "tests/ViewerHarness.h"
 #include "tests/wine/WineRun.h"
@@ -36,6 +41,7 @@ struct WineCase {
     const std::string* Source;
     const char* Keys;  // ending with Esc
     const char* Title;
+    const char* Status = nullptr;
 };
 
 const WineCase WineCases[] = {
@@ -84,6 +90,9 @@ LoadedDocument BuildView(const fs::path& dir, const WineCase& c, Kind kind, Buil
     std::string error;
     if (c.Title) {
         EXPECT_TRUE(ParseTitle(c.Title, settings, error)) << error;
+    }
+    if (c.Status) {
+        EXPECT_TRUE(ParseStatus(c.Status, settings, error)) << error;
     }
     LoadedDocument document;
     const std::string source = c.Source ? *c.Source : "";
@@ -195,14 +204,131 @@ INSTANTIATE_TEST_SUITE_P(EveryCodePage, WineCodePageTest,
                                     KindName(std::get<1>(info.param));
                          });
 
-// A console smaller than 80 x 25 is made that size, and the document shows as on a larger one.
+// A console window smaller than 80 x 25 on a console that can show a larger
+// one (here a window of 60 x 20 on a terminal of 100 x 30) is made 80 x 25,
+// and the document shows as on a larger one.
 TEST(WineViewer, ASmallConsoleIsMadeEightyByTwentyFive) {
     CaseFolder folder("small");
     BuildSettings settings;
     BuildView(folder.Dir, WineCases[0], Kind::Windows, settings);
     const auto model = testing::Simulate(*WineCases[0].Source, WineCases[0].Keys);
-    ExpectSameScreen(RunUnderWine(folder.Dir, model->Pc.Keys, 20, 60), model->Pc);
+    WineRun run;
+    run.Rows = 30;
+    run.Columns = 100;
+    run.Window = "60x20";
+    ExpectSameScreen(RunUnderWine(folder.Dir, model->Pc.Keys, run), model->Pc);
 }
+
+// A title bar of the build's, another the document sets further on, two
+// labels and a key summary in the status line.
+const std::string Titled = "~#1Label one\n" + testing::NumberedLines(40) +
+                           "~#2Label two\n~/H{  The document's own title  }" + testing::NumberedLines(40);
+constexpr const char* TitledStatus = "PgDn PgUp End F1 F2 Esc";
+
+// A console of 80 x 24 that cannot be made 80 x 25 (wine's console on a
+// terminal of 24 rows is as large as the terminal) shows rows 1 to 24 of the
+// PC's screen, and the title row in the console's title.
+const WineCase TwentyFourRowCases[] = {
+    {"PgDn", &Titled, "PgDn Esc", "Twenty-four rows", TitledStatus},
+    {"End", &Titled, "End Esc", "Twenty-four rows", TitledStatus},
+    {"Search", &Titled, "\"f\" \"line 30\" Enter Esc", "Twenty-four rows", TitledStatus},
+    {"LabelJump", &Titled, "F2 Esc", "Twenty-four rows", TitledStatus},
+    {"StatusLineAfterAKey", &Titled, "Down Down Esc", "Twenty-four rows", TitledStatus},
+    {"PromptInTheStatusLine", &Titled, "\"n\" \"12\" Esc Esc", "Twenty-four rows", TitledStatus},
+};
+
+class WineTwentyFourRowsTest : public ::testing::TestWithParam<std::tuple<WineCase, Kind>> {};
+
+TEST_P(WineTwentyFourRowsTest, RowsOneToTwentyFourAndTheTitleRowInTheConsoleTitle) {
+    const auto& [c, kind] = GetParam();
+    if (CpuOf(kind) == WindowsCpu::I686) {
+        ASSERT_TRUE(Wine32Installed()) << "wine32 is not installed (Debian package wine32:i386)";
+    }
+    CaseFolder folder(std::string("rows24-") + c.Name + "-" + KindName(kind));
+    BuildSettings settings;
+    BuildView(folder.Dir, c, kind, settings);
+    testing::RunOptions options;
+    options.Settings = settings;
+    const auto model = testing::Simulate(*c.Source, c.Keys, options);
+    ASSERT_EQ(model->End, RunEnd::Exit) << "the key script must end the viewer";
+    WineRun run;
+    run.Rows = FewestRows;
+    ExpectSameScreen(RunUnderWine(folder.Dir, model->Pc.Keys, run), model->Pc, Cp437, FirstShownRow(true));
+}
+
+INSTANTIATE_TEST_SUITE_P(TwentyFourRows, WineTwentyFourRowsTest,
+                         ::testing::Combine(::testing::ValuesIn(TwentyFourRowCases),
+                                            ::testing::Values(Kind::Windows, Kind::WindowsI686)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).Name) + KindName(std::get<1>(info.param));
+                         });
+
+// A Ctrl-C event (GenerateConsoleCtrlEvent; wine sends no Ctrl-Break, whose
+// handling is the same) ends the viewer as the system does, with the
+// console's title given back.
+TEST(WineViewer, ACtrlEventGivesTheConsoleTitleBack) {
+    ASSERT_TRUE(Wine32Installed()) << "wine32 is not installed (Debian package wine32:i386)";
+    for (const Kind kind : {Kind::Windows, Kind::WindowsI686}) {
+        SCOPED_TRACE(KindName(kind));
+        CaseFolder folder(std::string("break-") + KindName(kind));
+        BuildSettings settings;
+        BuildView(folder.Dir, TwentyFourRowCases[0], kind, settings);
+        testing::RunOptions options;
+        options.Settings = settings;
+        const auto model = testing::Simulate(Titled, "PgDn", options);
+        WineRun run;
+        run.Rows = FewestRows;
+        run.Then = "CTRL-C";
+        const WineScreen wine = RunUnderWine(folder.Dir, model->Pc.Keys, run);
+        ASSERT_TRUE(wine.Read) << "the viewer ended";  // with the status wine's own handling gives (0)
+        EXPECT_EQ(wine.Title, HelperTitle);
+        ASSERT_GE(wine.PtyTitles.size(), 3u);
+        EXPECT_EQ(wine.PtyTitles.back(), HelperTitle);
+        EXPECT_EQ(wine.PtyTitles[wine.PtyTitles.size() - 2], testing::ModelTitle(model->Pc));
+    }
+}
+
+// Fewer than 24 rows or 80 columns on a console that shows no more: what it
+// needs, until Esc leaves (exit status 1); the console's title untouched.
+TEST(WineViewer, TooSmallSaysWhatItNeedsAndEscLeaves) {
+    ASSERT_TRUE(Wine32Installed()) << "wine32 is not installed (Debian package wine32:i386)";
+    const std::string message[] = {"This document needs a console of at least 80 x 24.",
+                                   "Make it larger to go on, or press Esc to leave."};
+    struct Size {
+        int Rows, Columns;
+        Kind Of;
+    };
+    const Size sizes[] = {{23, 80, Kind::Windows}, {24, 79, Kind::WindowsI686}, {20, 60, Kind::Windows}};
+    for (const Size size : sizes) {
+        const std::string name = std::to_string(size.Columns) + "x" + std::to_string(size.Rows);
+        SCOPED_TRACE(name + " " + KindName(size.Of));
+        CaseFolder folder("small-" + name);
+        BuildSettings settings;
+        BuildView(folder.Dir, TwentyFourRowCases[0], size.Of, settings);
+        std::vector<ScriptKey> keys;
+        std::string error;
+        ASSERT_TRUE(ParseKeyScript("PgDn Esc", keys, error)) << error;
+        WineRun run;
+        run.Rows = size.Rows;
+        run.Columns = size.Columns;
+        const WineScreen wine = RunUnderWine(folder.Dir, keys, run);
+        ASSERT_TRUE(wine.Read);
+        EXPECT_EQ(wine.ExitCode, unsigned(TooSmallStatus));
+        EXPECT_EQ(wine.Rows, size.Rows) << "the window left as it is";
+        for (int row = 0; row < 2; ++row) {
+            std::string console, pty;
+            for (int column = 0; column < size.Columns; ++column) {
+                console += char(wine.Chars[size_t(row) * ScreenColumns + column]);
+                pty += wine.PtyGlyphs[size_t(row) * ScreenColumns + column];
+            }
+            EXPECT_EQ(console.substr(0, console.find_last_not_of(' ') + 1), message[row]) << "console row " << row;
+            EXPECT_EQ(pty.substr(0, pty.find_last_not_of(' ') + 1), message[row]) << "terminal row " << row;
+        }
+        EXPECT_EQ(wine.Title, HelperTitle);
+        EXPECT_EQ(wine.PtyTitles, std::vector<std::string>{HelperTitle});
+    }
+}
+
 
 // The payload reader and the console check of both viewers.
 TEST(WineViewer, ADamagedFileSaysSoAndShowsNothing) {
