@@ -263,6 +263,22 @@ INSTANTIATE_TEST_SUITE_P(TwentyFourRows, WineTwentyFourRowsTest,
                              return std::string(std::get<0>(info.param).Name) + KindName(std::get<1>(info.param));
                          });
 
+// A window of 80 x 23 on a console whose largest window is 80 x 24 (a
+// terminal of 24 rows) is made 80 x 24, and shows rows 1 to 24.
+TEST(WineViewer, ASmallerWindowIsMadeTwentyFourRowsWhereThatIsTheMost) {
+    const WineCase& c = TwentyFourRowCases[0];
+    CaseFolder folder("grow24");
+    BuildSettings settings;
+    BuildView(folder.Dir, c, Kind::Windows, settings);
+    testing::RunOptions options;
+    options.Settings = settings;
+    const auto model = testing::Simulate(*c.Source, c.Keys, options);
+    WineRun run;
+    run.Rows = FewestRows;
+    run.Window = "80x23";
+    ExpectSameScreen(RunUnderWine(folder.Dir, model->Pc.Keys, run), model->Pc, Cp437, FirstShownRow(true));
+}
+
 // A Ctrl-C event (GenerateConsoleCtrlEvent; wine sends no Ctrl-Break, whose
 // handling is the same) ends the viewer as the system does, with the
 // console's title given back.
