@@ -233,5 +233,41 @@ TEST(RecordedCodePage, ADamagedFieldIsAnErrorOfEveryCommand) {
     }
 }
 
+// extract writes a code page's bytes as stored: asked for the document's own
+// code page it gives them, asked for another it says so rather than give
+// bytes that read as other letters.
+TEST(RecordedCodePage, ExtractWritesTheBytesOfTheDocumentsOwnCodePageOnly) {
+    const ScratchFolder folder;
+    const LoadedDocument source = Document(866);
+    const std::string path = folder.Path("DOC.EXE");
+    testing::WriteBytes(path, DosFile(source));
+    const std::vector<uint8_t> stored = StoredText(source);
+    struct Case {
+        const char* Options;
+        bool Written;  // the stored bytes; else refused, naming both code pages
+    };
+    const Case cases[] = {
+        {"--encoding cp866", true},
+        {"", true},
+        {"--encoding cp437", false},
+        {"--plain --encoding cp850", false},
+        {"--codepage 850 --encoding cp850", true},  // the code page named holds over the file's
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Options);
+        int status = 0;
+        const std::string out = Tool("extract " + path + " " + c.Options, status);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (c.Written) {
+            EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+            EXPECT_EQ(out, std::string(stored.begin(), stored.end()));
+            continue;
+        }
+        EXPECT_EQ(WEXITSTATUS(status), 2) << out;
+        EXPECT_NE(out.find("the document is written in code page 866, and --encoding cp"), std::string::npos) << out;
+        EXPECT_NE(out.find("use --encoding cp866 for the bytes as stored, or --encoding utf-8"), std::string::npos) << out;
+    }
+}
+
 }  // namespace
 }  // namespace selfshow

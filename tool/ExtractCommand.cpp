@@ -14,16 +14,16 @@ namespace selfshow {
 namespace {
 
 constexpr const char* Usage =
-    "usage: selfshow extract DOC [--plain] [--encoding utf-8|cp437] [--tabs N|keep]\n"
+    "usage: selfshow extract DOC [--plain] [--encoding utf-8|cpN] [--tabs N|keep]\n"
     "Writes the document's text to standard output.\n"
     "  (default)  the text as stored in the image, codes included: in its code page\n"
     "             with CR LF line ends, or with --encoding utf-8 in UTF-8 with LF line\n"
     "             ends, a source text that builds the same document again\n"
     "  --plain    the text with every code taken out (colours, anchors, commands\n"
     "             and their arguments): in UTF-8 with LF line ends, or with\n"
-    "             --encoding cp437 in its code page with CR LF line ends\n"
-    "  --encoding E  the encoding written, utf-8 or cp437 (a source text given as DOC\n"
-    "             is read as UTF-8)\n"
+    "             --encoding cpN in its code page N with CR LF line ends\n"
+    "  --encoding E  the encoding written: utf-8, or cpN with N the document's code page\n"
+    "             (a source text given as DOC is read as UTF-8)\n"
     "  --tabs N|keep  how tabs of a source text given as DOC are read (8, or kept)\n"
     "  --codepage N  the document's code page, over what the file records (437, 850, 852,\n"
     "             857, 860, 863, 865, 866 or 737); UTF-8 is written in it\n"
@@ -50,6 +50,18 @@ std::string StoredAsUtf8(const std::vector<uint8_t>& text, const CodePage& page)
         else out += CodePageToUtf8(page, &text[i], 1);
     }
     return out;
+}
+
+// Code page bytes are written as stored, never converted into another code
+// page's: a name other than the document's would give bytes that read as
+// other letters, so it is refused, naming both.
+bool WritesOwnCodePage(const BuildSettings& written, const CodePage& page, std::string& error) {
+    if (written.Reading.Utf8 || written.Reading.Page.Number == page.Number) return true;
+    const std::string own = std::to_string(page.Number);
+    error = "the document is written in code page " + own + ", and --encoding cp" +
+            std::to_string(written.Reading.Page.Number) + " asks for another code page's bytes, which extract " +
+            "does not convert to; use --encoding cp" + own + " for the bytes as stored, or --encoding utf-8";
+    return false;
 }
 
 int Fail(const std::string& message) {
@@ -83,6 +95,7 @@ int ExtractCommand(const Arguments& args) {
     LoadedDocument loaded;
     std::string error;
     if (!LoadDocument(path, settings, loaded, error)) return Fail(error);
+    if (encodingGiven && !WritesOwnCodePage(written, loaded.Page, error)) return Fail(error);
     const std::vector<uint8_t> stored = StoredText(loaded);
     std::string out;
     if (plain && utf8) WritePlainUtf8(stored.data(), stored.size(), loaded.Page, PlainSink{&out, PutByte});
