@@ -30,6 +30,12 @@ inline std::vector<uint8_t> InCodePage(const std::string& utf8, const CodePage& 
     return bytes;
 }
 
+// A row of a screen as text, without the blanks that end it.
+inline std::string WithoutTrailingBlanks(std::string row) {
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    return row;
+}
+
 struct CodePageSample {
     uint16_t Number;
     std::string Text;     // UTF-8: letters particular to the code page

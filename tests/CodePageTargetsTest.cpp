@@ -39,11 +39,6 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-std::string WithoutTrailingBlanks(std::string row) {
-    while (!row.empty() && row.back() == ' ') row.pop_back();
-    return row;
-}
-
 // The rows of a screen given as text, from the first text row on, as many as expected.
 void ExpectRows(const std::vector<std::string>& rows, const std::vector<std::string>& expected,
                 const std::string& what) {

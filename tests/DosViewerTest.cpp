@@ -17,6 +17,7 @@
 #include "tool/DocumentFile.h"
 #include "tool/DosExecutable.h"
 #include "tool/WindowsExecutable.h"
+#include "tests/CodePageSamples.h"
 #include "tests/TestFiles.h"
 #include "viewer/Viewer.h"
 
@@ -340,12 +341,54 @@ struct SessionCase {
     std::string Keys;
 };
 
-// Builds each case's file, runs them all in one session in the mode, and
-// names every case whose screen differs.
+// A file of a session: what a failure calls it, its 8.3 name in the folder,
+// its keys, and the model's run of it.
+struct SessionFile {
+    std::string Name;
+    std::string Program;
+    std::string Keys;
+    std::unique_ptr<ModelRun> Model;
+};
+
+// The file with the model's run of it added to the session; false, failing,
+// when the keys do not end the viewer on the model.
+bool AddToSession(const DosFolder& folder, std::string name, std::string program, std::string keys, bool hercules,
+                  std::vector<SessionFile>& session) {
+    RunEnd end{};
+    auto model = ModelRunOf(folder.Dir / program, Keys(keys.c_str()), hercules ? 7 : 3, end);
+    if (end != RunEnd::Exit) {
+        ADD_FAILURE() << name << ": the key script must end the viewer";
+        return false;
+    }
+    session.push_back(SessionFile{std::move(name), std::move(program), std::move(keys), std::move(model)});
+    return true;
+}
+
+// Runs the session's files in one DOSBox session in the mode, names every
+// one whose screen differs from the model's, and gives the screens; the
+// file DOSBox stopped in, and each after it, has an empty one.
+std::vector<DosScreen> ExpectSessionEqualsItsModels(const DosFolder& folder, const std::vector<SessionFile>& files,
+                                                    bool hercules) {
+    std::vector<DosCase> session;
+    for (const SessionFile& file : files) session.push_back(DosCase{file.Program, file.Model->Pc.Keys});
+    const std::vector<DosScreen> screens = RunInDosBox(folder, session, hercules);
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string what = files[i].Name + " (keys " + files[i].Keys + ")";
+        if (screens[i].Cells.empty()) {
+            ADD_FAILURE() << what << ": no screen from DOSBox, which stopped in it; " << files.size() - i - 1
+                          << " cases after it did not run";
+            break;
+        }
+        const std::string difference = ScreenDifference(screens[i], files[i].Model->Pc);
+        if (!difference.empty()) ADD_FAILURE() << what << ": " << difference;
+    }
+    return screens;
+}
+
+// Builds each case's file and runs them all in one session in the mode.
 void ExpectSessionEqualsTheModel(const std::vector<SessionCase>& table, bool hercules) {
     DosFolder folder;
-    std::vector<DosCase> session;
-    std::vector<std::unique_ptr<ModelRun>> models;
+    std::vector<SessionFile> session;
     for (const SessionCase& c : table) {
         LoadedDocument document;
         std::string error;
@@ -356,22 +399,9 @@ void ExpectSessionEqualsTheModel(const std::vector<SessionCase>& table, bool her
         ASSERT_TRUE(BuildDosExecutable(document, {}, file, error)) << c.Name << ": " << error;
         const std::string program = "V" + std::to_string(session.size()) + ".EXE";
         WriteBytes(folder.Dir / program, file);
-        const std::vector<ScriptKey> keys = Keys(c.Keys.c_str());
-        RunEnd end{};
-        models.push_back(ModelRunOf(folder.Dir / program, keys, hercules ? 7 : 3, end));
-        ASSERT_EQ(end, RunEnd::Exit) << c.Name << ": the key script must end the viewer";
-        session.push_back(DosCase{program, keys});
+        ASSERT_TRUE(AddToSession(folder, c.Name, program, c.Keys, hercules, session));
     }
-    const std::vector<DosScreen> screens = RunInDosBox(folder, session, hercules);
-    for (size_t i = 0; i < table.size(); ++i) {
-        if (screens[i].Cells.empty()) {
-            ADD_FAILURE() << table[i].Name << " (keys " << table[i].Keys << "): no screen from DOSBox, which stopped "
-                          << "in it; " << table.size() - i - 1 << " cases after it did not run";
-            return;
-        }
-        const std::string difference = ScreenDifference(screens[i], models[i]->Pc);
-        if (!difference.empty()) ADD_FAILURE() << table[i].Name << " (keys " << table[i].Keys << "): " << difference;
-    }
+    ExpectSessionEqualsItsModels(folder, session, hercules);
 }
 
 // The last page: PgDn, Down and End on it and past it, for documents that
@@ -443,6 +473,66 @@ TEST_P(DosSessionTest, HighBytesAndLongLinesEqualTheModel) { ExpectSessionEquals
 
 INSTANTIATE_TEST_SUITE_P(Modes, DosSessionTest, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "Mode7" : "Mode3"); });
+
+// Each code page's sample (tests/codepage-samples.txt) built with `selfshow
+// build --codepage N`, for DOS and for DOS and Windows, all in one session.
+// The viewer shows the document's bytes as they are, in whatever code page
+// the PC has: every cell equals the model's, and the rows under the title
+// bar, read in the sample's code page, are its text; the layout record holds
+// the code page.
+struct CodePageFile {
+    testing::CodePageSample Sample;
+    std::vector<uint8_t> File;
+};
+
+// The code page a DOS file's layout record holds, in the form that holds one.
+uint16_t RecordedCodePage(const std::vector<uint8_t>& file) {
+    std::vector<uint8_t> segment(SegmentSize, 0);
+    std::copy(file.begin() + MzHeaderSize, file.begin() + std::min(file.size(), MzHeaderSize + SegmentSize - ImageOrigin),
+              segment.begin() + ImageOrigin);
+    dos::LayoutRecord record{};
+    if (!dos::ReadLayoutRecord(segment.data(), record)) return 0;
+    EXPECT_TRUE(std::equal(std::begin(record.Signature), std::end(record.Signature), dos::LayoutSignature))
+        << "a layout record of the form without a code page";
+    return record.CodePage;
+}
+
+// A row of the screen, its bytes read in the code page, without the blanks that end it.
+std::string RowInCodePage(const DosScreen& screen, int row, const CodePage& page) {
+    uint8_t bytes[ScreenColumns];
+    for (int column = 0; column < ScreenColumns; ++column) bytes[column] = screen.Cells[(row * ScreenColumns + column) * 2];
+    return testing::WithoutTrailingBlanks(CodePageToUtf8(page, bytes, ScreenColumns));
+}
+
+TEST(DosCodePageTable, EverySampleShowsTheBytesOfItsCodePage) {
+    DosFolder folder;
+    std::vector<SessionFile> session;
+    std::vector<CodePageFile> files;
+    for (const testing::CodePageSample& sample : testing::CodePageSamples()) {
+        const std::string number = std::to_string(sample.Number);
+        const fs::path source = folder.Dir / ("S" + number + ".TXT");
+        testing::WriteText(source, sample.Document());
+        for (const auto& [target, letter] : {std::pair{"dos", "D"}, std::pair{"dos+windows", "W"}}) {
+            const std::string program = letter + number + ".EXE";
+            const std::string command = std::string(SELFSHOW_BINARY) + " build " + source.string() + " --codepage " +
+                                        number + " --target " + target + " -o " + (folder.Dir / program).string();
+            int status = 0;
+            const std::string built = testing::CommandOutput(command + " 2>&1", status);
+            ASSERT_EQ(status, 0) << command << ": " << built;
+            ASSERT_TRUE(AddToSession(folder, "code page " + number + ", " + target, program, "Esc", false, session));
+            files.push_back(CodePageFile{sample, ReadBytes(folder.Dir / program)});
+        }
+    }
+    const std::vector<DosScreen> screens = ExpectSessionEqualsItsModels(folder, session, false);
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(session[i].Name);
+        const testing::CodePageSample& sample = files[i].Sample;
+        EXPECT_EQ(RecordedCodePage(files[i].File), sample.Number);
+        if (screens[i].Cells.empty()) continue;
+        EXPECT_EQ(RowInCodePage(screens[i], 1, sample.Page()), sample.Text);
+        EXPECT_EQ(RowInCodePage(screens[i], 2, sample.Page()), sample.BoxLine);
+    }
+}
 
 // The differential run: random documents (colour codes, labels, anchors,
 // the commands that do not depend on the clock, long lines, every byte value

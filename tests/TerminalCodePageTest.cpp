@@ -15,11 +15,6 @@
 namespace selfshow::testing {
 namespace {
 
-std::string WithoutTrailingBlanks(std::string row) {
-    while (!row.empty() && row.back() == ' ') row.pop_back();
-    return row;
-}
-
 // Runs the program on the terminal until rows 1 on read the lines, then
 // compares them and ends it with Esc.
 void ExpectTerminalShows(const std::vector<std::string>& argv, const std::vector<std::string>& lines) {
