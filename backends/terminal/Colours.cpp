@@ -45,15 +45,16 @@ uint8_t Nearest256(uint32_t rgb) {
 }
 
 uint8_t AsciiStandIn(uint8_t ch, const CodePage& page) {
+    if (ch >= 0x80 && page.Number != Cp437.Number) {
+        // Another code page's byte stands in as code page 437's byte of the
+        // same glyph does, where 437 has it (box lines and blocks mostly).
+        uint8_t same = 0;
+        return Cp437.ByteOf(page.Glyph(ch), same) ? AsciiStandIn(same, Cp437) : '?';
+    }
     if (ch >= 0x20 && ch < 0x7F) return ch;
     if (ch == 0x7F) return '^';
     if (ch < 0x20) return static_cast<uint8_t>(AsciiRows[ch]);
-    // Another code page's byte stands in as code page 437's byte of the same
-    // glyph does, where 437 has it (box lines and blocks mostly).
-    uint8_t same = ch;
-    if (page.Number != Cp437.Number && !Cp437.ByteOf(page.Glyph(ch), same)) return '?';
-    if (same < 0x80) return same < 0x20 || same == 0x7F ? AsciiStandIn(same, Cp437) : same;
-    return static_cast<uint8_t>(AsciiRows[32 + same - 0x80]);
+    return static_cast<uint8_t>(AsciiRows[32 + ch - 0x80]);
 }
 
 }  // namespace selfshow::terminal
