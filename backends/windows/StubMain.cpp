@@ -159,9 +159,9 @@ void FindDocument(DocumentImage& doc, StoredSettings& settings, CodePage& page) 
     uint16_t codePage = 0;
     terminal::PayloadFault fault = ReadPayload(file, end, doc, settings, codePage);
     if (fault == terminal::PayloadFault::NoTrailer && ReadDosImage(file, end, doc, settings, codePage))
-        fault = FindCodePage(codePage, page) ? terminal::PayloadFault::None : terminal::PayloadFault::UnknownCodePage;
-    else if (fault == terminal::PayloadFault::None)
-        FindCodePage(codePage, page);  // a known one: UnpackPayload checks it
+        fault = terminal::PayloadFault::None;
+    if (fault == terminal::PayloadFault::None && !FindCodePage(codePage, page))
+        fault = terminal::PayloadFault::UnknownCodePage;  // a payload's is checked already; a DOS record's is not
     CloseHandle(file);
     if (fault != terminal::PayloadFault::None) Damaged(terminal::DescribePayloadFault(fault));
     const ImageCheck check = ValidateImage(doc);
