@@ -1,12 +1,14 @@
 // Writes CoreConstants.inc, the nasm include of every constant the DOS
 // viewer shares with the core, from the core's own headers, so that the
 // assembly cannot be left behind when a value changes on the C++ side.
-// Run at build time: CoreConstants OUTPUT. The names are the core's, dotted
-// where the core's are qualified.
+// The layout record's signature comes from the builder's own header
+// (ImageLayout.h), which reads it. Run at build time: CoreConstants OUTPUT.
+// The names are the core's, dotted where the core's are qualified.
 #include <cstdio>
 #include <string>
 
 #include "actions/Actions.h"
+#include "backends/dos/ImageLayout.h"
 #include "bars/Bars.h"
 #include "codes/Codes.h"
 #include "input/Input.h"
@@ -142,6 +144,7 @@ constexpr Letters MovingLetters() {
 constexpr Letters MovingCommandLetters = MovingLetters();
 
 const Text Texts[] = {
+    {"LayoutSignature.Text", dos::LayoutSignature, sizeof dos::LayoutSignature},
     {"MovingCommands.Letters", MovingCommandLetters.Bytes, MovingCommandLetters.Length},
     StringText("WrongModeMessage.Text", WrongModeMessage),
     StringText("FileNamePrompt.Text", FileNamePrompt),

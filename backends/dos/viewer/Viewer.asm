@@ -31,7 +31,7 @@ StackSize       equ     320     ; measured deepest use plus room for interrupts
         section entry
 EntryPoint:
         jmp     short Start
-        db      'SsV2'
+        db      LayoutSignature.Text
         dw      TextStart, ImageSettings, ImageFields, NoticeStart, NoticeSize
         dw      DefaultCodePage
 
