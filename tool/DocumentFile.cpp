@@ -287,10 +287,6 @@ bool TakeRecordedCodePage(uint16_t number, LoadedDocument& loaded, std::string& 
 
 namespace {
 
-constexpr unsigned ByteOrderMarkSize = 3;
-constexpr uint8_t ByteOrderMark[ByteOrderMarkSize] = {0xEF, 0xBB, 0xBF};
-
-
 bool CodePageOf(const std::string& digits, CodePage& page) {
     if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
     const unsigned long number = std::stoul(digits);
@@ -365,11 +361,17 @@ std::vector<uint8_t> ExpandTabs(const std::vector<uint8_t>& text, unsigned width
     return out;
 }
 
+std::vector<uint8_t> WithoutByteOrderMark(const std::vector<uint8_t>& raw) {
+    constexpr unsigned ByteOrderMarkSize = 3;
+    constexpr uint8_t ByteOrderMark[ByteOrderMarkSize] = {0xEF, 0xBB, 0xBF};
+    const bool marked = raw.size() >= ByteOrderMarkSize && std::memcmp(raw.data(), ByteOrderMark, ByteOrderMarkSize) == 0;
+    return std::vector<uint8_t>(raw.begin() + (marked ? ByteOrderMarkSize : 0), raw.end());
+}
+
 bool ReadSourceText(const std::vector<uint8_t>& raw, const TextReading& reading, std::vector<uint8_t>& text,
                     std::vector<TextFault>& faults) {
     faults.clear();
-    const bool marked = raw.size() >= ByteOrderMarkSize && std::memcmp(raw.data(), ByteOrderMark, ByteOrderMarkSize) == 0;
-    const std::vector<uint8_t> body(raw.begin() + (marked ? ByteOrderMarkSize : 0), raw.end());
+    const std::vector<uint8_t> body = WithoutByteOrderMark(raw);
     if (!reading.Utf8) text = body;
     else Utf8ToCodePage(body, reading.Page, text, faults);  // each fault taken as a "?", so the rest reads on
     if (reading.TabWidth != 0) text = ExpandTabs(text, reading.TabWidth);

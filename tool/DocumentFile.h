@@ -71,6 +71,9 @@ std::vector<uint8_t> StoredText(const LoadedDocument& loaded);
 // does not end in one; a lone CR is an error naming its line.
 bool NormaliseLineEnds(const std::vector<uint8_t>& raw, std::vector<uint8_t>& text, std::string& error);
 
+// The bytes without the UTF-8 byte-order mark they may start with, which
+// every reader of a source skips whatever the encoding.
+std::vector<uint8_t> WithoutByteOrderMark(const std::vector<uint8_t>& raw);
 // The source text in the reading's code page as the reading says; false with every
 // fault of its characters in faults, text then holding a "?" for each.
 bool ReadSourceText(const std::vector<uint8_t>& raw, const TextReading& reading, std::vector<uint8_t>& text,

@@ -14,6 +14,7 @@
 #include "document/DocumentImage.h"
 #include "platform/Platform.h"
 #include "tool/CellText.h"
+#include "tool/DocumentFile.h"
 #include "tool/Encoding.h"
 #include "tool/Glyphs.h"
 #include "tool/MarkdownPalette.h"
@@ -866,10 +867,7 @@ std::vector<uint8_t> TakeFrontMatter(std::vector<uint8_t>& source) {
 bool MarkdownAvailable() { return true; }
 
 void ConvertMarkdown(const std::vector<uint8_t>& raw, const BuildSettings& settings, ConvertedSource& out) {
-    constexpr uint8_t ByteOrderMark[] = {0xEF, 0xBB, 0xBF};
-    std::vector<uint8_t> source(raw);
-    if (source.size() >= 3 && std::equal(ByteOrderMark, ByteOrderMark + 3, source.begin()))
-        source.erase(source.begin(), source.begin() + 3);
+    std::vector<uint8_t> source = WithoutByteOrderMark(raw);
     bool badBytes = false;
     if (!settings.Reading.Utf8) {
         // The code page's bytes as UTF-8 for the parser; tabs and line ends stay what they are, not their glyphs.
