@@ -81,9 +81,7 @@ std::string CharacterFault(char32_t cp, const CodePage& page) {
 std::string DescribeCharacter(char32_t cp) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
-    char utf8[4];
-    std::string glyph;
-    if (cp >= 0x80 && cp <= 0xFFFF) glyph.assign(utf8, static_cast<size_t>(EncodeUtf8(static_cast<uint16_t>(cp), utf8)));
+    const std::string glyph = cp >= 0x80 && cp <= 0xFFFF ? Utf8Of(static_cast<char16_t>(cp)) : "";
     return std::string(hex) + (glyph.empty() ? "" : " (" + glyph + ")");
 }
 
