@@ -79,9 +79,7 @@ void CheckFitsDos(CheckedDocument& checked) {
 
 void PrintFindings(std::ostream& out, const std::string& path, const std::vector<Finding>& findings, Severity least) {
     for (const Finding& f : findings)
-        if (f.Level <= least)
-            out << path << ":" << f.Line << ":" << f.Column << ": " << SeverityName(f.Level) << ": " << f.Message
-                << "\n";
+        if (f.Level <= least) out << DescribeFinding(path, f) << "\n";
 }
 
 }  // namespace selfshow

@@ -10,6 +10,7 @@
 
 #include "codes/Codes.h"
 #include "tool/Encoding.h"
+#include "tool/Lint.h"
 #include "tool/Messages.h"
 #include "tool/OutputFile.h"
 #include "tool/SourceConversion.h"
@@ -240,9 +241,7 @@ bool ImageFromBytes(const std::vector<uint8_t>& bytes, const BuildSettings& sett
     ConvertSource(bytes, settings, converted);
     std::string described;
     for (const Finding& f : converted.Findings)
-        if (f.Level == Severity::Error)
-            described += (described.empty() ? "" : "\n") + path + ":" + std::to_string(f.Line) + ":" +
-                         std::to_string(f.Column) + ": error: " + f.Message;
+        if (f.Level == Severity::Error) described += (described.empty() ? "" : "\n") + DescribeFinding(path, f);
     if (!converted.Made) {
         error = described;
         return false;
@@ -381,8 +380,7 @@ bool ReadSourceText(const std::vector<uint8_t>& raw, const TextReading& reading,
 std::string DescribeTextFaults(const std::string& path, const std::vector<TextFault>& faults) {
     std::string out;
     for (const TextFault& f : faults)
-        out += (out.empty() ? "" : "\n") + path + ":" + std::to_string(f.Line) + ":" + std::to_string(f.Column) +
-               ": error: " + f.Message;
+        out += (out.empty() ? "" : "\n") + DescribeFinding(path, Finding{f.Line, f.Column, Severity::Error, f.Message});
     return out;
 }
 

@@ -20,6 +20,8 @@ struct Finding {
 };
 
 const char* SeverityName(Severity level);
+// A finding as every command writes it: "PATH:LINE:COLUMN: error|warning|note: ...".
+std::string DescribeFinding(const std::string& path, const Finding& finding);
 
 // Line ends of a source text as typed: a CR without an LF is an error, and an
 // LF without a CR in a text that otherwise uses CR LF is worth a warning.
