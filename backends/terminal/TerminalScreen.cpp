@@ -102,27 +102,33 @@ char* PutNumber(char* out, unsigned value) {
 
 }  // namespace
 
-// What is needed and what there is, at the top left in the terminal's own colours.
+// What is needed (the fewest that HoldsTheScreen takes) and what there is,
+// at the top left in the terminal's own colours.
 void TerminalPc::ShowSizeNotice(unsigned columns, unsigned rows) {
     char text[128];
     char* at = text;
     auto add = [&](const char* part) {
         while (*part) *at++ = *part++;
     };
-    add("This document needs a terminal of at least 80 x 24; this one is ");
-    at = PutNumber(at, columns);
-    add(" x ");
-    at = PutNumber(at, rows);
+    auto addSize = [&](unsigned width, unsigned height) {
+        at = PutNumber(at, width);
+        add(" x ");
+        at = PutNumber(at, height);
+    };
+    add("This document needs a terminal of at least ");
+    addSize(ScreenColumns, FewestRows);
+    add("; this one is ");
+    addSize(columns, rows);
     add(".\r\nMake it larger to go on, or press Esc to leave.");
     ClearTerminal();
     WriteAll(OutFd, text, size_t(at - text));
     // The same for the shell, should the reader leave.
     at = SizeNote;
     add("the terminal is ");
-    at = PutNumber(at, columns);
-    add(" x ");
-    at = PutNumber(at, rows);
-    add("; the document needs at least 80 x 24\n");
+    addSize(columns, rows);
+    add("; the document needs at least ");
+    addSize(ScreenColumns, FewestRows);
+    add("\n");
     *at = 0;
 }
 

@@ -11,6 +11,7 @@ namespace {
 
 constexpr const char16_t* TooSmallMessage[] = {u"This document needs a console of at least 80 x 24.",
                                                u"Make it larger to go on, or press Esc to leave."};
+static_assert(ScreenColumns == 80 && FewestRows == 24, "the message names the size HoldsTheScreen takes");
 constexpr uint8_t EscChar = 0x1B;
 
 constexpr DWORD ResizePollMs = 250;  // a window resize alone sends no event on every console
