@@ -1,6 +1,6 @@
 // selfshow build TEXT [-o OUT] [--target dos|native|both|html|all|windows|dos+windows] [--cpu x86-64|i686]
 //                [--title T] [--status S] [--colour HH]
-//                [--notice FILE] [--encoding utf-8|cp437] [--tabs N|keep] [--force] [--from F]
+//                [--notice FILE] [--encoding utf-8|cpN] [--tabs N|keep] [--force] [--from F]
 #include <cstdio>
 #include <iostream>
 
@@ -26,7 +26,7 @@ constexpr const char* Usage =
     "usage: selfshow build TEXT [-o OUT] [--target dos|native|both|html|all|windows|dos+windows]\n"
     "                      [--cpu x86-64|i686]\n"
     "                      [--title TEXT] [--status TEXT] [--colour HH]\n"
-    "                      [--notice FILE] [--encoding utf-8|cp437] [--tabs N|keep] [--force]\n"
+    "                      [--notice FILE] [--encoding utf-8|cpN] [--tabs N|keep] [--force]\n"
     "                      [--from text|markdown|ansi]\n"
     "The text is checked as `selfshow check` checks it: warnings are printed, and\n"
     "errors refuse the build unless --force.\n"

@@ -12,7 +12,7 @@ namespace selfshow {
 namespace {
 
 constexpr const char* Usage =
-    "usage: selfshow check DOC... [--target dos|native] [--encoding utf-8|cp437] [--tabs N|keep]\n"
+    "usage: selfshow check DOC... [--target dos|native] [--encoding utf-8|cpN] [--tabs N|keep]\n"
     "                             [--from text|markdown|ansi]\n"
     "Validates each document (a source text or a built image) as the build would\n"
     "take it, then lints its codes. Each finding is printed as\n"

@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* Usage =
     "usage: selfshow convert SOURCE [-o DOC.txt] [--from markdown|ansi|text] [--force]\n"
-    "                        [--title TEXT] [--status TEXT] [--encoding utf-8|cp437] [--tabs N|keep]\n"
+    "                        [--title TEXT] [--status TEXT] [--encoding utf-8|cpN] [--tabs N|keep]\n"
     "Writes the document source that `selfshow build SOURCE` would build: UTF-8,\n"
     "with the codes for colours, labels, the title bar and the key summary, which\n"
     "builds into the same document. OUT defaults to SOURCE's name with .txt.\n"

@@ -18,7 +18,7 @@ constexpr const char* Usage =
     "usage: selfshow screenshot DOC -o FILE.png|FILE.html|FILE.ans [--keys SCRIPT] [--mode N]\n"
     "                           [--env NAME=VALUE]... [--max-ticks N] [--file NAME=PATH]...\n"
     "                           [--deny NAME]... [--title TEXT] [--status TEXT] [--colour HH]\n"
-    "                           [--encoding utf-8|cp437] [--tabs N|keep] [--from text|markdown|ansi]\n"
+    "                           [--encoding utf-8|cpN] [--tabs N|keep] [--from text|markdown|ansi]\n"
     "Runs the viewer on the in-memory PC as 'selfshow simulate' does, with the same\n"
     "options, then writes its 80 x 25 screen: FILE.png drawn with the 8x16 PC font in\n"
     "the 16 PC colours (640 x 400 pixels), FILE.html a page with the text in colour, or\n"

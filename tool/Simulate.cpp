@@ -18,7 +18,7 @@ constexpr const char* Usage =
     "usage: selfshow simulate DOC [--keys SCRIPT] [--format json|text] [--mode N] [--env NAME=VALUE]...\n"
     "                         [--max-ticks N] [--file NAME=PATH]... [--deny NAME]...\n"
     "                         [--title TEXT] [--status TEXT] [--colour HH]\n"
-    "                         [--encoding utf-8|cp437] [--codepage N] [--tabs N|keep]\n"
+    "                         [--encoding utf-8|cpN] [--codepage N] [--tabs N|keep]\n"
     "                         [--from text|markdown|ansi]\n"
     "Runs the viewer on the in-memory PC and prints its screen, cursor, state, files and\n"
     "program runs as JSON (--format json, the default) or its 25 rows as text.\n";

@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* Usage =
     "usage: selfshow view DOC [--allow-commands] [--keep-screen] [--html] [--title TEXT] [--status TEXT]\n"
-    "                         [--colour HH] [--encoding utf-8|cp437] [--tabs N|keep] [--from F]\n"
+    "                         [--colour HH] [--encoding utf-8|cpN] [--tabs N|keep] [--from F]\n"
     "Shows a document (a source text, a DOS image, or a native executable or page that\n"
     "`selfshow build` wrote) in this terminal, on a screen of its own; leaving gives the\n"
     "terminal's screen back as it was. The terminal needs 80 x 25, or 80 x 24, where the\n"
