@@ -23,20 +23,11 @@
 namespace selfshow::testing {
 namespace {
 
-LoadedDocument SampleDocument(uint16_t number) {
-    BuildSettings settings;
-    std::string error;
-    EXPECT_TRUE(TakeDocumentOption("--codepage", std::to_string(number), settings, error)) << error;
-    LoadedDocument document;
-    EXPECT_TRUE(ImageFromSource(Bytes(RecordedSample(number)), settings, document, error)) << error;
-    return document;
-}
-
 // The native executable of the sample, at path, with the payload edited as given.
 void WriteNative(const std::string& path, uint16_t number, const PayloadEdit& edit = nullptr) {
     std::vector<uint8_t> file;
     std::string error;
-    ASSERT_TRUE(BuildNativeExecutable(SampleDocument(number), file, error)) << error;
+    ASSERT_TRUE(BuildNativeExecutable(RecordedDocument(number), file, error)) << error;
     if (edit) ResealPayload(file, true, edit);
     WriteBytes(path, file);
     ASSERT_EQ(chmod(path.c_str(), 0755), 0);
@@ -96,7 +87,7 @@ TEST_P(NativeCodePage, ViewShowsTheDosFileInIt) {
     const std::string path = folder.Path("DOC.EXE");
     std::vector<uint8_t> file;
     std::string error;
-    ASSERT_TRUE(BuildDosExecutable(SampleDocument(GetParam()), {}, file, error)) << error;
+    ASSERT_TRUE(BuildDosExecutable(RecordedDocument(GetParam()), {}, file, error)) << error;
     WriteBytes(path, file);
     const auto model = ModelOf(path);
     PtyTerminal terminal({SELFSHOW_BINARY, "view", path});

@@ -22,10 +22,13 @@ namespace selfshow {
 namespace {
 
 using testing::Bytes;
+using testing::FirstLayoutRecord;
+using testing::RecordedDocument;
 using testing::RemoveCodePageWord;
 using testing::ResealPagePayload;
 using testing::ResealPayload;
 using testing::SetCodePageWord;
+using testing::SetLayoutCodePage;
 using testing::CommandOutput;
 using testing::ScratchFolder;
 
@@ -93,18 +96,6 @@ INSTANTIATE_TEST_SUITE_P(Targets, BuiltInCodePage, ::testing::ValuesIn(Targets),
 
 // --- the older forms, and a damaged code page field ---
 
-LoadedDocument Document(uint16_t number) {
-    BuildSettings settings;
-    std::string error;
-    EXPECT_TRUE(TakeDocumentOption("--codepage", std::to_string(number), settings, error)) << error;
-    LoadedDocument document;
-    EXPECT_TRUE(ImageFromSource(Bytes(testing::RecordedSample(number)), settings, document, error)) << error;
-    return document;
-}
-
-// Where the DOS file keeps its layout record's code page word.
-constexpr size_t DosCodePageOffset = MzHeaderSize + dos::LayoutCodePagePosition - ImageOrigin;
-
 struct FileKind {
     const char* Name;
     std::vector<uint8_t> (*Build)(const LoadedDocument&);
@@ -140,15 +131,9 @@ std::vector<uint8_t> DosWindowsFile(const LoadedDocument& document) {
 }
 std::vector<uint8_t> PageFile(const LoadedDocument& document) { return Bytes(WebPage(document)); }
 
-// The layout record's first form, SsV1, which has no code page word.
-void FirstLayoutRecord(std::vector<uint8_t>& file) {
-    file[MzHeaderSize + dos::LayoutRecordPosition - ImageOrigin + 3] = '1';
-}
-void DosCodePage(std::vector<uint8_t>& file, uint16_t number) { testing::PutWordAt(file, DosCodePageOffset, number); }
-
 const FileKind FileKinds[] = {
-    {"Dos", DosFile, FirstLayoutRecord, DosCodePage},
-    {"DosWindows", DosWindowsFile, FirstLayoutRecord, DosCodePage},
+    {"Dos", DosFile, FirstLayoutRecord, SetLayoutCodePage},
+    {"DosWindows", DosWindowsFile, FirstLayoutRecord, SetLayoutCodePage},
     {"Native", NativeFile, [](std::vector<uint8_t>& f) { ResealPayload(f, true, RemoveCodePageWord); },
      [](std::vector<uint8_t>& f, uint16_t n) {
          ResealPayload(f, true, [n](std::vector<uint8_t>& p) { SetCodePageWord(p, n); });
@@ -171,7 +156,7 @@ bool Read(const std::vector<uint8_t>& file, LoadedDocument& loaded, std::string&
 }
 
 TEST_P(RecordedFile, TheOlderFormReadsAs437) {
-    const LoadedDocument source = Document(866);
+    const LoadedDocument source = RecordedDocument(866);
     std::vector<uint8_t> file = GetParam().Build(source);
     GetParam().Uncode(file);
     LoadedDocument loaded;
@@ -185,7 +170,7 @@ TEST_P(RecordedFile, TheOlderFormReadsAs437) {
 TEST_P(RecordedFile, ACodePageNoneKnowsIsRefused) {
     for (const uint16_t number : {uint16_t{0}, uint16_t{1234}, uint16_t{0xFFFF}}) {
         SCOPED_TRACE(number);
-        std::vector<uint8_t> file = GetParam().Build(Document(737));
+        std::vector<uint8_t> file = GetParam().Build(RecordedDocument(737));
         GetParam().Record(file, number);
         LoadedDocument loaded;
         std::string error;
@@ -203,7 +188,7 @@ TEST_P(RecordedFile, ACodePageNoneKnowsIsRefused) {
 
 TEST_P(RecordedFile, EachKnownCodePageIsReadAsRecorded) {
     for (const uint16_t number : CodePageNumbers) {
-        std::vector<uint8_t> file = GetParam().Build(Document(866));
+        std::vector<uint8_t> file = GetParam().Build(RecordedDocument(866));
         GetParam().Record(file, number);
         LoadedDocument loaded;
         std::string error;
@@ -218,8 +203,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RecordedFile, ::testing::ValuesIn(FileKinds),
 // The command line says what is wrong, naming the file.
 TEST(RecordedCodePage, ADamagedFieldIsAnErrorOfEveryCommand) {
     const ScratchFolder folder;
-    std::vector<uint8_t> file = DosFile(Document(866));
-    DosCodePage(file, 999);
+    std::vector<uint8_t> file = DosFile(RecordedDocument(866));
+    SetLayoutCodePage(file, 999);
     const std::string path = folder.Path("DAMAGED.EXE");
     testing::WriteBytes(path, file);
     for (const char* command : {"extract", "simulate", "check", "screenshot"}) {
@@ -238,7 +223,7 @@ TEST(RecordedCodePage, ADamagedFieldIsAnErrorOfEveryCommand) {
 // bytes that read as other letters.
 TEST(RecordedCodePage, ExtractWritesTheBytesOfTheDocumentsOwnCodePageOnly) {
     const ScratchFolder folder;
-    const LoadedDocument source = Document(866);
+    const LoadedDocument source = RecordedDocument(866);
     const std::string path = folder.Path("DOC.EXE");
     testing::WriteBytes(path, DosFile(source));
     const std::vector<uint8_t> stored = StoredText(source);

@@ -2,7 +2,8 @@
 // A document's payload edited in a built file and sealed again, its length
 // and checksum made to match, so that what a reader then says is about the
 // edit alone: the older form without the code page word, a code page field
-// that holds another number.
+// that holds another number. And the same two edits of a DOS file's layout
+// record, which its own checksum does not cover.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "backends/native/Payload.h"
+#include "tests/FixedLayoutFile.h"
 #include "tests/TestFiles.h"
 #include "tool/Json.h"
 #include "tool/WebPage.h"
@@ -60,6 +62,12 @@ inline void RemoveCodePageWord(std::vector<uint8_t>& payload) {
 }
 inline void SetCodePageWord(std::vector<uint8_t>& payload, uint16_t number) {
     PutWordAt(payload, terminal::CodePageFieldPosition, number);
+}
+
+// The DOS file as the layout record's first form, SsV1, wrote it: no code page word.
+inline void FirstLayoutRecord(std::vector<uint8_t>& file) { file[FileOffsetOf(dos::LayoutRecordPosition) + 3] = '1'; }
+inline void SetLayoutCodePage(std::vector<uint8_t>& file, uint16_t number) {
+    PutWordAt(file, FileOffsetOf(dos::LayoutCodePagePosition), number);
 }
 
 }  // namespace selfshow::testing

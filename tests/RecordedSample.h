@@ -2,10 +2,14 @@
 // The short document the tests of a recorded code page build: letters of
 // the code page that 437 lacks in colour, box lines and blocks, then lines
 // of plain ASCII. Only 866 and 737 have one.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 
+#include "tests/TestFiles.h"
 #include "tests/ViewerHarness.h"
+#include "tool/DocumentFile.h"
 
 namespace selfshow::testing {
 
@@ -19,6 +23,16 @@ inline std::string RecordedSample(uint16_t number, int plainLines = 1) {
                                           : "";
     return std::string("~1E") + letters + "~1F\n\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 "
            "\xE2\x96\x91\xE2\x96\x92\xE2\x96\x93\xE2\x96\x88\n" + NumberedLines(plainLines);
+}
+
+// The sample read as --codepage number reads it, as the builders take it.
+inline LoadedDocument RecordedDocument(uint16_t number, int plainLines = 1) {
+    BuildSettings settings;
+    std::string error;
+    EXPECT_TRUE(TakeDocumentOption("--codepage", std::to_string(number), settings, error)) << error;
+    LoadedDocument document;
+    EXPECT_TRUE(ImageFromSource(Bytes(RecordedSample(number, plainLines)), settings, document, error)) << error;
+    return document;
 }
 
 }  // namespace selfshow::testing

@@ -23,21 +23,14 @@ namespace {
 using testing::ReadBytes;
 using testing::WriteBytes;
 
-
 enum class Carrier : uint8_t { Payload, DosImage };  // the Windows file, the DOS and Windows file
 
 // A change to the built file: none, its older form, a code page field of 1234.
 enum class Edit : uint8_t { None, OlderForm, UnknownCodePage };
 
-constexpr size_t LayoutRecordInFile = MzHeaderSize + dos::LayoutRecordPosition - ImageOrigin;
-
 void WriteView(const std::string& path, uint16_t number, Carrier carrier, Edit edit) {
-    BuildSettings settings;
+    const LoadedDocument document = testing::RecordedDocument(number, 40);
     std::string error;
-    ASSERT_TRUE(TakeDocumentOption("--codepage", std::to_string(number), settings, error)) << error;
-    LoadedDocument document;
-    const std::string text = testing::RecordedSample(number, 40);
-    ASSERT_TRUE(ImageFromSource(testing::Bytes(text), settings, document, error)) << error;
     std::vector<uint8_t> file, dos;
     if (carrier == Carrier::Payload) {
         ASSERT_TRUE(BuildWindowsExecutable(document, WindowsCpu::X86_64, file, error)) << error;
@@ -46,9 +39,8 @@ void WriteView(const std::string& path, uint16_t number, Carrier carrier, Edit e
             testing::ResealPayload(file, false, [](std::vector<uint8_t>& p) { testing::SetCodePageWord(p, 1234); });
     } else {
         ASSERT_TRUE(BuildDosExecutable(document, {}, dos, error)) << error;
-        if (edit == Edit::OlderForm) dos[LayoutRecordInFile + 3] = '1';  // SsV1
-        if (edit == Edit::UnknownCodePage)
-            testing::PutWordAt(dos, MzHeaderSize + dos::LayoutCodePagePosition - ImageOrigin, 1234);
+        if (edit == Edit::OlderForm) testing::FirstLayoutRecord(dos);
+        if (edit == Edit::UnknownCodePage) testing::SetLayoutCodePage(dos, 1234);
         ASSERT_TRUE(BuildDosWindowsExecutable(dos, WindowsCpu::X86_64, file, error)) << error;
     }
     WriteBytes(path, file);
