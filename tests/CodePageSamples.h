@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "tests/TestFiles.h"
 #include "tool/Encoding.h"
 
 namespace selfshow::testing {
@@ -28,12 +29,6 @@ inline std::vector<uint8_t> InCodePage(const std::string& utf8, const CodePage& 
     std::string error;
     EXPECT_TRUE(Utf8ToCodePage(std::vector<uint8_t>(utf8.begin(), utf8.end()), page, bytes, error)) << error;
     return bytes;
-}
-
-// A row of a screen as text, without the blanks that end it.
-inline std::string WithoutTrailingBlanks(std::string row) {
-    while (!row.empty() && row.back() == ' ') row.pop_back();
-    return row;
 }
 
 struct CodePageSample {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/CodePageSamples.h"
+#include "tests/TestFiles.h"
 #include "tests/ViewerHarness.h"
 #include "tool/DocumentCheck.h"
 #include "tool/Encoding.h"
@@ -15,35 +17,13 @@
 namespace selfshow::testing {
 namespace {
 
-CodePage PageOf(uint16_t number) {
-    CodePage page{};
-    EXPECT_TRUE(FindCodePage(number, page)) << number;
-    return page;
-}
-
-std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
-
-// A UTF-8 text as the bytes of a code page (its box drawing, its letters).
-std::vector<uint8_t> InCodePage(const std::string& utf8, const CodePage& page) {
-    std::vector<uint8_t> bytes;
-    std::string error;
-    EXPECT_TRUE(Utf8ToCodePage(Bytes(utf8), page, bytes, error)) << error;
-    return bytes;
-}
-
 // Read as --codepage N reads UTF-8, or as --encoding cpN reads bytes.
 BuildSettings Reading(SourceFormat format, uint16_t page, bool utf8) {
     BuildSettings settings;
     settings.Reading.From = format;
-    settings.Reading.Page = PageOf(page);
+    settings.Reading.Page = PageNumbered(page);
     settings.Reading.Utf8 = utf8;
     return settings;
-}
-
-std::string ScreenRow(const Run& run, int row) {
-    std::string text = run.Row(row);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return CodePageToUtf8(run.Document.Page, reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 // The findings but the note on F keys, which every document gets.
@@ -88,15 +68,15 @@ TEST(Glyphs, EachCodePageDrawsTheGlyphOrItsStatedFallback) {
         CodePage Page;
         std::u16string Shown;
     } cases[] = {
-        {PageOf(437), asked},
-        {PageOf(850), u"═─│┌┌┤╬▒▒■·x="},
-        {PageOf(852), u"═─│┌┌┤╬▒▒■*x="},
-        {PageOf(857), u"═─│┌┌┤╬▒▒■·x="},
-        {PageOf(860), asked},
-        {PageOf(863), asked},
-        {PageOf(865), asked},
-        {PageOf(866), u"═─│┌╒╡╬▌▐■∙√="},
-        {PageOf(737), u"═─│┌╒╡╬▌▐■∙√="},
+        {PageNumbered(437), asked},
+        {PageNumbered(850), u"═─│┌┌┤╬▒▒■·x="},
+        {PageNumbered(852), u"═─│┌┌┤╬▒▒■*x="},
+        {PageNumbered(857), u"═─│┌┌┤╬▒▒■·x="},
+        {PageNumbered(860), asked},
+        {PageNumbered(863), asked},
+        {PageNumbered(865), asked},
+        {PageNumbered(866), u"═─│┌╒╡╬▌▐■∙√="},
+        {PageNumbered(737), u"═─│┌╒╡╬▌▐■∙√="},
         {CodePage{1, none}, u"=-|++++##**x="},  // a code page without any line drawing: ASCII
     };
     for (const auto& c : cases) {
@@ -145,7 +125,7 @@ TEST(Glyphs, MarkdownDrawsItsRulesBordersAndMarksInTheDocumentsCodePage) {
             {19, "  │ c │ d │"},
             {20, "  └───┴───┘"},
         };
-        for (const auto& [row, text] : rows) EXPECT_EQ(ScreenRow(*run, row), text) << "row " << row;
+        for (const auto& [row, text] : rows) EXPECT_EQ(run->RowUtf8(row), text) << "row " << row;
     }
 }
 
@@ -182,7 +162,7 @@ TEST(Glyphs, AnsiArtKeepsItsFramesAndBlocksInEveryCodePage) {
         ASSERT_TRUE(checked.Made);
         ExpectFindings(Findings(checked), c.Findings);
         const auto run = Simulate(std::move(checked.Loaded), "");
-        for (size_t r = 0; r < c.Rows.size(); ++r) EXPECT_EQ(ScreenRow(*run, static_cast<int>(r) + 1), c.Rows[r]);
+        for (size_t r = 0; r < c.Rows.size(); ++r) EXPECT_EQ(run->RowUtf8(static_cast<int>(r) + 1), c.Rows[r]);
     }
 }
 
@@ -191,7 +171,7 @@ TEST(Glyphs, AnsiArtLettersACodePageLacksShowAsQuestionMarks) {
     CheckedDocument checked = CheckDocument(art, Reading(SourceFormat::Ansi, 866, true));
     ExpectFindings(Findings(checked), {{1, 4, W, {"code page 866 has no é (byte 82h", "drawn as ?, here and once more"}}});
     const auto run = Simulate(std::move(checked.Loaded), "");
-    EXPECT_EQ(ScreenRow(*run, 1), "caf? ?");
+    EXPECT_EQ(run->RowUtf8(1), "caf? ?");
 }
 
 // Art whose code page --encoding names is taken as it is: no glyph changes,
@@ -202,7 +182,7 @@ TEST(Glyphs, AnsiArtInTheCodePageEncodingNamesIsTakenAsItIs) {
     ASSERT_FALSE(findings.empty());
     EXPECT_NE(findings.front().Message.find("byte D5h is ı in code page 850"), std::string::npos) << Listed(findings);
     const auto run = Simulate(std::move(checked.Loaded), "");
-    EXPECT_EQ(ScreenRow(*run, 1), "ı═©");
+    EXPECT_EQ(run->RowUtf8(1), "ı═©");
 }
 
 // check on documents whose bytes show another glyph than the author meant, and on those that do not.

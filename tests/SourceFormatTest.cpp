@@ -34,12 +34,6 @@ std::unique_ptr<Run> Shown(const std::string& source, SourceFormat format, const
     return Simulate(std::move(checked.Loaded), keys);
 }
 
-std::string RowUtf8(const Run& run, int row) {
-    std::string text = run.Row(row);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return CodePageToUtf8(Cp437, reinterpret_cast<const uint8_t*>(text.data()), text.size());
-}
-
 struct Cell {
     int Row, Column;
     uint8_t Attribute;
@@ -56,7 +50,7 @@ struct ScreenCase {
 void ExpectScreen(const ScreenCase& c, SourceFormat format) {
     SCOPED_TRACE(c.Construct);
     const auto run = Shown(c.Source, format, c.Keys);
-    for (const auto& [row, text] : c.Rows) EXPECT_EQ(RowUtf8(*run, row), text) << "row " << row;
+    for (const auto& [row, text] : c.Rows) EXPECT_EQ(run->RowUtf8(row), text) << "row " << row;
     for (const Cell& cell : c.Cells)
         EXPECT_EQ(run->Pc.AttrAt(cell.Row, cell.Column), cell.Attribute) << "row " << cell.Row << ", column " << cell.Column;
 }
@@ -195,7 +189,7 @@ TEST(MarkdownSource, ACharacterWithoutAFormIsShownAsAQuestionMark) {
     EXPECT_TRUE(checked.Made);
     EXPECT_TRUE(HasErrors(checked.Findings));
     const auto run = Shown("snow \xE2\x98\x83\n", SourceFormat::Markdown);
-    EXPECT_EQ(RowUtf8(*run, 2), "  snow ?");
+    EXPECT_EQ(run->RowUtf8(2), "  snow ?");
 }
 
 // On a monochrome display (mode 7) a cell is dark when its foreground is black
@@ -224,9 +218,9 @@ TEST(MarkdownSource, ACodePage437SourceKeepsItsLines) {
     CheckedDocument checked = CheckDocument(std::vector<uint8_t>(source.begin(), source.end()), settings);
     ASSERT_TRUE(checked.Made);
     const auto run = Simulate(std::move(checked.Loaded), "");
-    EXPECT_EQ(RowUtf8(*run, 2), "  Café");
-    EXPECT_EQ(RowUtf8(*run, 5), "  ■ █ one");
-    EXPECT_EQ(RowUtf8(*run, 6), "  ■ two");
+    EXPECT_EQ(run->RowUtf8(2), "  Café");
+    EXPECT_EQ(run->RowUtf8(5), "  ■ █ one");
+    EXPECT_EQ(run->RowUtf8(6), "  ■ two");
 }
 
 // The converted text builds into the same document: convert's output is a source of its own.
@@ -304,8 +298,8 @@ std::string WithSauce(const std::string& art, const char* title, const char* aut
 
 TEST(AnsiArtSource, TheSauceRecordGivesTheTitleBar) {
     const auto run = Shown(WithSauce("Art", "Sunrise", "Ada", 80, 0), SourceFormat::Ansi);
-    EXPECT_EQ(RowUtf8(*run, 0), "                                 Sunrise by Ada");
-    EXPECT_EQ(RowUtf8(*run, 1), "Art");
+    EXPECT_EQ(run->RowUtf8(0), "                                 Sunrise by Ada");
+    EXPECT_EQ(run->RowUtf8(1), "Art");
 }
 
 TEST(AnsiArtSource, CheckNotesWhatTheArtAsksForAndWhatIsSkipped) {

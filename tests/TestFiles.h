@@ -34,6 +34,12 @@ void WriteText(const std::string& path, const std::string& text);
 // The whole file; empty when it cannot be read.
 std::string ReadText(const std::string& path);
 
+// A row of a screen as text, without the blanks that end it.
+inline std::string WithoutTrailingBlanks(std::string row) {
+    row.erase(row.find_last_not_of(' ') + 1);
+    return row;
+}
+
 inline std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     WriteText(path, std::string(bytes.begin(), bytes.end()));

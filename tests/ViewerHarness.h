@@ -7,7 +7,9 @@
 
 #include "backends/model/KeyScript.h"
 #include "backends/model/ModelPc.h"
+#include "tests/TestFiles.h"
 #include "tool/DocumentFile.h"
+#include "tool/Encoding.h"
 #include "actions/Actions.h"
 #include "bars/Bars.h"
 #include "input/Input.h"
@@ -25,10 +27,11 @@ struct Run {
 
     std::string Row(int r) const { return Pc.RowText(r); }
     // The characters of a row with trailing blanks removed.
-    std::string Trimmed(int r) const {
-        std::string row = Pc.RowText(r);
-        while (!row.empty() && row.back() == ' ') row.pop_back();
-        return row;
+    std::string Trimmed(int r) const { return WithoutTrailingBlanks(Pc.RowText(r)); }
+    // The same as UTF-8, each byte its character in the document's code page.
+    std::string RowUtf8(int r) const {
+        const std::string row = Trimmed(r);
+        return CodePageToUtf8(Document.Page, reinterpret_cast<const uint8_t*>(row.data()), row.size());
     }
     const ViewerState& State() const { return View.State; }
 };

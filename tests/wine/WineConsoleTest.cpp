@@ -171,7 +171,7 @@ std::string ConsoleRow(const WineScreen& wine, int row) {
         const unsigned ch = wine.Chars[size_t(row) * ScreenColumns + column];
         text.append(utf8, size_t(EncodeUtf8(static_cast<char16_t>(ch), utf8)));
     }
-    return text.substr(0, text.find_last_not_of(' ') + 1);
+    return testing::WithoutTrailingBlanks(text);
 }
 
 TEST_P(WineCodePageTest, TheConsoleShowsTheCodePageTheFileWasBuiltIn) {
@@ -337,8 +337,8 @@ TEST(WineViewer, TooSmallSaysWhatItNeedsAndEscLeaves) {
                 console += char(wine.Chars[size_t(row) * ScreenColumns + column]);
                 pty += wine.PtyGlyphs[size_t(row) * ScreenColumns + column];
             }
-            EXPECT_EQ(console.substr(0, console.find_last_not_of(' ') + 1), message[row]) << "console row " << row;
-            EXPECT_EQ(pty.substr(0, pty.find_last_not_of(' ') + 1), message[row]) << "terminal row " << row;
+            EXPECT_EQ(testing::WithoutTrailingBlanks(console), message[row]) << "console row " << row;
+            EXPECT_EQ(testing::WithoutTrailingBlanks(pty), message[row]) << "terminal row " << row;
         }
         EXPECT_EQ(wine.Title, HelperTitle);
         EXPECT_EQ(wine.PtyTitles, std::vector<std::string>{HelperTitle});
