@@ -168,9 +168,10 @@ TEST_P(RecordedFile, TheOlderFormReadsAs437) {
 }
 
 TEST_P(RecordedFile, ACodePageNoneKnowsIsRefused) {
+    const std::vector<uint8_t> built = GetParam().Build(RecordedDocument(737));
     for (const uint16_t number : {uint16_t{0}, uint16_t{1234}, uint16_t{0xFFFF}}) {
         SCOPED_TRACE(number);
-        std::vector<uint8_t> file = GetParam().Build(RecordedDocument(737));
+        std::vector<uint8_t> file = built;
         GetParam().Record(file, number);
         LoadedDocument loaded;
         std::string error;
@@ -187,8 +188,9 @@ TEST_P(RecordedFile, ACodePageNoneKnowsIsRefused) {
 }
 
 TEST_P(RecordedFile, EachKnownCodePageIsReadAsRecorded) {
+    const std::vector<uint8_t> built = GetParam().Build(RecordedDocument(866));
     for (const uint16_t number : CodePageNumbers) {
-        std::vector<uint8_t> file = GetParam().Build(RecordedDocument(866));
+        std::vector<uint8_t> file = built;
         GetParam().Record(file, number);
         LoadedDocument loaded;
         std::string error;
