@@ -148,12 +148,6 @@ TEST_P(CodePageTable, EveryBuiltFileShowsTheCodePageItRecords) {
 
 INSTANTIATE_TEST_SUITE_P(EveryCodePage, CodePageTable, ::testing::ValuesIn(CodePageSamples()), SampleName);
 
-std::string WriteRussianFixedLayoutFile(const ScratchFolder& folder) {
-    const std::string path = folder.Path("RUSSIAN.EXE");
-    WriteBytes(path, FixedLayoutFile(RussianLines, PageNumbered(866)));
-    return path;
-}
-
 TEST(FixedLayoutFile, In866ReadWithCodepage866ShowsItsRussian) {
     const ScratchFolder folder;
     ExpectToolShows(folder, WriteRussianFixedLayoutFile(folder), "--codepage 866", PageNumbered(866), RussianLines);

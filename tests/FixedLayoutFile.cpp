@@ -42,6 +42,12 @@ std::vector<uint8_t> FixedLayoutFile(const std::vector<std::string>& lines, cons
     return FixedLayoutFile(text, 0x1F);
 }
 
+std::string WriteRussianFixedLayoutFile(const ScratchFolder& folder) {
+    const std::string path = folder.Path("RUSSIAN.EXE");
+    WriteBytes(path, FixedLayoutFile(RussianLines, PageNumbered(866)));
+    return path;
+}
+
 std::vector<std::string> RussianLinesIn437() {
     std::vector<std::string> lines;
     for (const std::string& line : RussianLines) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/TestFiles.h"
 #include "tool/DosExecutable.h"
 
 namespace selfshow::testing {
@@ -23,6 +24,8 @@ std::vector<uint8_t> FixedLayoutFile(const std::vector<std::string>& lines, cons
 // The legacy document of the code-page tests, to be written in code page 866:
 // a Russian text, and a box in bytes that 866 and 437 share.
 inline const std::vector<std::string> RussianLines = {"Привет! Съешь ещё этих мягких булок. Ёж №5", "╔══╗ ░▒▓█"};
+// Those lines in a file of the fixed layout, RUSSIAN.EXE in the folder; its path.
+std::string WriteRussianFixedLayoutFile(const ScratchFolder& folder);
 // Those lines' bytes in code page 866 as code page 437 shows them.
 std::vector<std::string> RussianLinesIn437();
 

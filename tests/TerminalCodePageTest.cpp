@@ -63,16 +63,13 @@ INSTANTIATE_TEST_SUITE_P(EveryCodePage, CodePageTerminal, ::testing::ValuesIn(Co
 
 TEST(FixedLayoutFileOnATerminal, In866ViewedWithCodepage866ShowsItsRussian) {
     const ScratchFolder folder;
-    const std::string path = folder.Path("RUSSIAN.EXE");
-    WriteBytes(path, FixedLayoutFile(RussianLines, PageNumbered(866)));
-    ExpectTerminalShows({SELFSHOW_BINARY, "view", "--codepage", "866", path}, RussianLines);
+    ExpectTerminalShows({SELFSHOW_BINARY, "view", "--codepage", "866", WriteRussianFixedLayoutFile(folder)},
+                        RussianLines);
 }
 
 TEST(FixedLayoutFileOnATerminal, In866ViewedWithoutACodePageShowsItsBytesIn437) {
     const ScratchFolder folder;
-    const std::string path = folder.Path("RUSSIAN.EXE");
-    WriteBytes(path, FixedLayoutFile(RussianLines, PageNumbered(866)));
-    ExpectTerminalShows({SELFSHOW_BINARY, "view", path}, RussianLinesIn437());
+    ExpectTerminalShows({SELFSHOW_BINARY, "view", WriteRussianFixedLayoutFile(folder)}, RussianLinesIn437());
 }
 
 }  // namespace
