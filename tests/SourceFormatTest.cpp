@@ -41,7 +41,7 @@ struct Cell {
 
 struct ScreenCase {
     const char* Construct;
-    const char* Source;
+    std::string Source;
     std::vector<std::pair<int, std::string>> Rows;  // rows as they must read, trailing blanks left out
     std::vector<Cell> Cells = {};                    // attributes that must stand in these cells
     const char* Keys = "";
@@ -140,6 +140,21 @@ const ScreenCase MarkdownScreens[] = {
     {"F2 goes to the second section", "## Install\n\nSteps\n\n## Use\n\nKeys\n", {{1, "  Use"}, {2, "  ──────────────"
      "──────────────────────────────────────────────────────────────"}}, {{1, 2, Palette::Subheading}}, "F2"},
     {"F10 comes back to the contents", "## Install\n\nSteps\n\n## Use\n\nKeys\n", {{1, "  Contents"}}, {}, "F2 F10"},
+    {"a code block's panel is as wide as its widest line and a blank either side",
+     "```\nab\nabcd\n```\n",
+     {{2, ""}, {3, "   ab"}, {4, "   abcd"}},
+     {{3, 2, Palette::CodeBlock}, {3, 7, Palette::CodeBlock}, {3, 8, Palette::Text}, {5, 7, Palette::CodeBlock}}},
+    {"a table's columns keep their longest words whole, the long cells wrapped",
+     "| Range | Use |\n|---|---|\n| 2147483648...4294967294 | " + Repeated("word ", 12) + "|\n| 0...999 | " +
+         Repeated("more ", 14) + "|\n",
+     {{2, "  ┌─────────────────────────┬" + Repeated("─", 48) + "┐"},
+      {5, "  │ 2147483648...4294967294 │ " + Repeated("word ", 8) + "word" + std::string(3, ' ') + "│"},
+      {6, "  │                         │ word word word" + std::string(33, ' ') + "│"}}},
+    {"sections past the ninth are listed with the line N goes to",
+     Repeated("## Part\n\nText\n\n", 10) + "## Last\n",
+     {{11, "    F9    Part"}, {12, "    N 60  Part"}, {13, "    N 65  Last"}}},
+    {"N and a listed line number reach the tenth section", Repeated("## Part\n\nText\n\n", 9) + "## Tenth\n",
+     {{1, "  Tenth"}}, {}, "\"N59\" Enter"},
     {"without level 2, level-1 headings are the sections", "# One\n\n# Two\n", {{3, "    F1  One"}, {4, "    F2  Two"}}},
 };
 
@@ -148,7 +163,7 @@ TEST(MarkdownSource, EachConstructGivesItsScreen) {
 }
 
 struct PlaceCase {
-    const char* Source;
+    std::string Source;
     uint32_t Line, Column;
     Severity Level;
     const char* Says;
@@ -166,7 +181,9 @@ const PlaceCase MarkdownPlaces[] = {
     {"x\n\n|a|b|c|d|e|f|g|h|i|j|\n|-|-|-|-|-|-|-|-|-|-|\n|column|column|column|column|column|column|column|column|column|"
      "column|\n",
      3, 1, Severity::Warning, "Right"},
-    {"## 1\n## 2\n## 3\n## 4\n## 5\n## 6\n## 7\n## 8\n## 9\n## Ten\n", 10, 1, Severity::Info, "\"Ten\", has no F key"},
+    {"## 1\n## 2\n## 3\n## 4\n## 5\n## 6\n## 7\n## 8\n## 9\n## Ten\n## Eleven\n", 10, 1, Severity::Info,
+     "2 sections past the ninth have no F key"},
+    {"|a|b|\n|-|-|\n|" + Repeated("x", 80) + "|y|\n", 1, 1, Severity::Info, "column 1 of this table has a word of 80"},
 };
 
 TEST(MarkdownSource, CheckReportsAtTheMarkdownPlaces) {

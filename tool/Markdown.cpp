@@ -142,6 +142,7 @@ struct InlineCell {
 struct Section {
     CellRow Name;
     Place Where;
+    size_t FirstLine = 0;  // its heading's line in the laid-out text, before the front is put before it
 };
 
 class Layout {
@@ -242,12 +243,6 @@ CellRow Cells(const char* ascii, uint8_t colour) {
 CellRow Spaces(size_t count) { return CellRow(count, TextCell{' ', MarkdownPalette::Text}); }
 
 std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
-
-std::vector<uint8_t> Plain(const CellRow& row) {
-    std::vector<uint8_t> out;
-    for (const TextCell& c : row) out.push_back(c.Char);
-    return out;
-}
 
 std::vector<uint8_t> Layout::Decode(const char* utf8, size_t length, Place at) {
     std::vector<uint8_t> decoded;
@@ -547,7 +542,15 @@ std::vector<std::pair<std::string, uint32_t>> CodeLines(cmark_node* node) {
 
 void Layout::CodeBlock(cmark_node* node) {
     const unsigned tabs = Settings.Reading.TabWidth ? Settings.Reading.TabWidth : 8;
-    const size_t width = Width();
+    std::vector<std::pair<std::vector<uint8_t>, uint32_t>> lines;
+    size_t widest = 0;
+    for (const auto& [text, line] : CodeLines(node)) {
+        lines.emplace_back(ExpandTabs(Decode(text.data(), text.size(), Place{line, Block.Column}), tabs), line);
+        widest = std::max(widest, lines.back().first.size());
+    }
+    // The panel is as wide as the widest line and a blank either side, not
+    // the whole text: its background costs a code and the cells it covers.
+    const size_t width = std::min<size_t>(Width(), widest + 2);
     const LineOrigin origin{Block.Line, Block.Column};
     const auto row = [&](const std::vector<uint8_t>& text) {
         CellRow cells = Cells(" ", MarkdownPalette::CodeBlock);
@@ -556,10 +559,7 @@ void Layout::CodeBlock(cmark_node* node) {
         return cells;
     };
     EmitRow(row({}), origin);
-    for (const auto& [text, line] : CodeLines(node)) {
-        const Place at{line, Block.Column};
-        EmitRow(row(ExpandTabs(Decode(text.data(), text.size(), at), tabs)), LineOrigin{line, Block.Column});
-    }
+    for (const auto& [text, line] : lines) EmitRow(row(text), LineOrigin{line, Block.Column});
     EmitRow(row({}), origin);
 }
 
@@ -647,14 +647,8 @@ void Layout::EndHeading(cmark_node* node) {
         ++HeadingsSeen;
         CellRow name;
         for (const InlineCell& piece : Inline) name.push_back(piece.Break ? TextCell{' ', Colours.back()} : piece.Cell);
-        if (HeadingsSeen <= SectionKeys) {
-            AppendAnchor(static_cast<uint8_t>('0' + HeadingsSeen), codes);
-            Sections.push_back(Section{name, Block});
-        } else {
-            const std::vector<uint8_t> plain = Plain(name);
-            Note(Block, "section " + std::to_string(HeadingsSeen) + ", \"" + CodePageToUtf8(Settings.Reading.Page, plain.data(), plain.size()) +
-                            "\", has no F key (F1 to F9 lead to the first nine): a reader finds it with F");
-        }
+        if (HeadingsSeen <= SectionKeys) AppendAnchor(static_cast<uint8_t>('0' + HeadingsSeen), codes);
+        Sections.push_back(Section{name, Block, Laid.size()});
     }
     if (level == 1 && Title.empty() && !TitleFromHeading) {
         for (const InlineCell& piece : Inline) Title.push_back(piece.Break ? ' ' : piece.Cell.Char);
@@ -669,46 +663,57 @@ void Layout::EndHeading(cmark_node* node) {
 }
 
 // The column widths of a table: as wide as their cells where the text has
-// room; else the widest columns narrowed, down to their longest word (up to
-// LongestKeptWord), until the table fits. Empty when even that does not fit.
-constexpr size_t LongestKeptWord = 20;
+// room; else the widest columns narrowed, down to their longest word, until
+// the table fits. Where even the longest words do not fit, the columns with
+// the longest are narrowed first, down to NarrowestColumn, and their words are
+// split. Empty when even that does not fit.
 constexpr size_t NarrowestColumn = 6;
 
-std::vector<size_t> FitColumns(std::vector<size_t> widths, const std::vector<size_t>& narrowest, size_t room) {
-    const auto total = [&] {
-        size_t sum = 1;
-        for (size_t w : widths) sum += w + 3;
-        return sum;
-    };
-    size_t least = 1;
-    for (size_t w : narrowest) least += w + 3;
-    if (least > room) return {};
-    for (size_t over = total(); over > room; --over) {
+size_t TableWidth(const std::vector<size_t>& widths) {
+    size_t sum = 1;
+    for (size_t w : widths) sum += w + 3;
+    return sum;
+}
+
+// Narrows the widest of widths, one cell at a time, down to floor, until the
+// table fits room: false when it cannot.
+bool NarrowWidest(std::vector<size_t>& widths, const std::vector<size_t>& floor, size_t room) {
+    for (size_t over = TableWidth(widths); over > room; --over) {
         size_t widest = 0;
         for (size_t i = 0; i < widths.size(); ++i)
-            if (widths[i] - narrowest[i] > widths[widest] - narrowest[widest]) widest = i;
+            if (widths[i] - floor[i] > widths[widest] - floor[widest]) widest = i;
+        if (widths[widest] == floor[widest]) return false;
         --widths[widest];
     }
-    return widths;
+    return true;
 }
 
 void Layout::EndTable(cmark_node*) {
     InTable = false;
     size_t columns = TableAlignments.size();
     for (const auto& row : TableRows) columns = std::max(columns, row.size());
-    std::vector<size_t> natural(columns, 1), narrowest(columns, 1);
+    std::vector<size_t> natural(columns, 1), longest(columns, 1);
     for (const auto& row : TableRows)
         for (size_t i = 0; i < row.size(); ++i) {
             for (const CellRow& line : Wrap(row[i], SIZE_MAX / 2)) natural[i] = std::max(natural[i], line.size());
-            narrowest[i] = std::max(narrowest[i], std::min(LongestWord(row[i]), LongestKeptWord));
+            longest[i] = std::max(longest[i], LongestWord(row[i]));
         }
-    for (size_t i = 0; i < columns; ++i) narrowest[i] = std::min(natural[i], std::max(narrowest[i], NarrowestColumn));
-    std::vector<size_t> widths = FitColumns(natural, narrowest, Width());
-    if (widths.empty()) {
-        widths = natural;
-        size_t total = 1;
-        for (size_t w : widths) total += w + 3;
-        Warn(Block, "this table of " + std::to_string(columns) + " columns is " + std::to_string(total) +
+    std::vector<size_t> least(columns), narrowest(columns);
+    for (size_t i = 0; i < columns; ++i) {
+        least[i] = std::min(natural[i], NarrowestColumn);
+        narrowest[i] = std::max(least[i], std::min(natural[i], longest[i]));
+    }
+    std::vector<size_t> widths = natural;
+    const bool fits = NarrowWidest(narrowest, least, Width());
+    if (fits) {
+        NarrowWidest(widths, narrowest, Width());
+        for (size_t i = 0; i < columns; ++i)
+            if (widths[i] < longest[i])
+                Note(Block, "column " + std::to_string(i + 1) + " of this table has a word of " + std::to_string(longest[i]) +
+                                " characters, more than the " + std::to_string(widths[i]) +
+                                " the table can give it: the word is split");
+    } else {
+        Warn(Block, "this table of " + std::to_string(columns) + " columns is " + std::to_string(TableWidth(least)) +
                         " columns wide even with its cells wrapped, and the text " + std::to_string(Width()) +
                         ": its rows are kept whole, and a reader reads the rest with Right");
     }
@@ -752,17 +757,19 @@ void Layout::EndTable(cmark_node*) {
 }
 
 // The first line sets the colour, the title bar and the key summary; the
-// contents block (label 0, F10) lists the sections on their F keys.
+// contents block (label 0, F10) lists the sections: the first nine on their F
+// keys, the rest with the line number that N goes to.
 void Layout::WriteFront() {
     std::vector<uint8_t> first;
     AppendColourCode(MarkdownPalette::Text, first);
     if (!Settings.HasTitle && !Title.empty()) AppendTitleCode(Title, first);
+    const size_t keyed = std::min<size_t>(Sections.size(), SectionKeys);
     if (!Settings.HasStatus) {
         // As long as the key summary holds (63 cells) with nine sections.
         std::string keys = "Esc=Quit F=Find C=Next N=Line PgUp PgDn";
-        if (Sections.size() == 1) keys = "F1=Section F10=Contents Esc=Quit F=Find C=Next PgUp PgDn";
-        else if (!Sections.empty())
-            keys = "F1-F" + std::to_string(Sections.size()) + "=Sections F10=Contents Esc=Quit F=Find C=Next PgUp PgDn";
+        if (keyed == 1) keys = "F1=Section F10=Contents Esc=Quit F=Find C=Next PgUp PgDn";
+        else if (keyed > 1)
+            keys = "F1-F" + std::to_string(keyed) + "=Sections F10=Contents Esc=Quit F=Find C=Next PgUp PgDn";
         AppendKeySummaryCode(keys, first);
     }
     std::vector<LaidLine> front;
@@ -771,10 +778,19 @@ void Layout::WriteFront() {
         std::vector<uint8_t> anchor;
         AppendAnchor('0', anchor);  // F10
         front.push_back(Drawn(anchor, Cells("  Contents", MarkdownPalette::Heading), LineOrigin{}));
+        const size_t frontLines = front.size() + Sections.size() + 1;
+        std::vector<std::string> labels;
+        size_t labelWidth = 0;
+        for (size_t i = 0; i < Sections.size(); ++i) {
+            labels.push_back(i < SectionKeys ? "F" + std::to_string(i + 1)
+                                             : "N " + std::to_string(frontLines + Sections[i].FirstLine + 1));
+            labelWidth = std::max(labelWidth, labels.back().size());
+        }
         for (size_t i = 0; i < Sections.size(); ++i) {
             CellRow row = Spaces(LeftMargin + 2);
-            const CellRow key = Cells(Bytes("F" + std::to_string(i + 1) + "  "), MarkdownPalette::Key);
+            const CellRow key = Cells(Bytes(labels[i]), MarkdownPalette::Key);
             row.insert(row.end(), key.begin(), key.end());
+            row.resize(LeftMargin + 2 + labelWidth + 2, TextCell{' ', MarkdownPalette::Text});
             for (TextCell cell : Sections[i].Name) {
                 if (row.size() >= LeftMargin + TextWidth) break;
                 cell.Attribute = MarkdownPalette::Text;
@@ -820,6 +836,14 @@ void Layout::Run(cmark_node* document, const std::vector<uint8_t>& frontTitle) {
                             (use.Count == 2 ? ", here and once more"
                              : use.Count > 2 ? ", here and " + std::to_string(use.Count - 1) + " times more" : ""));
     }
+    if (Sections.size() > SectionKeys)
+        Note(Sections[SectionKeys].Where,
+             Sections.size() == SectionKeys + 1
+                 ? std::string("1 section past the ninth has no F key: the contents lists it with the line number "
+                               "that N goes to")
+                 : std::to_string(Sections.size() - SectionKeys) +
+                       " sections past the ninth have no F key: the contents lists them with the line number that N "
+                       "goes to");
     std::stable_sort(Out.Findings.begin(), Out.Findings.end(), [](const Finding& a, const Finding& b) {
         return a.Line != b.Line ? a.Line < b.Line : a.Column < b.Column;
     });
