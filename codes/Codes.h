@@ -76,6 +76,10 @@ constexpr CodeKind ClassifyCode(uint8_t after, uint8_t second) {
     return CodeKind::PlainTilde;
 }
 
+// Whether a tilde in front of b starts a code with it, rather than standing
+// for itself: what a sideways cut between a ~~ pair would bring alive.
+constexpr bool StartsCodeBehindTilde(uint8_t b) { return ClassifyCode(b, 0) != CodeKind::PlainTilde; }
+
 // The embedded commands, each a ~/ and one byte.
 enum class CommandId : uint8_t {
     ScrollBack,

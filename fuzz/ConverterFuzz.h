@@ -4,11 +4,14 @@
 // text, checked as a document of its own, has no errors, or is refused only
 // because it is larger than an image holds. Lines passed through as the
 // author's own document source (a Markdown block marked selfshow) may carry
-// the author's errors; every other line is the converter's and may not.
+// the author's errors; every other line is the converter's and may not, and
+// read from any byte on, as a view cut sideways reads it, it brings no code
+// alive.
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz/CutReading.h"
 #include "tool/DocumentCheck.h"
 #include "tool/SourceConversion.h"
 
@@ -28,6 +31,10 @@ inline void CheckConversion(const uint8_t* data, size_t size, SourceFormat forma
     ConvertSource(source, settings, converted);
     Require(converted.Made, "made no document");
     Require(converted.Origins.empty() || !converted.Text.empty(), "origins without a text");
+
+    const auto authors = [&](size_t line) { return line < converted.Origins.size() && converted.Origins[line].Verbatim; };
+    const std::string alive = FirstCodeACutBringsAlive(converted.Text, authors);
+    Require(alive.empty(), "a cut brings a code alive:", alive);
 
     BuildSettings stored;
     stored.Reading = TextReading{false, 0, SourceFormat::Text};  // the text as stored: code page 437, tabs kept

@@ -3,6 +3,7 @@
 // extract shows, checked against what the viewer draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "tests/ViewerHarness.h"
@@ -204,6 +205,48 @@ TEST(Lint, LineEndsOfASourceText) {
         EXPECT_EQ(Mismatch(LintLineEnds(std::vector<uint8_t>(c.Source.begin(), c.Source.end())), c.Findings), "")
             << c.Source;
     }
+}
+
+// Right and Left skip 20 raw bytes at a time and a label jump starts every
+// line at its anchor's byte: a line drawn from there is read anew, and the
+// second tilde of a ~~, or a tilde inside an argument, may start a command.
+// Each such command is an error at its own place, naming the cut.
+TEST(Lint, CommandsASidewaysCutBringsAlive) {
+    const std::string a19(19, 'A'), a18(18, 'A'), x23(23, 'x');
+    const LintCase cases[] = {
+        {"the pair split by Right", a19 + "~~/X{echo pwned}\n", {{1, 21, E, "~/X{echo pwned} is a command only when the view starts this line at byte 21"}}},
+        {"the pair whole at every cut", a18 + "~~/X{echo}\n", {}},
+        {"from a label jump's column", "abc~#1\nxx~~/X{echo f1}\n", {{2, 4, E, "at byte 4"}}},
+        {"Left from a label jump's column", x23 + "~#1\nyy~~/X{a}\n", {{2, 4, E, "at byte 4"}}},
+        {"Right from a label jump's column", "ab~#1\n" + a19 + "xx~~/Q\n", {{2, 23, E, "~/Q is a command only"}}},
+        {"a tilde in a title's argument", "~/H{" + std::string(16, 'a') + "~/X{b}}\n", {{1, 21, E, "~/X{b}"}}},
+        {"an anchor that only a jump from the line's own column finds", "~~#1\n~~/P\n", {{2, 2, E, "~/P"}}},
+        {"a command read from the line's start is not told again", "~1F" + a19 + "~/W\n", {}},
+        {"an unknown command byte is no command", a19 + "~~/?\n", {}},
+    };
+    for (const LintCase& c : cases) {
+        std::vector<Finding> cut;
+        for (const Finding& f : LintText(Stored(c.Text)))
+            if (f.Message.find("is a command only when") != std::string::npos) cut.push_back(f);
+        EXPECT_EQ(Mismatch(cut, c.Findings), "") << c.Name;
+    }
+}
+
+// build's list of commands holds those a cut brings alive, at their lines.
+TEST(Lint, CommandLinesHoldThoseACutBringsAlive) {
+    EXPECT_EQ(CommandLines(Stored("~/X{a}\n" + std::string(19, 'A') + "~~/X{echo}\n~/X{b}\n")),
+              (std::vector<uint32_t>{1, 2, 3}));
+}
+
+// The cuts the viewer can make: steps of 20, and a label column with its steps.
+TEST(Lint, ViewCutsFollowRightLeftAndLabelJumps) {
+    const std::vector<uint16_t> plain = ViewCuts(Stored("text\n"));
+    ASSERT_EQ(plain.size(), 52u);
+    EXPECT_EQ(plain.front(), 0);
+    EXPECT_EQ(plain.back(), 1020);
+    const std::vector<uint16_t> labelled = ViewCuts(Stored(std::string(45, 'x') + "~#3\n"));
+    for (uint16_t cut : {5, 25, 45, 65, 1005}) EXPECT_NE(std::find(labelled.begin(), labelled.end(), cut), labelled.end()) << cut;
+    EXPECT_EQ(std::find(labelled.begin(), labelled.end(), 6), labelled.end());
 }
 
 TEST(Lint, ErrorsDecideTheOutcome) {

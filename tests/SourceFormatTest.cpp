@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "fuzz/CutReading.h"
 #include "tests/ViewerHarness.h"
 #include "tool/DocumentCheck.h"
 #include "tool/Encoding.h"
@@ -356,6 +357,41 @@ TEST(AnsiArtSource, EachRowGetsTheFewestColourCodes) {
         ConvertSource(std::vector<uint8_t>(c.Art, c.Art + std::strlen(c.Art)), Reading(SourceFormat::Ansi), converted);
         EXPECT_EQ(std::string(converted.Text.begin(), converted.Text.end()), c.Text);
     }
+}
+
+// Whatever the source holds, no line a converter writes brings a code alive
+// when the view cuts it sideways: read from every byte on, each line acts only
+// where it does read from its start. Tildes come in every place: text at each
+// shift across a cut, a heading (the title bar), front matter, ANSI art and a
+// SAUCE title, before each byte that would join a tilde into a code.
+TEST(ConvertedText, NoCutBringsACodeAlive) {
+    std::vector<std::pair<std::string, SourceFormat>> sources;
+    const std::string joining[] = {"/X{echo pwned}", "~/X{echo}", "1F", "#1", "{", "/H{t}"};
+    for (const std::string& after : joining)
+        for (size_t shift = 0; shift < 21; ++shift) {
+            const std::string text = std::string(shift, 'A') + "~" + after;
+            sources.push_back({text + "\n\n*" + text + "* `" + text + "`\n", SourceFormat::Markdown});
+            sources.push_back({"# " + text + "\n\n## " + text + "\n", SourceFormat::Markdown});
+            sources.push_back({"---\ntitle: " + text + "\n---\nx\n", SourceFormat::Markdown});
+            sources.push_back({text + "\x1B[31m" + text + "\x1B[0m\r\n", SourceFormat::Ansi});
+            if (text.size() <= 35) sources.push_back({WithSauce("Art", text.c_str(), "~#1", 80, 0), SourceFormat::Ansi});
+        }
+    for (const auto& [source, format] : sources) {
+        ConvertedSource converted;
+        ConvertSource(std::vector<uint8_t>(source.begin(), source.end()), Reading(format), converted);
+        ASSERT_TRUE(converted.Made) << source;
+        EXPECT_EQ(fuzzing::FirstCodeACutBringsAlive(converted.Text, [](size_t) { return false; }), "") << source;
+        const CheckedDocument checked = Checked(source, format);
+        EXPECT_FALSE(HasErrors(checked.Findings)) << source;
+    }
+}
+
+// The tilde the converters write keeps its place on screen: the colour code
+// that guards a pair shows nothing, and a title's tilde keeps a space behind it.
+TEST(ConvertedText, AGuardedTildeShowsAsWritten) {
+    const auto run = Shown("# T~/X\n\nA~/X{e} ~~1F\n", SourceFormat::Markdown);
+    EXPECT_EQ(run->RowUtf8(0), "                                     T~ /X");
+    EXPECT_EQ(run->RowUtf8(5), "  A~/X{e} ~~1F");
 }
 
 }  // namespace

@@ -8,6 +8,20 @@ namespace selfshow {
 
 namespace {
 
+// A bar command's argument is raw, but a view cut inside it reads it as
+// text: a tilde there would start a code with the byte behind it. Such a
+// tilde gets a space behind it, so that it stands for itself however the line
+// is cut; any other tilde stays as it is.
+std::vector<uint8_t> WithSpacedTildes(const std::vector<uint8_t>& argument) {
+    std::vector<uint8_t> spaced;
+    for (size_t i = 0; i < argument.size(); ++i) {
+        spaced.push_back(argument[i]);
+        if (argument[i] == Tilde && i + 1 < argument.size() && StartsCodeBehindTilde(argument[i + 1]))
+            spaced.push_back(' ');
+    }
+    return spaced;
+}
+
 // A command whose argument is braced, with the argument's bytes as they are.
 void AppendBracedCommand(CommandId id, const std::vector<uint8_t>& argument, std::vector<uint8_t>& text) {
     text.insert(text.end(), {Tilde, CommandMark, CommandByte(id), OpenBrace});
@@ -26,10 +40,18 @@ void AppendColourCode(uint8_t attribute, std::vector<uint8_t>& text) {
 
 void AppendCellRow(const CellRow& row, uint8_t base, std::vector<uint8_t>& text) {
     uint8_t current = base;
-    for (const TextCell& cell : row) {
+    for (size_t i = 0; i < row.size(); ++i) {
+        const TextCell& cell = row[i];
         if (cell.Attribute != current) AppendColourCode(current = cell.Attribute, text);
         text.push_back(cell.Char);
-        if (cell.Char == Tilde) text.push_back(Tilde);  // the pair shows one tilde
+        if (cell.Char != Tilde) continue;
+        text.push_back(Tilde);  // the pair shows one tilde
+        // A view cut between the pair reads its second tilde with the bytes
+        // behind it: a colour code that changes nothing stands between them
+        // wherever those would start a code. (A colour change, or the line's
+        // end, stands there already.)
+        if (i + 1 < row.size() && row[i + 1].Attribute == current && StartsCodeBehindTilde(row[i + 1].Char))
+            AppendColourCode(current, text);
     }
     if (current != base) AppendColourCode(base, text);
 }
@@ -39,6 +61,8 @@ void AppendTitleCode(std::vector<uint8_t> title, std::vector<uint8_t>& text) {
     if (title.size() > ScreenColumns) title.resize(ScreenColumns);
     for (uint8_t& b : title)
         if (EndsArgument(b) || b == LF) b = ' ';
+    title = WithSpacedTildes(title);
+    if (title.size() > ScreenColumns) title.resize(ScreenColumns);
     uint8_t header[HeaderLineSize];
     CentreTitle(title.data(), title.size(), header);
     size_t length = ScreenColumns;
@@ -49,7 +73,7 @@ void AppendTitleCode(std::vector<uint8_t> title, std::vector<uint8_t>& text) {
 }
 
 void AppendKeySummaryCode(const std::string& keys, std::vector<uint8_t>& text) {
-    AppendBracedCommand(CommandId::KeySummary, std::vector<uint8_t>(keys.begin(), keys.end()), text);
+    AppendBracedCommand(CommandId::KeySummary, WithSpacedTildes(std::vector<uint8_t>(keys.begin(), keys.end())), text);
 }
 
 void AppendAnchor(uint8_t label, std::vector<uint8_t>& text) { text.insert(text.end(), {Tilde, AnchorMark, label}); }

@@ -11,6 +11,7 @@
 #include "render/Render.h"
 #include "tool/Encoding.h"
 #include "tool/Glyphs.h"
+#include "viewer/Viewer.h"
 
 namespace selfshow {
 
@@ -104,6 +105,7 @@ public:
 
     std::vector<Finding> Run() {
         for (size_t l = 0; l < Lines.size(); ++l) LintLine(l);
+        ReportCutCommands();
         if (Page.Number != Cp437.Number) LintGlyphs();
         ReportFunctionKeys();
         std::stable_sort(Findings.begin(), Findings.end(), [](const Finding& a, const Finding& b) {
@@ -112,7 +114,106 @@ public:
         return Findings;
     }
 
+    // Every offset the view can stand at, found as the viewer moves: Right
+    // and Left by its own steps, label jumps by its own anchor scan.
+    const std::vector<uint16_t>& Cuts() {
+        if (CutsKnown) return CutList;
+        CutsKnown = true;
+        std::vector<bool> seen(size_t{1} << 16);
+        std::vector<int16_t> waiting;
+        const auto reach = [&](int16_t cut) {
+            if (seen[static_cast<uint16_t>(cut)]) return;
+            seen[static_cast<uint16_t>(cut)] = true;
+            waiting.push_back(cut);
+        };
+        reach(0);
+        for (uint8_t label = '0'; label <= '9'; ++label)
+            for (const Anchor& a : AnchorsOf(label)) reach(static_cast<int16_t>(a.Offset));
+        while (!waiting.empty()) {
+            const int16_t cut = waiting.back();
+            waiting.pop_back();
+            Viewer view{};
+            view.State.ColumnOffset = cut;
+            (void)ScrollRight(view);
+            reach(view.State.ColumnOffset);
+            view.State.ColumnOffset = cut;
+            (void)ScrollLeft(view);
+            reach(view.State.ColumnOffset);
+            // A jump scans the top line from one byte behind the view's
+            // column, which may start inside a code; any line may be the top.
+            const size_t first = size_t{static_cast<uint16_t>(cut)} + 1;
+            for (size_t l = 0; l < Lines.size(); ++l) {
+                const size_t start = LineStart(l);
+                if (Lines[l].Length <= first || start + first >= size_t{SegmentSize} - 1) continue;
+                for (uint8_t label = '0'; label <= '9'; ++label) {
+                    uint16_t after = 0;
+                    if (ScanLineForLabel(Segment.Doc, label, static_cast<uint16_t>(start + first), after))
+                        reach(static_cast<int16_t>(size_t{after} - 3 - start));
+                }
+            }
+        }
+        for (size_t cut = 0; cut < seen.size(); ++cut)
+            if (seen[cut]) CutList.push_back(static_cast<uint16_t>(cut));
+        return CutList;
+    }
+
+    // The commands drawing reads from every cut, each once, with the first
+    // cut that reads it.
+    std::vector<CutCommand> Reachable() {
+        std::vector<CutCommand> found;
+        const std::vector<uint16_t>& cuts = Cuts();
+        for (size_t l = 0; l < Lines.size(); ++l) {
+            std::vector<size_t> fromStart;
+            for (const Code& code : ReadCodes(Lines[l]))
+                if (code.Kind == CodeKind::Command && code.Command) fromStart.push_back(code.Offset);
+            const size_t begin = found.size();
+            for (uint16_t cut : cuts) {
+                if (cut >= Lines[l].Length) break;
+                for (const Code& code : ReadCodes(Lines[l], cut, true)) {
+                    if (code.Kind != CodeKind::Command || !code.Command) continue;
+                    const auto same = [&](const CutCommand& c) { return c.Code.Offset == code.Offset; };
+                    if (std::any_of(found.begin() + static_cast<long>(begin), found.end(), same)) continue;
+                    const bool alive = std::find(fromStart.begin(), fromStart.end(), code.Offset) == fromStart.end();
+                    found.push_back(CutCommand{static_cast<uint32_t>(l + 1), cut, alive, code});
+                }
+            }
+            std::sort(found.begin() + static_cast<long>(begin), found.end(),
+                      [](const CutCommand& a, const CutCommand& b) { return a.Code.Offset < b.Code.Offset; });
+        }
+        return found;
+    }
+
 private:
+    // A command that only a sideways cut makes one: the reader scrolled to
+    // see the rest of a line, and the line drawn from there runs what its
+    // author wrote as text.
+    void ReportCutCommands() {
+        for (const CutCommand& c : Reachable()) {
+            if (!c.Alive) continue;
+            Add(c.Line - 1, c.Code.Offset, Severity::Error,
+                CommandWithArgument(Lines[c.Line - 1], c.Code) + " is a command only when the view starts this line at byte " +
+                    std::to_string(c.Cut + 1) +
+                    " (Right and Left move it by 20 bytes, a label jump to an anchor's byte): read from the line's "
+                    "start its tilde belongs to the code in front, and drawn from there it runs unseen.");
+        }
+    }
+
+    // A command with its argument as the viewer takes it, its control bytes as ^X, cut short where long.
+    std::string CommandWithArgument(const TextLine& line, const LineCode& code) const {
+        std::string text = CodeText(Code{code, 0});
+        if (!code.HasArgument) return text;
+        if (code.Command->Argument == ArgumentKind::Direct) text.resize(text.size() - 4);
+        else text += "{";
+        constexpr size_t Shown = 40;
+        for (size_t i = 0; i < code.ArgumentLength && i < Shown; ++i) {
+            const uint8_t b = line.At(code.ArgumentStart + i);
+            if (b < 0x20 || b == 0x7F) text += "^" + std::string(1, static_cast<char>(b ^ 0x40));
+            else text += CodePageToUtf8(Page, &b, 1);
+        }
+        if (code.ArgumentLength > Shown) text += "...";
+        return text + (code.Closed ? "}" : "");
+    }
+
     void Add(size_t line, size_t offset, Severity level, std::string message) {
         Findings.push_back(Finding{static_cast<uint32_t>(line + 1), static_cast<uint32_t>(offset + 1), level,
                                    std::move(message)});
@@ -512,6 +613,8 @@ private:
     ScanSegment Segment;
     std::array<std::vector<Anchor>, 256> Anchors;
     std::array<bool, 256> Scanned{};
+    bool CutsKnown = false;
+    std::vector<uint16_t> CutList;
     std::vector<Finding> Findings;
 };
 
@@ -570,7 +673,22 @@ std::vector<uint32_t> CommandLines(const std::vector<uint8_t>& text) {
     for (size_t l = 0; l < split.size(); ++l)
         for (const Code& code : ReadCodes(split[l]))
             if (IsCommand(code, CommandId::Run) && code.HasArgument) lines.push_back(static_cast<uint32_t>(l + 1));
+    for (const CutCommand& c : ReachableCommands(text))
+        if (c.Alive && IsCommand(Code{c.Code, 0}, CommandId::Run) && c.Code.HasArgument) lines.push_back(c.Line);
+    std::stable_sort(lines.begin(), lines.end());
     return lines;
+}
+
+std::vector<uint16_t> ViewCuts(const std::vector<uint8_t>& text) { return Linter(text, Cp437).Cuts(); }
+
+std::vector<CutCommand> ReachableCommands(const std::vector<uint8_t>& text) { return Linter(text, Cp437).Reachable(); }
+
+std::vector<LineCode> CodesDrawnFrom(const std::vector<uint8_t>& text, size_t line, uint16_t cut) {
+    std::vector<LineCode> codes;
+    const std::vector<TextLine> split = SplitLines(text);
+    if (line >= split.size() || cut >= split[line].Length) return codes;
+    for (const Code& code : ReadCodes(split[line], cut, true)) codes.push_back(code);
+    return codes;
 }
 
 std::vector<uint8_t> PlainText(const std::vector<uint8_t>& text) {

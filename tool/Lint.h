@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "codes/Codes.h"
 #include "platform/CodePage.h"
 
 namespace selfshow {
@@ -30,8 +31,33 @@ std::vector<Finding> LintLineEnds(const std::vector<uint8_t>& source);
 // The codes of a document text as stored (bytes of its code page, lines ending in CR LF).
 std::vector<Finding> LintText(const std::vector<uint8_t>& text, const CodePage& page = Cp437);
 
-// The line (from 1) of each ~/X command in a document text, in order.
+// The line (from 1) of each ~/X command in a document text, in order: those
+// read from a line's start and those a sideways cut brings alive.
 std::vector<uint32_t> CommandLines(const std::vector<uint8_t>& text);
+
+// The byte offsets the viewer can start drawing every line from (ColumnOffset
+// as a count of raw bytes skipped), in order: 0; Right's and Left's steps of 20
+// from any of them; and the column a label jump sets, the offset of an anchor
+// of a digit label as the jump finds it (from a line's start, or from one byte
+// behind a column the view can stand at), with the steps of 20 from there.
+std::vector<uint16_t> ViewCuts(const std::vector<uint8_t>& text);
+
+// A command the line drawing reads from some cut of a line.
+struct CutCommand {
+    uint32_t Line;  // from 1
+    uint16_t Cut;   // the first cut it is read from
+    bool Alive;     // read from the line's start it is no command: only a cut makes it one
+    LineCode Code;  // its Offset is its tilde's, from the line's start
+};
+
+// Every command (a code of a known command) that drawing some line from one
+// of its ViewCuts reads within the screen's columns, each once, in line and
+// offset order.
+std::vector<CutCommand> ReachableCommands(const std::vector<uint8_t>& text);
+
+// The codes and bytes drawing line `line` (from 0) from `cut` on reads,
+// within the screen's columns: nothing when the cut is past the line's end.
+std::vector<LineCode> CodesDrawnFrom(const std::vector<uint8_t>& text, size_t line, uint16_t cut);
 
 bool HasErrors(const std::vector<Finding>& findings);
 
