@@ -27,7 +27,7 @@ namespace {
 void WriteNative(const std::string& path, uint16_t number, const PayloadEdit& edit = nullptr) {
     std::vector<uint8_t> file;
     std::string error;
-    ASSERT_TRUE(BuildNativeExecutable(RecordedDocument(number), file, error)) << error;
+    ASSERT_TRUE(BuildNativeExecutable(RecordedDocument(number), HostNativeCpu(), file, error)) << error;
     if (edit) ResealPayload(file, true, edit);
     WriteBytes(path, file);
     ASSERT_EQ(chmod(path.c_str(), 0755), 0);

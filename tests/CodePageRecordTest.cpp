@@ -114,7 +114,7 @@ std::vector<uint8_t> DosFile(const LoadedDocument& document) {
 std::vector<uint8_t> NativeFile(const LoadedDocument& document) {
     std::vector<uint8_t> file;
     std::string error;
-    EXPECT_TRUE(BuildNativeExecutable(document, file, error)) << error;
+    EXPECT_TRUE(BuildNativeExecutable(document, HostNativeCpu(), file, error)) << error;
     return file;
 }
 std::vector<uint8_t> WindowsFile(const LoadedDocument& document) {

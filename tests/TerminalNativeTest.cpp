@@ -20,19 +20,26 @@ namespace {
 
 std::string Document() { return "~1EA native document\n" + NumberedLines(60); }
 
-// Builds OUT from a text with the tool's own build command.
-std::string BuildNative(const ScratchFolder& folder, const std::string& name, const std::string& text) {
+// Builds OUT from a text with the tool's own build command, for the
+// processor named (the host's when none is).
+std::string BuildNative(const ScratchFolder& folder, const std::string& name, const std::string& text,
+                        const std::string& cpu = "") {
     const std::string source = folder.Path(name + ".txt"), out = folder.Path(name);
     WriteText(source, text);
-    const std::string command = std::string(SELFSHOW_BINARY) + " build " + source + " -o " + out + " --target native";
+    const std::string command = std::string(SELFSHOW_BINARY) + " build " + source + " -o " + out + " --target native" +
+                                (cpu.empty() ? "" : " --native-cpu " + cpu);
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return out;
 }
 
+Elf64_Ehdr HeaderOf(const std::string& elf) {
+    Elf64_Ehdr header{};
+    if (elf.size() >= sizeof header) std::memcpy(&header, elf.data(), sizeof header);
+    return header;
+}
+
 bool HasProgramHeader(const std::string& elf, uint32_t type) {
-    Elf64_Ehdr header;
-    if (elf.size() < sizeof header) return false;
-    std::memcpy(&header, elf.data(), sizeof header);
+    const Elf64_Ehdr header = HeaderOf(elf);
     for (unsigned i = 0; i < header.e_phnum; ++i) {
         Elf64_Phdr program;
         std::memcpy(&program, elf.data() + header.e_phoff + i * header.e_phentsize, sizeof program);
@@ -41,19 +48,42 @@ bool HasProgramHeader(const std::string& elf, uint32_t type) {
     return false;
 }
 
-TEST(NativeExecutable, IsStaticAndShowsItsDocument) {
+// Each processor a native file is built for, and what runs it here: the
+// machine itself, or qemu's user-mode emulator for another processor (the
+// build names it; empty for the host's own).
+struct NativeCpuCase {
+    const char* Name;
+    const char* Option;
+    uint16_t Machine;
+    const char* Runner;
+};
+
+const NativeCpuCase NativeCpus[] = {
+    {"X86_64", "x86-64", EM_X86_64, SELFSHOW_RUNNER_X86_64},
+    {"Aarch64", "aarch64", EM_AARCH64, SELFSHOW_RUNNER_AARCH64},
+};
+
+std::vector<std::string> RunnerFor(const NativeCpuCase& cpu, const std::string& path) {
+    if (*cpu.Runner) return {cpu.Runner, path};
+    return {path};
+}
+
+class NativeExecutableFor : public ::testing::TestWithParam<NativeCpuCase> {};
+
+TEST_P(NativeExecutableFor, IsStaticForItsProcessorAndShowsItsDocument) {
     const ScratchFolder folder;
-    const std::string path = BuildNative(folder, "native-doc", Document());
+    const std::string path = BuildNative(folder, "native-doc", Document(), GetParam().Option);
     const std::string bytes = ReadText(path);
     ASSERT_GT(bytes.size(), 4u);
     EXPECT_EQ(bytes.substr(0, 4), "\x7f" "ELF");
+    EXPECT_EQ(HeaderOf(bytes).e_machine, GetParam().Machine);
     EXPECT_FALSE(HasProgramHeader(bytes, PT_INTERP)) << "no dynamic loader";
     EXPECT_FALSE(HasProgramHeader(bytes, PT_DYNAMIC)) << "no shared libraries";
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_TRUE(info.st_mode & S_IXUSR);
 
-    PtyTerminal terminal({path});
+    PtyTerminal terminal(RunnerFor(GetParam(), path));
     EXPECT_EQ(SettleUntilModel(terminal, Simulate(Document(), "")->Pc, Palette::Indexed256), "");
     terminal.Send("\x1b[6~");
     EXPECT_EQ(SettleUntilModel(terminal, Simulate(Document(), "PgDn")->Pc, Palette::Indexed256), "");
@@ -62,6 +92,29 @@ TEST(NativeExecutable, IsStaticAndShowsItsDocument) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+
+// The tool reads the document back from either processor's file, whatever
+// processor it runs on itself: the payload is behind the stub either way.
+TEST_P(NativeExecutableFor, IsReadBackByTheTool) {
+    const ScratchFolder folder;
+    const std::string text = "~1EA document read back\n" + NumberedLines(30);
+    const std::string path = BuildNative(folder, "read-back", text, GetParam().Option);
+    int status = 0;
+    EXPECT_EQ(CommandOutput(std::string(SELFSHOW_BINARY) + " extract " + path, status),
+              CommandOutput(std::string(SELFSHOW_BINARY) + " extract " + folder.Path("read-back.txt"), status));
+    EXPECT_EQ(status, 0);
+    const std::string checked = CommandOutput(std::string(SELFSHOW_BINARY) + " check " + path + " 2>&1", status);
+    EXPECT_EQ(status, 0) << checked;
+    EXPECT_NE(checked.find("0 errors"), std::string::npos) << checked;
+
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", path});
+    EXPECT_EQ(SettleUntilModel(terminal, Simulate(text, "")->Pc, Palette::Indexed256), "");
+    terminal.Send("\x1b");
+    terminal.Wait();
+}
+
+INSTANTIATE_TEST_SUITE_P(Processors, NativeExecutableFor, ::testing::ValuesIn(NativeCpus),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 struct Damage {
     const char* Name;
@@ -116,12 +169,12 @@ TEST(NativeExecutable, WritesWholeOrNotAtAll) {
     const std::string text = Document();
     ASSERT_TRUE(ImageFromSource(std::vector<uint8_t>(text.begin(), text.end()), BuildSettings{}, loaded, error));
     const std::string missingFolder = folder.Path("no-such-folder/doc");
-    EXPECT_FALSE(WriteNativeExecutable(loaded, missingFolder, error));
+    EXPECT_FALSE(WriteNativeExecutable(loaded, HostNativeCpu(), missingFolder, error));
     EXPECT_NE(error.find(missingFolder), std::string::npos) << error;
 
     const std::string target = folder.Path("native-replaced");
     WriteText(target, "old contents");
-    ASSERT_TRUE(WriteNativeExecutable(loaded, target, error)) << error;
+    ASSERT_TRUE(WriteNativeExecutable(loaded, HostNativeCpu(), target, error)) << error;
     const std::string bytes = ReadText(target);
     EXPECT_EQ(bytes.substr(bytes.size() - 8), "SSHOWDOC");
     EXPECT_EQ(bytes.substr(0, 4), "\x7f" "ELF");

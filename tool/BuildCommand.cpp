@@ -1,4 +1,5 @@
 // selfshow build TEXT [-o OUT] [--target dos|native|both|html|all|windows|dos+windows] [--cpu x86-64|i686]
+//                [--native-cpu x86-64|aarch64]
 //                [--title T] [--status S] [--colour HH]
 //                [--notice FILE] [--encoding utf-8|cpN] [--tabs N|keep] [--force] [--from F]
 #include <cstdio>
@@ -24,14 +25,14 @@ namespace {
 
 constexpr const char* Usage =
     "usage: selfshow build TEXT [-o OUT] [--target dos|native|both|html|all|windows|dos+windows]\n"
-    "                      [--cpu x86-64|i686]\n"
+    "                      [--cpu x86-64|i686] [--native-cpu x86-64|aarch64]\n"
     "                      [--title TEXT] [--status TEXT] [--colour HH]\n"
     "                      [--notice FILE] [--encoding utf-8|cpN] [--tabs N|keep] [--force]\n"
     "                      [--from text|markdown|ansi]\n"
     "The text is checked as `selfshow check` checks it: warnings are printed, and\n"
     "errors refuse the build unless --force.\n"
     "  --target dos     a DOS executable (the default); OUT defaults to TEXT's name with .EXE\n"
-    "  --target native  an executable for this system; OUT defaults to TEXT's name without extension\n"
+    "  --target native  a Linux executable; OUT defaults to TEXT's name without extension\n"
     "  --target both    both: the DOS file is OUT with its extension made .EXE, the native\n"
     "                   one OUT without extension\n"
     "  --target html    a web page that shows the document in any browser; OUT defaults to\n"
@@ -43,6 +44,8 @@ constexpr const char* Usage =
     "                   name with .EXE\n"
     "  --cpu C          the Windows viewer's processor: x86-64 (the default for windows) or\n"
     "                   i686 (the default for dos+windows and all; 32-bit Windows runs only this)\n"
+    "  --native-cpu C   the Linux executable's processor, for native, both and all: x86-64 or\n"
+    "                   aarch64 (64-bit ARM); the default is the processor selfshow runs on\n"
     "  --notice FILE    the document's notice lines, shown when the file is listed as text\n"
     "  --force          build even when the check finds errors, and replace a file of another\n"
     "                   kind (a build refuses to replace, say, a native executable with a DOS\n"
@@ -58,6 +61,7 @@ bool WritesNative(Target t) { return t == Target::Native || t == Target::Both ||
 bool WritesPage(Target t) { return t == Target::Html || t == Target::All; }
 bool WritesDosWindows(Target t) { return t == Target::DosWindows || t == Target::All; }
 bool TakesCpu(Target t) { return t == Target::Windows || WritesDosWindows(t); }
+bool TakesNativeCpu(Target t) { return WritesNative(t); }
 
 struct BuildOptions {
     std::string Text;
@@ -65,6 +69,8 @@ struct BuildOptions {
     Target Kind = Target::Dos;
     bool HasCpu = false;
     WindowsCpu Cpu = WindowsCpu::X86_64;
+    bool HasNativeCpu = false;
+    NativeCpu Native = HostNativeCpu();
     BuildSettings Settings;
     std::string Notice;
     bool Force = false;
@@ -114,6 +120,10 @@ constexpr ValueOption ValueOptions[] = {
     {"--target", nullptr, [](const std::string& v, BuildOptions& o, std::string& e) { return ParseTarget(v, o.Kind, e); }},
     {"--cpu", nullptr,
      [](const std::string& v, BuildOptions& o, std::string& e) { return o.HasCpu = ParseWindowsCpu(v, o.Cpu, e); }},
+    {"--native-cpu", nullptr,
+     [](const std::string& v, BuildOptions& o, std::string& e) {
+         return o.HasNativeCpu = ParseNativeCpu(v, o.Native, e);
+     }},
 };
 
 constexpr ValueOption TextOptions[] = {
@@ -150,6 +160,10 @@ bool ParseBuildOptions(const Arguments& args, BuildOptions& o, bool& help, std::
     o.Text = walked.Positionals[0];
     if (o.HasCpu && !TakesCpu(o.Kind)) {
         error = "--cpu is for --target windows, dos+windows and all";
+        return false;
+    }
+    if (o.HasNativeCpu && !TakesNativeCpu(o.Kind)) {
+        error = "--native-cpu is for --target native, both and all";
         return false;
     }
     if (!o.HasCpu && WritesDosWindows(o.Kind)) o.Cpu = WindowsCpu::I686;
@@ -292,7 +306,7 @@ bool BuildFile(const LoadedDocument& document, const std::vector<std::vector<uin
                BuildDosWindowsExecutable(dos, o.Cpu, file.Bytes, error);
     }
     case BuiltKind::Windows: return BuildWindowsExecutable(document, o.Cpu, file.Bytes, error);
-    case BuiltKind::Native: return BuildNativeExecutable(document, file.Bytes, error);
+    case BuiltKind::Native: return BuildNativeExecutable(document, o.Native, file.Bytes, error);
     case BuiltKind::Page:
         if (*WebPageUnavailable()) {
             error = WebPageUnavailable();
@@ -305,12 +319,14 @@ bool BuildFile(const LoadedDocument& document, const std::vector<std::vector<uin
     return false;
 }
 
-// "A (kind, N bytes)", joined as a list: "A and B", "A, B and C".
-std::string WrittenList(const std::vector<PlannedFile>& files) {
+// "A (kind, N bytes)", joined as a list: "A and B", "A, B and C"; a native
+// file's kind names its processor ("native x86-64").
+std::string WrittenList(const BuildOptions& o, const std::vector<PlannedFile>& files) {
     std::string list;
     for (size_t i = 0; i < files.size(); ++i) {
         if (i) list += i + 1 == files.size() ? " and " : ", ";
-        list += Printable(files[i].Path) + " (" + KindLabel(files[i].Kind) + ", " +
+        const std::string cpu = files[i].Kind == BuiltKind::Native ? std::string(" ") + NativeCpuName(o.Native) : "";
+        list += Printable(files[i].Path) + " (" + KindLabel(files[i].Kind) + cpu + ", " +
                 std::to_string(files[i].Bytes.size()) + " bytes)";
     }
     return list;
@@ -346,7 +362,7 @@ int BuildCommand(const Arguments& args) {
         if (!WriteFileWhole(file.Path, file.Bytes.data(), file.Bytes.size(), file.Mode, error)) return Fail(error);
     }
     ReportCommands(document, o.Kind != Target::Html, WritesPage(o.Kind));
-    std::cerr << "selfshow build: wrote " << WrittenList(files) << " from " << Printable(o.Text) << ", " << document.Doc.RealLines()
+    std::cerr << "selfshow build: wrote " << WrittenList(o, files) << " from " << Printable(o.Text) << ", " << document.Doc.RealLines()
               << (document.Doc.RealLines() == 1 ? " line\n" : " lines\n");
     return 0;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Files built into the selfshow tool: the native viewer stub and the sample document.
+// Files built into the selfshow tool: the native viewer stubs and the sample document.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -10,7 +10,11 @@ struct EmbeddedBytes {
     size_t Size;
 };
 
-EmbeddedBytes NativeStub();
+// The processors a native executable is built for.
+enum class NativeCpu : uint8_t { X86_64, Aarch64 };
+
+// The stub for the processor; empty where this build could not make it.
+EmbeddedBytes NativeStub(NativeCpu cpu);
 EmbeddedBytes SampleDocument();
 
 }  // namespace selfshow::terminal

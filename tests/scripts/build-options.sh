@@ -53,11 +53,17 @@ done
 # size ("A and B", "A, B and C"), then the source and its lines. Kinds are
 # written with _ for a space. --target all writes every platform, the DOS and
 # Windows file covering both, under names that differ but for the extension
-# ("doc" and "doc.EXE" stay apart where case does not count).
+# ("doc" and "doc.EXE" stay apart where case does not count). A native file
+# names its processor: the one selfshow runs on unless --native-cpu names one
+# (a target written TARGET/CPU here).
 printf 'one\ntwo\n' >"$work/doc.txt"
+case "$(uname -m)" in aarch64|arm64) host_cpu=aarch64 ;; *) host_cpu=x86-64 ;; esac
 while read -r target files; do
     rm -f "$work/doc.EXE" "$work/doc" "$work/doc.html" "$work/doc.exe"
-    "$selfshow" build "$work/doc.txt" --target "$target" 2>"$work/err" || { fail "--target $target: $(cat "$work/err")"; continue; }
+    options=(--target "${target%%/*}")
+    [ "$target" != "${target#*/}" ] && options+=(--native-cpu "${target#*/}")
+    files=${files//HOST/$host_cpu}
+    "$selfshow" build "$work/doc.txt" "${options[@]}" 2>"$work/err" || { fail "--target $target: $(cat "$work/err")"; continue; }
     wrote=""
     set -- $files
     while [ $# -gt 0 ]; do
@@ -69,10 +75,15 @@ while read -r target files; do
     expect "$(cat "$work/err")" "selfshow build: wrote $wrote from $work/doc.txt, 2 lines" "--target $target"
 done <<'TARGETS'
 dos doc.EXE:DOS
-native doc:native
-both doc.EXE:DOS doc:native
+native doc:native_HOST
+native/aarch64 doc:native_aarch64
+native/x86_64 doc:native_x86-64
+both doc.EXE:DOS doc:native_HOST
+both/arm64 doc.EXE:DOS doc:native_aarch64
 html doc.html:web_page
-all doc.EXE:DOS_and_Windows doc:native doc.html:web_page
+all doc.EXE:DOS_and_Windows doc:native_HOST doc.html:web_page
+all/aarch64 doc.EXE:DOS_and_Windows doc:native_aarch64 doc.html:web_page
+all/x86-64 doc.EXE:DOS_and_Windows doc:native_x86-64 doc.html:web_page
 windows doc.exe:Windows
 dos+windows doc.EXE:DOS_and_Windows
 TARGETS

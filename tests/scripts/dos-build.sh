@@ -42,6 +42,10 @@ mkdir "$work/folder.exe"; : > "$work/err"
 before=$(ls -A "$work")
 expect_refusal "unknown option" "unknown option" "$work/doc.txt" --bogus 1
 expect_refusal "bad target" "dos, native, both, html, all, windows or dos+windows" "$work/doc.txt" --target vax
+# --native-cpu names the native file's processor and is for the targets that write one.
+expect_refusal "unknown native cpu" "--native-cpu must be x86-64 or aarch64, not 'i686'" "$work/doc.txt" --target native --native-cpu i686
+expect_refusal "native cpu without native" "--native-cpu is for --target native, both and all" "$work/doc.txt" --native-cpu aarch64
+expect_refusal "native cpu with windows" "--native-cpu is for" "$work/doc.txt" --target windows --native-cpu x86-64
 expect_refusal "lone CR" "CR without" "$work/lonecr.txt" -o "$work/LONECR.EXE"
 expect_refusal "too large" "60002 bytes of text" "$work/large.txt" -o "$work/LARGE.EXE"
 # The writer's temporary (OUT.XXXXXX beside OUT) cannot take the place of a folder.
