@@ -75,7 +75,8 @@ TEST(Encoding, BoxDrawingAndTheControlGlyphsWhereEachCodePageHasThem) {
 
 // The samples' table has a row for each code page. Each sample converts in
 // its own code page and comes back as it was, its box line too; in code page
-// 437 all but its own text fail, each with faults naming 437.
+// 437 every other sample's letters lack a form, and each one that does is
+// named once, as lacking a code page 437 form.
 TEST(Encoding, EachCodePagesOwnLetters) {
     const std::vector<testing::CodePageSample> samples = testing::CodePageSamples();
     for (const uint16_t number : CodePageNumbers)
@@ -83,70 +84,161 @@ TEST(Encoding, EachCodePagesOwnLetters) {
             << "rows of code page " << number;
     for (const testing::CodePageSample& sample : samples) {
         for (const std::string& text : {sample.Text, sample.BoxLine}) {
-            std::vector<uint8_t> bytes;
-            std::string error;
-            ASSERT_TRUE(Utf8ToCodePage(Bytes(text), sample.Page(), bytes, error)) << sample.Number << error;
-            EXPECT_EQ(CodePageToUtf8(sample.Page(), bytes.data(), bytes.size()), text) << sample.Number;
+            DecodedText decoded;
+            DecodeUtf8(Bytes(text), sample.Page(), decoded);
+            EXPECT_TRUE(decoded.Faults.empty() && decoded.Tally.Uses().empty()) << sample.Number;
+            EXPECT_EQ(CodePageToUtf8(sample.Page(), decoded.Bytes.data(), decoded.Bytes.size()), text) << sample.Number;
         }
         if (sample.Number == DefaultCodePage) continue;
-        std::vector<uint8_t> bytes;
-        std::string error;
-        EXPECT_FALSE(Utf8ToCodePage(Bytes(sample.Text), Cp437, bytes, error)) << sample.Number;
-        EXPECT_NE(error.find("has no code page 437 form"), std::string::npos) << error;
+        DecodedText decoded;
+        DecodeUtf8(Bytes(sample.Text), Cp437, decoded);
+        EXPECT_FALSE(decoded.Tally.Uses().empty()) << sample.Number;
+        for (const CharacterUse& use : decoded.Tally.Uses()) {
+            uint8_t byte = 0;
+            EXPECT_FALSE(Cp437.ByteOf(use.CodePoint, byte)) << sample.Number << " " << DescribeCharacter(use.CodePoint);
+        }
+        for (const Finding& f : CharacterFindings(decoded.Tally, Cp437))
+            EXPECT_NE(f.Message.find("code page 437"), std::string::npos) << f.Message;
     }
 }
 
-TEST(Encoding, ACharacterWithoutAFormNamesItsPlaceAndTheCodePage) {
-    struct FaultCase {
+// Each character a code page lacks becomes its nearest form: a letter its
+// base letter, a letter of another script its transliteration (a word as a
+// word), a symbol the nearest glyph the code page draws, an emoji nothing
+// (its selectors and joiners silently with it), and a character without any
+// form "?". Each distinct one is one finding, at its first place, with its
+// count. The transliterations are those every ICU release since 60 agrees on.
+TEST(Encoding, EveryCharacterTakesItsNearestForm) {
+    struct FormCase {
         uint16_t Number;
         std::string Text;
-        const char* Error;
+        std::string Shown;  // what the reader sees, as UTF-8 of the code page's glyphs
+        std::vector<std::string> Findings;  // "LEVEL MESSAGE-PART", one for each distinct character, in order
     } const cases[] = {
-        {437, "ok\nab€\n", "line 2, column 3: character U+20AC (€) has no code page 437 form; write EUR instead"},
-        {866, "ok\nЖ€\n", "line 2, column 2: character U+20AC (€) has no code page 866 form; write EUR instead"},
-        {866, "é", "line 1, column 1: character U+00E9 (é) has no code page 866 form"},
-        {850, "a\xFF", "line 1, column 2: byte FFh is not UTF-8; a text in code page 850 is read with --encoding cp850"},
+        {437, "Jo\xC3\xA3o", "Joao", {"warning U+00E3 (ã) has no code page 437 form: written as 'a', without its accent"}},
+        {437, "\xC8\x99i \xC4\x9F \xC4\x9E", "si g G",
+         {"warning U+0219 (ș) has no code page 437 form: written as 's'", "warning U+011F (ğ)", "warning U+011E (Ğ)"}},
+        {866, "S\xC3\xA3o", "Sao", {"warning U+00E3 (ã) has no code page 866 form: written as 'a'"}},
+        {850, "S\xC3\xA3o", "São", {}},
+        {437, "Русский", "Russkij",
+         {"warning U+0420 (Р) has no code page 437 form: written as 'R', its transliteration",
+          "warning U+0443 (у)", "warning U+0441 (с) has no code page 437 form: written as 's', its transliteration, here and once more",
+          "warning U+043A (к)", "warning U+0438 (и)", "warning U+0439 (й)"}},
+        {866, "中文", "zhong wen", {"warning U+4E2D (中) has no code page 866 form: written as 'zhong'", "warning U+6587 (文)"}},
+        {437, "한국어", "hangug-eo", {"warning U+D55C (한)", "warning U+AD6D (국)", "warning U+C5B4 (어)"}},
+        // Code page 437's few Greek letters are signs of mathematics: a Greek word is spelt in Latin whole.
+        {437, "Σύστημα", "Systema", {"warning U+03CD (ύ)", "warning U+03B7 (η)", "warning U+03BC (μ)"}},
+        {437, "Işığı ł ø", "Isigi l o", {"warning U+015F (ş)", "warning U+0131 (ı) has no code page 437 form: written as 'i', its transliteration, here and once more", "warning U+011F (ğ)", "warning U+0142 (ł)", "warning U+00F8 (ø)"}},
+        {437, "Σ = 1", "Σ = 1", {}},
+        {737, "Σύστημα", "Σύστημα", {}},
+        {437, "e\xCC\x81t\xC3\xA9", "été", {}},  // a letter and its accent as two characters, and as one
+        {437, "\xE2\x9C\x94 \xE2\x9C\x93 \xE2\x9C\x97 \xE2\x9C\x98", "√ √ x x",
+         {"note U+2714 (✔) has no code page 437 form: written as '√'", "note U+2713 (✓)", "note U+2717 (✗)",
+          "note U+2718 (✘)"}},
+        {850, "\xE2\x9C\x94", "x", {"note U+2714 (✔) has no code page 850 form: written as 'x'"}},
+        {437, "┏━┓┃╰╯", "┌─┐│└┘", {"note U+250F (┏)", "note U+2501 (━)", "note U+2513 (┓)", "note U+2503 (┃)",
+                                  "note U+2570 (╰)", "note U+256F (╯)"}},
+        {866, "▖▗▘▝▙", "▄▄▀▀█", {"note U+2596", "note U+2597", "note U+2598", "note U+259D", "note U+2599"}},
+        {852, "▌", "▒", {"note U+258C (▌) has no code page 852 form: written as '▒'"}},
+        {437, "ok \xE2\x9C\x94\xEF\xB8\x8F", "ok √", {"note U+2714 (✔)"}},
+        {437, "a\xF0\x9F\x98\x80" "b\xF0\x9F\x98\x80", "ab",
+         {"note U+1F600 (😀) has no code page 437 form: an emoji or pictograph, left out, here and once more"}},
+        {437, "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD!", "!", {"note U+1F44D (👍)"}},
+        {437, "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7.", ".",
+         {"note U+1F468 (👨)", "note U+1F469 (👩)", "note U+1F467 (👧)"}},
+        {437, "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", "", {"note U+1F1E9", "note U+1F1EA"}},
+        {437, "x\xEE\x80\x80y\xC2\x85", "x?y?",
+         {"warning U+E000 has no code page 437 form: it has none near it either, so it is written as '?'",
+          "warning U+0085 has no code page 437 form"}},
+        {437, "\xE2\x80\x94 \xE2\x80\x9Cq\xE2\x80\x9D \xEF\xAC\x81", "- \"q\" fi",
+         {"note U+2014 (—) has no code page 437 form: written as '-'", "note U+201C", "note U+201D", "note U+FB01"}},
     };
-    for (const FaultCase& c : cases) {
-        std::vector<uint8_t> bytes;
-        std::string error;
-        EXPECT_FALSE(Utf8ToCodePage(Bytes(c.Text), PageOf(c.Number), bytes, error));
-        EXPECT_EQ(error, c.Error);
+    for (const FormCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Number) + " " + c.Text);
+        const CodePage page = PageOf(c.Number);
+        DecodedText decoded;
+        DecodeUtf8(Bytes(c.Text), page, decoded);
+        EXPECT_TRUE(decoded.Faults.empty());
+        EXPECT_EQ(CodePageToUtf8(page, decoded.Bytes.data(), decoded.Bytes.size()), c.Shown);
+        std::vector<Finding> findings = CharacterFindings(decoded.Tally, page);
+        findings.erase(std::remove_if(findings.begin(), findings.end(),
+                                      [](const Finding& f) { return f.Message.find("--codepage") != std::string::npos; }),
+                       findings.end());
+        ASSERT_EQ(findings.size(), c.Findings.size());
+        for (size_t i = 0; i < findings.size(); ++i) {
+            const std::string want = c.Findings[i];
+            const std::string level = want.substr(0, want.find(' '));
+            EXPECT_EQ(SeverityName(findings[i].Level), level) << findings[i].Message;
+            EXPECT_NE(("x " + findings[i].Message).find(want.substr(level.size())), std::string::npos)
+                << findings[i].Message;
+        }
     }
 }
 
-TEST(Encoding, EveryFaultIsReportedOnceWithTheUsualReplacement) {
-    struct FaultCase {
-        std::string Character;
-        const char* Replacement;  // nullptr: none suggested
+// A character's one finding stands at its first place, lines and columns
+// counted in characters, and the bytes that are not UTF-8 are faults of their own.
+TEST(Encoding, EachCharacterIsOneFindingAtItsFirstPlace) {
+    const std::string text = "ok\nab\xE2\x82\xAC\xFF\n\xE2\x82\xAC \xE2\x82\xAC\n";
+    DecodedText decoded;
+    DecodeUtf8(Bytes(text), Cp437, decoded);
+    ASSERT_EQ(decoded.Faults.size(), 1u);
+    EXPECT_EQ(DescribeFirstFault(decoded.Faults),
+              "line 2, column 4: byte FFh is not UTF-8; a text in code page 437 is read with --encoding cp437");
+    const std::vector<Finding> findings = CharacterFindings(decoded.Tally, Cp437);
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].Line, 2u);
+    EXPECT_EQ(findings[0].Column, 3u);
+    EXPECT_EQ(findings[0].Message,
+              "character U+20AC (€) has no code page 437 form: written as 'EUR', here and 2 times more");
+    EXPECT_EQ(decoded.Bytes, Bytes("ok\nabEUR\x98\nEUR EUR\n"));  // the byte as its Latin-1 character, ÿ
+}
+
+// When the letters that lack a form are all letters of another code page, a
+// note names it, with their count; none when no one code page has them all.
+TEST(Encoding, TheCodePageThatHasAllTheLettersIsNamed) {
+    struct NamedCase {
+        uint16_t Number;
+        std::string Text;
+        const char* Says;  // nullptr: no code page is named
+    } const cases[] = {
+        {437, "Привет, мир", "letters of code page 866, which has all 9 of them: --codepage 866"},
+        {437, "Καλημέρα ✔", "letters of code page 737, which has all 6 of them: --codepage 737"},
+        {866, "Işığı", "letters of code page 857, which has all 4 of them: --codepage 857"},
+        {437, "Привет Καλημέρα", nullptr},
+        {437, "中文", nullptr},
     };
-    const FaultCase cases[] = {
-        {"—", "-"}, {"–", "-"}, {"“", "\""}, {"”", "\""}, {"‘", "'"}, {"’", "'"}, {"…", "..."}, {"€", "EUR"},
-        {"™", "(TM)"}, {"©", "(C)"}, {"\xE2\x82\xBF", nullptr},  // ₿
+    for (const NamedCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        DecodedText decoded;
+        DecodeUtf8(Bytes(c.Text), PageOf(c.Number), decoded);
+        std::string named;
+        for (const Finding& f : CharacterFindings(decoded.Tally, PageOf(c.Number)))
+            if (f.Message.find("--codepage") != std::string::npos) named = f.Message;
+        if (!c.Says) EXPECT_EQ(named, "");
+        else EXPECT_NE(named.find(c.Says), std::string::npos) << named;
+    }
+}
+
+// --codepage auto takes the code page that shows the most of the text's
+// characters beyond ASCII as they are; 437 when they tie.
+TEST(Encoding, TheCodePageThatShowsTheMost) {
+    struct AutoCase {
+        std::string Text;
+        uint16_t Number;
+    } const cases[] = {
+        {"Plain English, with a pound sign: \xC2\xA3 and a frame ╔═╗", 437},
+        {"Just ASCII", 437},
+        {"Привет, мир! Это текст ░▒▓", 866},
+        {"Καλημέρα κόσμε", 737},
+        {"Ça va? Übermäßig schön, señor; ø", 850},
+        {"Mostly Русский текст, a few Greek: αβγ", 866},
+        {"Dobrý den, Řekněte", 852},
+        {"Şişli ğüzel İstanbul", 857},
     };
-    std::string text = "x\n";
-    for (const FaultCase& c : cases) text += "a" + c.Character + "\xFF" + "\n";
-    std::vector<uint8_t> bytes;
-    std::vector<TextFault> faults;
-    EXPECT_FALSE(Utf8ToCodePage(Bytes(text), Cp437, bytes, faults));
-    // Each line: the character at column 2, a byte that is not UTF-8 at column 3.
-    ASSERT_EQ(faults.size(), 2 * std::size(cases));
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        const TextFault& character = faults[2 * i];
-        const TextFault& notUtf8 = faults[2 * i + 1];
-        EXPECT_EQ(character.Line, i + 2);
-        EXPECT_EQ(character.Column, 2u);
-        const std::string suggestion = cases[i].Replacement ? std::string("; write ") + cases[i].Replacement + " instead"
-                                                            : std::string();
-        EXPECT_NE(character.Message.find("(" + cases[i].Character + ") has no code page 437 form" + suggestion),
-                  std::string::npos)
-            << character.Message;
-        if (!cases[i].Replacement) {
-            EXPECT_EQ(character.Message.find("write"), std::string::npos);
-        }
-        EXPECT_EQ(notUtf8.Line, i + 2);
-        EXPECT_EQ(notUtf8.Column, 3u);
-        EXPECT_EQ(notUtf8.Message, "byte FFh is not UTF-8; a text in code page 437 is read with --encoding cp437");
+    for (const AutoCase& c : cases) {
+        size_t shown = 0, total = 0;
+        EXPECT_EQ(BestCodePageFor(Bytes(c.Text), shown, total).Number, c.Number) << c.Text;
+        EXPECT_LE(shown, total);
     }
 }
 

@@ -233,8 +233,8 @@ TEST(Glyphs, CheckWarnsOfBytesThatShowAnotherGlyphThanMeant) {
          false, {}},
         {"a Czech text with a table and rules, in 852", 852, Bytes(czech), true, {}},
         {"a letter of 850 over a frame it meets at one arm", 850, Bytes(french), true, {}},
-        {"a UTF-8 frame of glyphs 850 lacks: the character faults alone", 850, Bytes("╒══╕\n"), true,
-         {{1, 1, Severity::Error, {"no code page 850 form"}}, {1, 4, Severity::Error, {"no code page 850 form"}}}},
+        {"a UTF-8 frame of glyphs 850 lacks: drawn with its nearest, a note each", 850, Bytes("╒══╕\n"), true,
+         {{1, 1, I, {"no code page 850 form", "written as '┌'"}}, {1, 4, I, {"no code page 850 form", "'┐'"}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -172,9 +172,11 @@ struct PlaceCase {
 
 // What check reports on Markdown, at the Markdown's own lines and columns.
 const PlaceCase MarkdownPlaces[] = {
-    {"A snowman \xE2\x98\x83 here\n", 1, 11, Severity::Error, "U+2603"},
-    {"Text\n\n- item with **a snowman \xE2\x98\x83**\n", 3, 25, Severity::Error, "U+2603"},
-    {"```\ncode \xE2\x98\x83\n```\n", 2, 6, Severity::Error, "U+2603"},
+    {"A snowman \xE2\x98\x83 here\n", 1, 11, Severity::Info, "U+2603"},
+    {"A private one \xEE\x80\x80 here\n", 1, 15, Severity::Warning, "U+E000"},
+    {"Text\n\n- item with **a snowman \xE2\x98\x83**\n", 3, 25, Severity::Info, "U+2603"},
+    {"```\ncode \xEE\x80\x80\n```\n", 2, 6, Severity::Warning, "U+E000"},
+    {"Names: Jo\xC3\xA3o and \xD0\x96\xD0\xB0\n", 1, 17, Severity::Warning, "written as 'Z', its transliteration"},
     {"caf\xC3\xA9 \xFF\n", 1, 6, Severity::Error, "not UTF-8"},
     {"It\xE2\x80\x99s\n", 1, 3, Severity::Info, "written as '''"},
     {"Text\n\n```selfshow\nfine\n~/u\n```\n", 5, 1, Severity::Error, "~/u"},
@@ -202,12 +204,15 @@ TEST(MarkdownSource, CheckReportsAtTheMarkdownPlaces) {
     }
 }
 
+// No character stops a Markdown source: one without a form anywhere is a "?"
+// with a warning, an emoji is left out, a letter of another script is spelt in Latin.
 TEST(MarkdownSource, ACharacterWithoutAFormIsShownAsAQuestionMark) {
-    const CheckedDocument checked = Checked("snow \xE2\x98\x83\n", SourceFormat::Markdown);
+    const std::string source = "snow \xEE\x80\x80 \xE2\x98\x83 \xD0\x96\n";
+    const CheckedDocument checked = Checked(source, SourceFormat::Markdown);
     EXPECT_TRUE(checked.Made);
-    EXPECT_TRUE(HasErrors(checked.Findings));
-    const auto run = Shown("snow \xE2\x98\x83\n", SourceFormat::Markdown);
-    EXPECT_EQ(run->RowUtf8(2), "  snow ?");
+    EXPECT_FALSE(HasErrors(checked.Findings));
+    const auto run = Shown(source, SourceFormat::Markdown);
+    EXPECT_EQ(run->RowUtf8(2), "  snow ? Z");
 }
 
 // On a monochrome display (mode 7) a cell is dark when its foreground is black

@@ -368,11 +368,18 @@ std::vector<uint8_t> WithoutByteOrderMark(const std::vector<uint8_t>& raw) {
 }
 
 bool ReadSourceText(const std::vector<uint8_t>& raw, const TextReading& reading, std::vector<uint8_t>& text,
-                    std::vector<TextFault>& faults) {
+                    std::vector<TextFault>& faults, CharacterTally* tally) {
     faults.clear();
     const std::vector<uint8_t> body = WithoutByteOrderMark(raw);
-    if (!reading.Utf8) text = body;
-    else Utf8ToCodePage(body, reading.Page, text, faults);  // each fault taken as a "?", so the rest reads on
+    if (!reading.Utf8) {
+        text = body;
+    } else {
+        DecodedText decoded;
+        DecodeUtf8(body, reading.Page, decoded);  // each fault taken as a "?", so the rest reads on
+        text = std::move(decoded.Bytes);
+        faults = std::move(decoded.Faults);
+        if (tally) *tally = std::move(decoded.Tally);
+    }
     if (reading.TabWidth != 0) text = ExpandTabs(text, reading.TabWidth);
     return faults.empty();
 }

@@ -26,8 +26,8 @@ constexpr uint8_t DefaultTextAttribute = 0x1F;
 enum class SourceFormat : uint8_t { ByName, Text, Markdown, Ansi };
 
 // How a source text is read, by every command alike: UTF-8 converted into
-// the document's code page (where a character without a form in it is an
-// error) or bytes of the code page taken as they are; a UTF-8 byte-order mark
+// the document's code page (a character without a form in it written in its
+// nearest form, tool/Encoding.h) or bytes of the code page taken as they are; a UTF-8 byte-order mark
 // at the start is skipped; tabs expanded to stops every TabWidth columns, or
 // kept as the glyph they are (0).
 struct TextReading {
@@ -76,8 +76,10 @@ bool NormaliseLineEnds(const std::vector<uint8_t>& raw, std::vector<uint8_t>& te
 std::vector<uint8_t> WithoutByteOrderMark(const std::vector<uint8_t>& raw);
 // The source text in the reading's code page as the reading says; false with every
 // fault of its characters in faults, text then holding a "?" for each.
+// Each character the code page lacks is written in its nearest form, and
+// counted in tally where one is given.
 bool ReadSourceText(const std::vector<uint8_t>& raw, const TextReading& reading, std::vector<uint8_t>& text,
-                    std::vector<TextFault>& faults);
+                    std::vector<TextFault>& faults, CharacterTally* tally = nullptr);
 // Tabs to spaces up to the next stop every width columns; columns count the
 // bytes of each line.
 std::vector<uint8_t> ExpandTabs(const std::vector<uint8_t>& text, unsigned width);

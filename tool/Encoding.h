@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "tool/Lint.h"
 
 namespace selfshow {
 
@@ -14,11 +15,10 @@ namespace selfshow {
 struct TextFault {
     uint32_t Line;
     uint32_t Column;
-    std::string Message;  // one sentence, with the usual replacement where there is one
-    char32_t CodePoint = 0;  // the character without a form; 0 for a byte that is not UTF-8
+    std::string Message;  // one sentence
 };
 
-// A character as messages name it: "U+2019 (’)".
+// A character as messages name it: "U+2019 (’)"; one that shows nothing, alone: "U+E000".
 std::string DescribeCharacter(char32_t codePoint);
 // A byte as messages name it: "D5h".
 std::string ByteName(uint8_t byte);
@@ -29,9 +29,62 @@ std::string Utf8Of(char16_t glyph);
 // when there is no plain form.
 const char* PlainFormOf(char32_t codePoint);
 
-// Decodes UTF-8 into the code page: false with a fault for every byte that is
-// not UTF-8 and every character that the code page lacks (each then taken as
-// a "?" so the rest is read on). Every source, whatever its kind, is read so.
+// What a character that the code page lacks is written as. None stops a
+// build: the text reads on with the nearest form there is.
+enum class FormKind : uint8_t {
+    Plain,           // what authors write instead: "-" for a dash, "fi" for its ligature
+    Symbol,          // a check, cross, arrow, bullet, line piece or block: the nearest the code page draws
+    BaseLetter,      // an accented letter: its letter without the accent
+    Transliterated,  // a letter of another script: its Latin transliteration
+    LeftOut,         // an emoji or pictograph (its selectors and joiners go silently with it)
+    Unknown,         // a private-use character, a control, one without a form anywhere: "?"
+};
+
+// A character without a form in the code page, as often as the text has it.
+struct CharacterUse {
+    char32_t CodePoint = 0;
+    uint32_t Line = 1, Column = 1;  // its first place
+    uint32_t Count = 0;
+    FormKind Kind = FormKind::Unknown;
+    std::vector<uint8_t> Written;  // what it is written as on its own (in a word, a transliteration may read on)
+};
+
+// Characters without a form, each once, in the order of their first places.
+class CharacterTally {
+public:
+    // Counts a use (of use.Count occurrences) at a place.
+    void Add(const CharacterUse& use, uint32_t line, uint32_t column);
+    const std::vector<CharacterUse>& Uses() const { return List; }
+    const CharacterUse* Find(char32_t codePoint) const;
+
+private:
+    std::vector<CharacterUse> List;
+    std::vector<std::pair<char32_t, size_t>> Index;  // sorted by code point
+};
+
+// A UTF-8 text in the code page's bytes, with each character it lacks in its
+// nearest form and each byte that is not UTF-8 a fault (taken as the byte of
+// the code page's glyph at that Latin-1 place, or "?", so the rest reads on).
+struct DecodedText {
+    std::vector<uint8_t> Bytes;
+    std::vector<TextFault> Faults;  // bytes that are not UTF-8
+    CharacterTally Tally;           // characters without a form
+};
+void DecodeUtf8(const std::vector<uint8_t>& utf8, const CodePage& page, DecodedText& out);
+
+// One finding for each character of the tally, at its first place with its
+// count: a warning for a letter written in another form and for "?", a note
+// for the rest. When the letters are all letters of another code page, a
+// note that names it.
+std::vector<Finding> CharacterFindings(const CharacterTally& tally, const CodePage& page);
+
+// The known code page in which a UTF-8 text shows the most of its characters
+// beyond ASCII as they are; 437 where it ties. How many it shows there into
+// shown (of total).
+CodePage BestCodePageFor(const std::vector<uint8_t>& utf8, size_t& shown, size_t& total);
+
+// Decodes UTF-8 into the code page as DecodeUtf8 does: false with a fault for
+// every byte that is not UTF-8. Every source, whatever its kind, is read so.
 bool Utf8ToCodePage(const std::vector<uint8_t>& utf8, const CodePage& page, std::vector<uint8_t>& out,
                     std::vector<TextFault>& faults);
 // The same, with the first fault as DescribeFirstFault gives it in error.

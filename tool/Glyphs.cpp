@@ -52,6 +52,39 @@ constexpr GlyphFallback GlyphFallbacks[] = {
     {u'÷', {u'/'}}, {u'⌐', {u'¬', u'-'}}, {u'¬', {u'-'}}, {u'²', {u'2'}}, {u'ⁿ', {u'n'}},
 };
 
+// The box drawing block U+2500-257F as code page 437's pieces: heavy and
+// dashed lines as the light ones with the same arms, rounded corners as the
+// square ones, half lines as whole ones, diagonals as slashes. The double and
+// mixed pieces are code page 437's own and stand for themselves.
+constexpr char16_t BoxDrawingStandIns[] =
+    u"──││──││──││┌┌┌┌┐┐┐┐└└└└┘┘┘┘├├├├├├├├┤┤┤┤┤┤┤┤┬┬┬┬┬┬┬┬┴┴┴┴┴┴┴┴┼┼┼┼┼┼┼┼┼┼┼┼┼┼┼┼──││"
+    u"═║╒╓╔╕╖╗╘╙╚╛╜╝╞╟╠╡╢╣╤╥╦╧╨╩╪╫╬┌┐┘└/\\X─│─│─│─│─│─│";
+static_assert(std::size(BoxDrawingStandIns) == 0x80 + 1);
+
+// The block elements U+2580-259F: eighths as the nearest half or whole block,
+// one quadrant as the half block it lies in, three as the whole block, two
+// across a diagonal as the middle shade.
+constexpr char16_t BlockStandIns[] = u"▀_▄▄▄▄█████▌▌▌▌▌▐░▒▓▀▐▄▄▀█▒██▀▒█";
+static_assert(std::size(BlockStandIns) == 0x20 + 1);
+
+struct SymbolFallback {
+    char32_t CodePoint;
+    const char16_t* Instead;
+};
+
+// Checks, crosses, bullets, stars, boxes and arrows that authors write.
+constexpr SymbolFallback SymbolFallbacks[] = {
+    {0x2713, u"√"}, {0x2714, u"√"}, {0x2705, u"√"}, {0x2611, u"[√]"}, {0x2610, u"[ ]"}, {0x2612, u"[x]"},
+    {0x2715, u"x"}, {0x2716, u"x"}, {0x2717, u"x"}, {0x2718, u"x"}, {0x274C, u"x"}, {0x274E, u"x"},
+    {0x25AA, u"■"}, {0x25AB, u"■"}, {0x25FE, u"■"}, {0x25FC, u"■"}, {0x25A1, u"[ ]"}, {0x25CF, u"•"},
+    {0x25E6, u"∙"}, {0x2219, u"∙"}, {0x2043, u"-"}, {0x2023, u"►"}, {0x25B6, u"►"}, {0x25C0, u"◄"},
+    {0x25B8, u"►"}, {0x25C2, u"◄"}, {0x25B4, u"▲"}, {0x25BE, u"▼"}, {0x25C6, u"♦"}, {0x25C7, u"♦"},
+    {0x2605, u"*"}, {0x2606, u"*"}, {0x2736, u"*"}, {0x2731, u"*"}, {0x2022, u"•"},
+    {0x21D2, u"=>"}, {0x21D0, u"<="}, {0x21D4, u"<=>"}, {0x27F6, u"→"}, {0x27F5, u"←"}, {0x279C, u"→"},
+    {0x2794, u"→"}, {0x27A1, u"→"}, {0x2B05, u"←"}, {0x2B06, u"↑"}, {0x2B07, u"↓"}, {0x21E8, u"→"},
+    {0x2197, u"/"}, {0x2198, u"\\"}, {0x2196, u"\\"}, {0x2199, u"/"},
+};
+
 const LinePiece* PieceOf(char16_t glyph) {
     const auto found = std::find_if(std::begin(LinePieces), std::end(LinePieces),
                                     [&](const LinePiece& piece) { return piece.Glyph == glyph; });
@@ -111,6 +144,14 @@ PageGlyph DrawGlyph(const CodePage& page, char16_t glyph) {
             for (char16_t instead : fallback.Instead)
                 if (Has(page, instead, drawn)) return drawn;
     return drawn;
+}
+
+std::u16string_view SymbolStandIn(char32_t codePoint) {
+    if (codePoint >= 0x2500 && codePoint < 0x2580) return {&BoxDrawingStandIns[codePoint - 0x2500], 1};
+    if (codePoint >= 0x2580 && codePoint < 0x25A0) return {&BlockStandIns[codePoint - 0x2580], 1};
+    for (const SymbolFallback& fallback : SymbolFallbacks)
+        if (fallback.CodePoint == codePoint) return fallback.Instead;
+    return {};
 }
 
 std::string DescribeDrawn(const PageGlyph& drawn) {

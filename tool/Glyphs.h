@@ -8,6 +8,7 @@
 // where it lacks one (Glyphs.cpp holds the one table of these fallbacks).
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/CodePage.h"
 
@@ -36,6 +37,14 @@ struct PageGlyph {
     bool Exact;
 };
 PageGlyph DrawGlyph(const CodePage& page, char16_t glyph);
+
+// What stands in for a symbol that no code page has, as code page 437
+// glyphs (each drawn in the document's code page by DrawGlyph) or ASCII:
+// checks as √, crosses as x, heavy, dashed and rounded box lines as the
+// light ones, eighth and quadrant blocks as the nearest half or whole block,
+// bullets, stars and arrows as their nearest marks. Empty for a character
+// that is no such symbol.
+std::u16string_view SymbolStandIn(char32_t codePoint);
 
 // A drawn glyph as messages name it: "┌ (DAh)", an ASCII one alone: "+".
 std::string DescribeDrawn(const PageGlyph& drawn);

@@ -95,12 +95,6 @@ struct Place {
     uint32_t Column = 1;
 };
 
-// A typographic character written in its plain form: said once, where it first stands.
-struct PlainFormUse {
-    Place First;
-    size_t Count = 0;
-};
-
 // One line of the layout: codes that take no column (an anchor), then cells;
 // or a line of document source passed through as it is.
 struct LaidLine {
@@ -179,7 +173,7 @@ private:
     size_t TableHeaderRows = 0;
     std::vector<uint8_t> TableAlignments;
 
-    std::map<char32_t, PlainFormUse> PlainForms;
+    CharacterTally Characters;  // what the code page lacks, each said once where it first stands
 
     void Note(Place where, const std::string& message) {
         Out.Findings.push_back(Finding{where.Line, where.Column, Severity::Info, message});
@@ -245,33 +239,14 @@ CellRow Spaces(size_t count) { return CellRow(count, TextCell{' ', MarkdownPalet
 std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
 std::vector<uint8_t> Layout::Decode(const char* utf8, size_t length, Place at) {
-    std::vector<uint8_t> decoded;
-    std::vector<TextFault> faults;
-    Utf8ToCodePage(std::vector<uint8_t>(utf8, utf8 + length), Settings.Reading.Page, decoded, faults);
-    if (faults.empty()) return decoded;
-    std::vector<uint8_t> out;
-    size_t next = 0;
-    for (size_t i = 0; i < decoded.size(); ++i) {
-        const uint32_t column = static_cast<uint32_t>(i) + 1;  // one line: the column is the character
-        while (next < faults.size() && faults[next].Column < column) ++next;
-        if (next >= faults.size() || faults[next].Column != column) {
-            out.push_back(decoded[i]);
-            continue;
-        }
-        const TextFault& fault = faults[next];
-        const Place where{at.Line, at.Column + fault.Column - 1};
-        const char* plain = PlainFormOf(fault.CodePoint);
-        if (plain) {
-            PlainFormUse& use = PlainForms[fault.CodePoint];
-            if (use.Count++ == 0) use.First = where;
-            out.insert(out.end(), plain, plain + std::strlen(plain));
-        } else {
-            out.push_back('?');
-            const bool reported = fault.CodePoint == 0xFFFD && SkipReplacementFaults;
-            if (!reported) Out.Findings.push_back(Finding{where.Line, where.Column, Severity::Error, fault.Message});
-        }
+    DecodedText decoded;
+    DecodeUtf8(std::vector<uint8_t>(utf8, utf8 + length), Settings.Reading.Page, decoded);
+    for (const CharacterUse& use : decoded.Tally.Uses()) {
+        // A byte that is not UTF-8 reaches the layout as U+FFFD, and is told where it stands in the source.
+        if (use.CodePoint == 0xFFFD && SkipReplacementFaults) continue;
+        Characters.Add(use, at.Line, at.Column + use.Column - 1);  // one line: the column is the character
     }
-    return out;
+    return decoded.Bytes;
 }
 
 void Layout::AppendInlineBytes(const std::vector<uint8_t>& bytes) {
@@ -828,14 +803,7 @@ void Layout::Run(cmark_node* document, const std::vector<uint8_t>& frontTitle) {
         else if (event == CMARK_EVENT_EXIT) Exit(node);
     }
     cmark_iter_free(iter);
-    for (const auto& [codePoint, use] : PlainForms) {
-        const char* plain = PlainFormOf(codePoint);
-        Note(use.First, "character " + DescribeCharacter(codePoint) + " has no code page " +
-                            std::to_string(Settings.Reading.Page.Number) + " form: written as " +
-                            (*plain ? std::string("'") + plain + "'" : std::string("nothing")) +
-                            (use.Count == 2 ? ", here and once more"
-                             : use.Count > 2 ? ", here and " + std::to_string(use.Count - 1) + " times more" : ""));
-    }
+    for (const Finding& f : CharacterFindings(Characters, Settings.Reading.Page)) Out.Findings.push_back(f);
     if (Sections.size() > SectionKeys)
         Note(Sections[SectionKeys].Where,
              Sections.size() == SectionKeys + 1
@@ -904,11 +872,10 @@ void ConvertMarkdown(const std::vector<uint8_t>& raw, const BuildSettings& setti
         std::vector<uint8_t> ignored;
         std::vector<TextFault> faults;
         Utf8ToCodePage(source, settings.Reading.Page, ignored, faults);
-        for (const TextFault& f : faults)
-            if (f.CodePoint == 0) {
-                out.Findings.push_back(Finding{f.Line, f.Column, Severity::Error, f.Message});
-                badBytes = true;
-            }
+        for (const TextFault& f : faults) {
+            out.Findings.push_back(Finding{f.Line, f.Column, Severity::Error, f.Message});
+            badBytes = true;
+        }
     }
     std::vector<uint8_t> frontTitle = TakeFrontMatter(source);
     std::vector<uint8_t> title;

@@ -12,8 +12,10 @@ namespace {
 
 void ReadDocumentText(const std::vector<uint8_t>& raw, const TextReading& reading, ConvertedSource& out) {
     std::vector<TextFault> faults;
-    out.Made = ReadSourceText(raw, reading, out.Text, faults);
+    CharacterTally characters;
+    out.Made = ReadSourceText(raw, reading, out.Text, faults, &characters);
     for (const TextFault& f : faults) out.Findings.push_back(Finding{f.Line, f.Column, Severity::Error, f.Message});
+    for (const Finding& f : CharacterFindings(characters, reading.Page)) out.Findings.push_back(f);
 }
 
 }  // namespace

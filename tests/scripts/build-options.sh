@@ -25,10 +25,12 @@ expect "$(built_text "$work/bytes.txt" --encoding cp437)" \
     "$(printf '\303\251\r\n' | od -An -c | tr -s ' \n' ' ')" "--encoding cp437 takes bytes as they are"
 expect "$(built_text "$work/bytes.txt")" "$(printf '\202\r\n' | od -An -c | tr -s ' \n' ' ')" "UTF-8 by default"
 
-printf 'fine\nnot \xe2\x82\xac here\n' >"$work/euro.txt"
-"$selfshow" build "$work/euro.txt" -o "$work/euro.exe" 2>"$work/err" && fail "a character without a code page 437 form builds"
-grep -q "euro.txt:2:5: error: character U+20AC (€) has no code page 437 form; write EUR instead" "$work/err" || fail "the error names file, line and column: $(cat "$work/err")"
-[ ! -e "$work/euro.exe" ] || fail "a failed build leaves its output"
+# A letter without a form is written in its nearest one, with a warning naming file, line and column.
+printf 'fine\nnot \xc8\x99 here\n' >"$work/letter.txt"
+"$selfshow" build "$work/letter.txt" -o "$work/letter.exe" 2>"$work/err" || fail "a letter without a code page 437 form stops the build"
+grep -q "letter.txt:2:5: warning: character U+0219 (ș) has no code page 437 form: written as 's'" "$work/err" ||
+    fail "the warning names file, line and column: $(cat "$work/err")"
+grep -aq $'not s here\r\n' "$work/letter.exe" || fail "the letter stands in the file as its base letter"
 
 printf 'Notice for the \xc3\xa9dition\nSecond line\n' >"$work/notice.txt"
 "$selfshow" build "$work/tabs.txt" -o "$work/n.exe" --notice "$work/notice.txt" 2>"$work/err" || fail "--notice: $(cat "$work/err")"

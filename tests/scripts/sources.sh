@@ -32,19 +32,20 @@ done
 expect_status 0 "convert names its output after the source" "$selfshow" convert "$work/notes.md"
 [ -s "$work/notes.txt" ] && grep -q '~#1' "$work/notes.txt" || fail "convert without -o did not write notes.txt"
 
-# A character without a form: an error at its place for check, build and
-# convert (unless --force); view and simulate show "?" and say so.
-printf 'Snow \xe2\x98\x83 here\n' >"$work/snow.md"
-expect_status 1 "check snow.md" "$selfshow" check "$work/snow.md"
-grep -q "snow.md:1:6: error: character U+2603" "$work/out" || fail "check snow.md: $(cat "$work/out")"
-expect_status 1 "build snow.md" "$selfshow" build "$work/snow.md" -o "$work/SNOW.EXE"
-[ -e "$work/SNOW.EXE" ] && fail "build wrote a file with errors"
-expect_status 0 "build snow.md --force" "$selfshow" build "$work/snow.md" -o "$work/SNOW.EXE" --force
-expect_status 1 "convert snow.md" "$selfshow" convert "$work/snow.md" -o "$work/snow.txt"
-[ -e "$work/snow.txt" ] && fail "convert wrote a file with errors"
+# A character without a form anywhere: "?" with a warning at its place, and
+# an emoji left out with a note; neither stops check, build, convert, view or
+# simulate.
+printf 'Snow \xee\x80\x80 here \xe2\x98\x83\n' >"$work/snow.md"
+expect_status 0 "check snow.md" "$selfshow" check "$work/snow.md"
+grep -q "snow.md:1:6: warning: character U+E000 has no code page 437 form" "$work/out" || fail "check snow.md: $(cat "$work/out")"
+grep -q "snow.md:1:13: note: character U+2603 (.*) has no code page 437 form: an emoji or pictograph, left out" "$work/out" ||
+    fail "check snow.md, the emoji: $(cat "$work/out")"
+expect_status 0 "build snow.md" "$selfshow" build "$work/snow.md" -o "$work/SNOW.EXE"
+grep -q "snow.md:1:6: warning: character U+E000" "$work/err" || fail "build snow.md says nothing: $(cat "$work/err")"
+expect_status 0 "convert snow.md" "$selfshow" convert "$work/snow.md" -o "$work/snow.txt"
+grep -q '^  Snow ? here$' "$work/snow.txt" || fail "convert snow.md: $(cat "$work/snow.txt")"
 expect_status 0 "simulate snow.md" "$selfshow" simulate "$work/snow.md" --format text
-grep -q '^  Snow ? here' "$work/out" || fail "simulate snow.md: $(cat "$work/out")"
-grep -q "snow.md:1:6: error: character U+2603" "$work/err" || fail "simulate snow.md says nothing: $(cat "$work/err")"
+grep -q '^  Snow ? here *$' "$work/out" || fail "simulate snow.md: $(cat "$work/out")"
 
 # ANSI art by its extension.
 printf '\033[1;33mSun\033[0m\r\n\033[44m  \033[0m' >"$work/art.ans"
