@@ -32,6 +32,6 @@ constexpr uint16_t FirstFcbOffset = 0x5C, SecondFcbOffset = 0x6C;
 
 ReEntry WriteDocument(Viewer& viewer);
 // Reads the command from the byte behind the X at position, runs it and waits for a key.
-void RunCommand(Viewer& viewer, uint16_t& position);
+void RunCommand(Viewer& viewer, uint32_t& position);
 
 }  // namespace selfshow

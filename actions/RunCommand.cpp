@@ -17,14 +17,17 @@ struct CommandTail {
 
 // Paragraphs from the program segment prefix to the end of the LineTable:
 // everything behind it is given back so that the interpreter can load there.
+// A block DOS gives holds at most FFFFh paragraphs; a valid image's figures
+// keep the sum inside 32 bits.
 uint16_t ImageParagraphs(const DocumentImage& doc) {
-    const uint32_t end = uint32_t{doc.TextStart} + doc.DocumentLength + 2u * doc.LineCount;
-    return static_cast<uint16_t>((end + 15) / 16);
+    const uint32_t end = doc.TextStart + doc.DocumentLength + EntrySize(doc.Layout) * doc.LineCount;
+    const uint32_t paragraphs = end / 16 + (end % 16 != 0);
+    return static_cast<uint16_t>(paragraphs < 0xFFFF ? paragraphs : 0xFFFF);
 }
 
 // The command from position, an argument like any other, as a tail: "/C ",
 // at most LongestCommand bytes of it, CR.
-void TakeCommand(const DocumentImage& doc, uint16_t& position, CommandTail& tail) {
+void TakeCommand(const DocumentImage& doc, uint32_t& position, CommandTail& tail) {
     uint8_t* bytes = tail.Bytes;
     for (uint8_t i = 0; i < TailPrefixLength; ++i) bytes[1 + i] = TailPrefix[i];
     const uint16_t copied = TakeArgument(doc, position, bytes + 1 + TailPrefixLength, LongestCommand);
@@ -68,7 +71,7 @@ uint8_t InterpreterPath[LongestPath + 1];
 
 }  // namespace
 
-void RunCommand(Viewer& viewer, uint16_t& position) {
+void RunCommand(Viewer& viewer, uint32_t& position) {
     Platform& pc = *viewer.Pc;
     pc.ResizeMemory(ImageParagraphs(viewer.Doc));
     if (!TakeOpeningBrace(viewer.Doc, position)) return;

@@ -13,6 +13,20 @@ namespace {
 
 enum class WriteOutcome : uint8_t { Written, CannotOpen, NotWritten };
 
+// A write takes at most a 16-bit count: a Classic text goes in one, the text
+// of a Large document in pieces. Every byte written, or false.
+bool WriteAll(Platform& pc, uint16_t handle, const uint8_t* text, uint32_t length) {
+    constexpr uint32_t Piece = 0xFFF0;
+    do {
+        const uint16_t count = static_cast<uint16_t>(length < Piece ? length : Piece);
+        uint16_t written = 0;
+        if (!pc.WriteFile(handle, text, count, written) || written != count) return false;
+        text += count;
+        length -= count;
+    } while (length != 0);
+    return true;
+}
+
 // Create empties an existing file; when only open works, the old contents
 // are overwritten from the start and cut behind what was written, so no
 // stale tail of a longer file survives, not even after a short write.
@@ -25,9 +39,7 @@ WriteOutcome WriteText(Viewer& viewer, const uint8_t* name) {
         if (!pc.OpenFile(name, handle)) return WriteOutcome::CannotOpen;
         opened = true;
     }
-    uint16_t written = 0;
-    bool complete = pc.WriteFile(handle, &doc.Segment[doc.TextStart], doc.DocumentLength, written) &&
-                    written == doc.DocumentLength;
+    bool complete = WriteAll(pc, handle, &doc.Segment[doc.TextStart], doc.DocumentLength);
     uint16_t none = 0;
     if (opened && !pc.WriteFile(handle, &doc.Segment[doc.TextStart], 0, none)) complete = false;
     const bool closed = pc.CloseFile(handle);

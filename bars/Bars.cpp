@@ -4,10 +4,10 @@ namespace selfshow {
 
 namespace {
 
-void StoreDigits(uint8_t* statusLine, uint8_t lastCell, uint8_t digits, uint16_t number) {
+void StoreDigits(uint8_t* statusLine, uint8_t lastCell, uint8_t digits, uint32_t number) {
     for (uint8_t i = 0; i < digits; ++i) {
         statusLine[lastCell - i] = static_cast<uint8_t>('0' + number % 10);
-        number = static_cast<uint16_t>(number / 10);
+        number /= 10;
     }
 }
 
@@ -33,7 +33,9 @@ void DrawFooter(Viewer& viewer) {
 
 void UpdateStatusLine(Viewer& viewer) {
     ViewerState& s = viewer.State;
-    StoreDigits(s.StatusLine, RowDigitsEnd, 4, static_cast<uint16_t>(s.TopLine + 1));
+    // The Row figure shows the line number modulo a power of ten: every line
+    // of the Large layout, 10,000 in the Classic one.
+    StoreDigits(s.StatusLine, RowDigitsEnd, FiguresOf(viewer.Doc.Layout).RowDigits, static_cast<uint32_t>(s.TopLine + 1));
     StoreDigits(s.StatusLine, ColDigitsEnd, 3, static_cast<uint16_t>(s.ColumnOffset + 1));
     DrawFooter(viewer);
 }

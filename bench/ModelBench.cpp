@@ -65,7 +65,7 @@ void SearchWholeText(benchmark::State& state) {
         b.Redraw();
         b.ResetWork();
     }
-    if (b.View.State.TopLine != Document().Doc.LineCount - 2) state.SkipWithError("the search missed");
+    if (b.View.State.TopLine != static_cast<int32_t>(Document().Doc.LineCount) - 2) state.SkipWithError("the search missed");
     SetBytes(state);
 }
 BENCHMARK(SearchWholeText);

@@ -50,7 +50,7 @@ LineCode ReadLineCode(TextLine line, size_t offset) {
     return code;
 }
 
-uint16_t TakeArgument(const DocumentImage& doc, uint16_t& position, uint8_t* target, uint16_t capacity) {
+uint16_t TakeArgument(const DocumentImage& doc, uint32_t& position, uint8_t* target, uint16_t capacity) {
     uint16_t kept = 0;
     for (uint32_t read = 0; read < SegmentSize; ++read) {
         const uint8_t b = doc.Byte(position++);

@@ -208,14 +208,14 @@ LineCode ReadLineCode(TextLine line, size_t offset);
 
 // The byte behind a Braced command byte at position: whether it opens the
 // argument. It is consumed either way.
-inline bool TakeOpeningBrace(const DocumentImage& doc, uint16_t& position) { return doc.Byte(position++) == OpenBrace; }
+inline bool TakeOpeningBrace(const DocumentImage& doc, uint32_t& position) { return doc.Byte(position++) == OpenBrace; }
 
 // Copies an argument from position up to its } or CR into target, keeping at
 // most capacity bytes, and consumes the rest up to and including the
 // terminator. Returns the number of bytes kept. An argument is raw: tildes
 // start no code. Every line of a valid image ends in CR, so the scan ends;
 // the count keeps it inside one segment regardless.
-uint16_t TakeArgument(const DocumentImage& doc, uint16_t& position, uint8_t* target, uint16_t capacity);
-inline void SkipArgument(const DocumentImage& doc, uint16_t& position) { TakeArgument(doc, position, nullptr, 0); }
+uint16_t TakeArgument(const DocumentImage& doc, uint32_t& position, uint8_t* target, uint16_t capacity);
+inline void SkipArgument(const DocumentImage& doc, uint32_t& position) { TakeArgument(doc, position, nullptr, 0); }
 
 }  // namespace selfshow

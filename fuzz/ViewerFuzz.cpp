@@ -130,7 +130,7 @@ public:
         const ViewerState& s = View.State;
         // The string jump moves on one line unclamped: on the last line it
         // leaves TopLine one past it, and nothing else does.
-        const int32_t lastLine = std::max<int32_t>(0, int32_t{View.Doc.RealLines()} - 1);
+        const int32_t lastLine = std::max<int32_t>(0, static_cast<int32_t>(View.Doc.RealLines()) - 1);
         const int32_t lastTop = LastLineJumps ? lastLine + 1 : lastLine;
         Require(s.TopLine >= 0 && s.TopLine <= lastTop, "TopLine outside the document");
         Require(static_cast<uint16_t>(s.ColumnOffset) <= WidestOffset, "ColumnOffset beyond Right's limit and every line");

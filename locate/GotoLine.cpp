@@ -7,7 +7,6 @@ namespace selfshow {
 
 namespace {
 
-constexpr uint8_t LineNumberCells = 4;
 
 constexpr bool IsDigit(uint8_t b) { return b >= '0' && b <= '9'; }
 
@@ -16,16 +15,16 @@ enum class NumberScan : uint8_t { Spaces, Digits };
 
 }  // namespace
 
-LineNumber ParseLineNumber(const uint8_t* text) {
+LineNumber ParseLineNumber(const uint8_t* text, uint8_t cells) {
     constexpr LineNumber Invalid{false, 0};
     NumberScan state = NumberScan::Spaces;
-    uint16_t value = 0;
-    for (uint8_t cell = 0; cell < LineNumberCells; ++cell) {
+    uint32_t value = 0;
+    for (uint8_t cell = 0; cell < cells; ++cell) {
         const uint8_t b = text[cell];
         switch (state) {
         case NumberScan::Spaces:
-            // Up to three leading spaces; a fourth leaves no cell for a digit.
-            if (b == ' ' && cell < LineNumberCells - 1) continue;
+            // Leading spaces up to the last cell, which leaves no cell for a digit.
+            if (b == ' ' && cell + 1 < cells) continue;
             if (!IsDigit(b)) return Invalid;
             state = NumberScan::Digits;
             break;
@@ -35,19 +34,20 @@ LineNumber ParseLineNumber(const uint8_t* text) {
             if (!IsDigit(b)) return Invalid;
             break;
         }
-        value = static_cast<uint16_t>(value * 10 + (b - '0'));
+        value = value * 10 + uint32_t(b - '0');
     }
-    return LineNumber{true, value};  // the fourth cell held a digit
+    return LineNumber{true, value};  // the last cell held a digit
 }
 
 ReEntry GotoLine(Viewer& viewer) {
     ViewerState& s = viewer.State;
-    if (!AskOnStatusRow(viewer, LineNumberPrompt, LineNumberColumn, FieldView(s.LineNumberField)))
+    const uint8_t cells = FiguresOf(viewer.Doc.Layout).LineNumberCells;
+    if (!AskOnStatusRow(viewer, LineNumberPrompt, LineNumberColumn, FieldView(s.LineNumberField, cells)))
         return ReEntry::Redraw;
-    const LineNumber number = ParseLineNumber(s.LineNumberField.Text);
+    const LineNumber number = ParseLineNumber(s.LineNumberField.Text, cells);
     if (!number.Valid || number.Value > viewer.Doc.RealLines()) return ReEntry::Redraw;
     // Neither clamped nor moved sideways: the next paging key clamps.
-    s.TopLine = static_cast<int16_t>(number.Value == 0 ? 0 : number.Value - 1);
+    s.TopLine = static_cast<int32_t>(number.Value == 0 ? 0 : number.Value - 1);
     return ReEntry::Redraw;
 }
 

@@ -13,7 +13,7 @@ enum class AnchorScan : uint8_t { Text, AfterTilde, AfterMark };
 
 }  // namespace
 
-bool ScanLineForLabel(const DocumentImage& doc, uint8_t label, uint16_t position, uint16_t& after) {
+bool ScanLineForLabel(const DocumentImage& doc, uint8_t label, uint32_t position, uint32_t& after) {
     AnchorScan state = AnchorScan::Text;
     for (;;) {
         const uint8_t b = doc.Byte(position++);
@@ -41,16 +41,17 @@ bool ScanLineForLabel(const DocumentImage& doc, uint8_t label, uint16_t position
 ReEntry GotoLabel(Viewer& viewer, uint8_t label) {
     ViewerState& s = viewer.State;
     const DocumentImage& doc = viewer.Doc;
-    uint16_t after = 0;
-    auto scan = [&](uint16_t, uint16_t position) { return ScanLineForLabel(doc, label, position, after); };
+    uint32_t after = 0;
+    auto scan = [&](uint32_t, uint32_t position) { return ScanLineForLabel(doc, label, position, after); };
     // Starting one byte behind ColumnOffset passes over the anchor the view
     // stands at, so repeated presses cycle through all anchors of the label.
     const uint32_t firstOffset = uint32_t{static_cast<uint16_t>(s.ColumnOffset)} + 1;
     const int32_t line = ScanPasses(doc, s.TopLine, firstOffset, scan);
     if (line < 0) return ReEntry::Redraw;
-    const uint16_t tilde = static_cast<uint16_t>(after - 3);
-    s.ColumnOffset = static_cast<int16_t>(static_cast<uint16_t>(tilde - doc.LineStart(static_cast<uint16_t>(line))));
-    s.TopLine = static_cast<int16_t>(line);
+    // The tilde's offset in its line, taken as a 16-bit column offset.
+    const uint32_t tilde = after - 3;
+    s.ColumnOffset = static_cast<int16_t>(static_cast<uint16_t>(tilde - doc.LineStart(static_cast<uint32_t>(line))));
+    s.TopLine = line;
     return ReEntry::Redraw;
 }
 

@@ -18,22 +18,23 @@ ReEntry GotoLine(Viewer& viewer);
 
 // Looks for the anchor ~# label from position up to the line's CR. Found:
 // after is the position just behind the label character.
-bool ScanLineForLabel(const DocumentImage& doc, uint8_t label, uint16_t position, uint16_t& after);
+bool ScanLineForLabel(const DocumentImage& doc, uint8_t label, uint32_t position, uint32_t& after);
 
 // Whether capitals (length bytes, at least one, already in capitals) occur in
 // the line from position up to its CR, letters a to z of the line taken as
 // capitals (Capital). Reads the document only.
-bool LineHoldsText(const DocumentImage& doc, uint16_t position, const uint8_t* capitals, uint16_t length);
+bool LineHoldsText(const DocumentImage& doc, uint32_t position, const uint8_t* capitals, uint16_t length);
 
 // Whether the search text (in capitals, SearchLength bytes) occurs in the
 // line from position up to its CR.
-bool SearchLine(const Viewer& viewer, uint16_t position);
+bool SearchLine(const Viewer& viewer, uint32_t position);
 
-// A line number as typed into the four cells of LineNumberField.
+// A line number as typed into the layout's cells of LineNumberField (four
+// or seven: FiguresOf(layout).LineNumberCells).
 struct LineNumber {
     bool Valid;
-    uint16_t Value;  // 0 to 9999
+    uint32_t Value;  // 0 to 9999, or 9999999
 };
-LineNumber ParseLineNumber(const uint8_t* text);
+LineNumber ParseLineNumber(const uint8_t* text, uint8_t cells = ClassicFigures.LineNumberCells);
 
 }  // namespace selfshow

@@ -7,10 +7,10 @@
 namespace selfshow {
 
 // Bytes of a real line before its CR.
-inline uint16_t LineLength(const DocumentImage& doc, uint16_t line) {
-    const uint16_t start = doc.LineStart(line);
+inline uint16_t LineLength(const DocumentImage& doc, uint32_t line) {
+    const uint32_t start = doc.LineStart(line);
     uint16_t length = 0;
-    while (length < 0xFFFF && doc.Byte(static_cast<uint16_t>(start + length)) != CR) ++length;
+    while (length < 0xFFFF && doc.Byte(start + length) != CR) ++length;
     return length;
 }
 
@@ -21,15 +21,14 @@ inline uint16_t LineLength(const DocumentImage& doc, uint16_t line) {
 template <typename Scan>
 int32_t ScanPasses(const DocumentImage& doc, int32_t topLine, uint32_t firstOffset, Scan&& scan) {
     if (doc.IsRealLine(topLine)) {
-        const uint16_t top = static_cast<uint16_t>(topLine);
-        if (LineLength(doc, top) > firstOffset &&
-            scan(top, static_cast<uint16_t>(doc.LineStart(top) + firstOffset)))
+        const uint32_t top = static_cast<uint32_t>(topLine);
+        if (LineLength(doc, top) > firstOffset && scan(top, doc.LineStart(top) + firstOffset))
             return topLine;
     }
     for (int32_t line = topLine < 0 ? 0 : topLine + 1; doc.IsRealLine(line); ++line)
-        if (scan(static_cast<uint16_t>(line), doc.LineStart(static_cast<uint16_t>(line)))) return line;
+        if (scan(static_cast<uint32_t>(line), doc.LineStart(static_cast<uint32_t>(line)))) return line;
     for (int32_t line = 0; line <= topLine && doc.IsRealLine(line); ++line)
-        if (scan(static_cast<uint16_t>(line), doc.LineStart(static_cast<uint16_t>(line)))) return line;
+        if (scan(static_cast<uint32_t>(line), doc.LineStart(static_cast<uint32_t>(line)))) return line;
     return -1;
 }
 

@@ -20,24 +20,24 @@ uint16_t MeasureText(const uint8_t* text, uint8_t capacity) {
 ReEntry ShowMatch(Viewer& viewer, int32_t line) {
     if (line >= 0) {
         viewer.State.ColumnOffset = 0;
-        viewer.State.TopLine = static_cast<int16_t>(line);
+        viewer.State.TopLine = line;
     }
     return ReEntry::Redraw;
 }
 
 int32_t SearchFrom(Viewer& viewer, int32_t topLine, uint32_t firstOffset) {
     return ScanPasses(viewer.Doc, topLine, firstOffset,
-                      [&](uint16_t, uint16_t position) { return SearchLine(viewer, position); });
+                      [&](uint32_t, uint32_t position) { return SearchLine(viewer, position); });
 }
 
 }  // namespace
 
-bool LineHoldsText(const DocumentImage& doc, uint16_t position, const uint8_t* capitals, uint16_t length) {
+bool LineHoldsText(const DocumentImage& doc, uint32_t position, const uint8_t* capitals, uint16_t length) {
     for (;;) {
         const uint8_t first = doc.Byte(position++);
         if (first == CR) return false;
         if (Capital(first) != capitals[0]) continue;
-        uint16_t at = position;
+        uint32_t at = position;
         uint16_t matched = 1;
         for (; matched < length; ++matched) {
             const uint8_t b = doc.Byte(at++);
@@ -50,7 +50,7 @@ bool LineHoldsText(const DocumentImage& doc, uint16_t position, const uint8_t* c
     }
 }
 
-bool SearchLine(const Viewer& viewer, uint16_t position) {
+bool SearchLine(const Viewer& viewer, uint32_t position) {
     return LineHoldsText(viewer.Doc, position, viewer.State.SearchField.Text, viewer.State.SearchLength);
 }
 

@@ -15,19 +15,20 @@ constexpr uint8_t QuitRequested = 0xFF;
 
 // ~/H and ~/F: the bar's text is blanked first; without a `{` the byte behind
 // the letter is lost and the blank text waits for the bar's next drawing.
-bool TakeBarText(const DocumentImage& doc, uint16_t& position, uint8_t* text, uint16_t cells) {
+bool TakeBarText(const DocumentImage& doc, uint32_t& position, uint8_t* text, uint16_t cells) {
     for (uint16_t i = 0; i < cells; ++i) text[i] = ' ';
     if (!TakeOpeningBrace(doc, position)) return false;
     TakeArgument(doc, position, text, cells);
     return true;
 }
 
-void SetTitle(Viewer& viewer, uint16_t& position) {
+void SetTitle(Viewer& viewer, uint32_t& position) {
     if (TakeBarText(viewer.Doc, position, viewer.State.HeaderLine, HeaderLineSize)) DrawHeader(viewer);
 }
 
-void SetKeySummary(Viewer& viewer, uint16_t& position) {
-    if (TakeBarText(viewer.Doc, position, viewer.State.StatusLine, KeySummaryCells)) DrawFooter(viewer);
+void SetKeySummary(Viewer& viewer, uint32_t& position) {
+    if (TakeBarText(viewer.Doc, position, viewer.State.StatusLine, FiguresOf(viewer.Doc.Layout).KeySummaryCells))
+        DrawFooter(viewer);
 }
 
 // ~/W: keys typed ahead do not count; Esc ends the viewer.
@@ -42,7 +43,7 @@ ReEntry Pause(Viewer& viewer) {
 // timed scrolling next asks for a key; until then the code only consumes its
 // argument, so that a command on the first page cannot run again from its own
 // redraw.
-ReEntry RunDocumentCommand(Viewer& viewer, uint16_t& position) {
+ReEntry RunDocumentCommand(Viewer& viewer, uint32_t& position) {
     ViewerState& s = viewer.State;
     if (s.CommandRunSinceKey || MovingCommandsHeld(viewer)) {
         if (TakeOpeningBrace(viewer.Doc, position)) SkipArgument(viewer.Doc, position);
@@ -55,20 +56,20 @@ ReEntry RunDocumentCommand(Viewer& viewer, uint16_t& position) {
 }
 
 // ~/{text}: the text goes into SearchField and the search starts one line on.
-ReEntry StringJump(Viewer& viewer, uint16_t& position) {
+ReEntry StringJump(Viewer& viewer, uint32_t& position) {
     ViewerState& s = viewer.State;
     const uint16_t kept = TakeArgument(viewer.Doc, position, s.SearchField.Text, s.SearchField.Capacity);
     s.SearchField.Text[kept] = 0;
-    s.TopLine = static_cast<int16_t>(s.TopLine + 1);
+    s.TopLine = s.TopLine + 1;
     return ReEntry::DoSearch;
 }
 
 }  // namespace
 
-ReEntry DispatchCommand(Viewer& viewer, uint16_t& position) {
+ReEntry DispatchCommand(Viewer& viewer, uint32_t& position) {
     ViewerState& s = viewer.State;
-    const uint8_t byte = viewer.Doc.Byte(static_cast<uint16_t>(position + 1));
-    position = static_cast<uint16_t>(position + RowOf(CodeKind::Command).Length - 1);
+    const uint8_t byte = viewer.Doc.Byte(position + 1);
+    position += RowOf(CodeKind::Command).Length - 1;
     const CommandCode* command = FindCommand(byte);
     if (!command) return ReEntry::Proceed;
     // While the redraw cycle holds the moving commands, they are consumed

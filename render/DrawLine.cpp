@@ -2,12 +2,12 @@
 
 namespace selfshow {
 
-void ParseColour(Viewer& viewer, uint16_t& position) {
+void ParseColour(Viewer& viewer, uint32_t& position) {
     const uint8_t high = viewer.Doc.Byte(position);
-    const uint8_t low = viewer.Doc.Byte(static_cast<uint16_t>(position + 1));
+    const uint8_t low = viewer.Doc.Byte(position + 1);
     if (!IsHexDigit(high) || !IsHexDigit(low)) return;
     viewer.State.TextAttribute = HexByte(high, low);
-    position = static_cast<uint16_t>(position + RowOf(CodeKind::Colour).Length - 1);
+    position += RowOf(CodeKind::Colour).Length - 1;
 }
 
 namespace {
@@ -16,9 +16,9 @@ enum class TildeCode : uint8_t { ShowTilde, Acted, CommandDone, Abandoned };
 
 // Acts on the code whose tilde has just been read; position is at the byte
 // after the tilde. ShowTilde: a tilde is to be shown in this column.
-TildeCode ActOnCode(Viewer& viewer, uint16_t& position, ReEntry& abandon) {
+TildeCode ActOnCode(Viewer& viewer, uint32_t& position, ReEntry& abandon) {
     const CodeKind kind =
-        ClassifyCode(viewer.Doc.Byte(position), viewer.Doc.Byte(static_cast<uint16_t>(position + 1)));
+        ClassifyCode(viewer.Doc.Byte(position), viewer.Doc.Byte(position + 1));
     switch (kind) {
     case CodeKind::Command:
         abandon = DispatchCommand(viewer, position);
@@ -29,14 +29,14 @@ TildeCode ActOnCode(Viewer& viewer, uint16_t& position, ReEntry& abandon) {
     default:
         // The tilde is read already; a brace escape or a lone digit leaves
         // the byte behind it to be read as text.
-        position = static_cast<uint16_t>(position + RowOf(kind).Length - 1);
+        position += RowOf(kind).Length - 1;
         return RowOf(kind).TakesColumn ? TildeCode::ShowTilde : TildeCode::Acted;
     }
 }
 
 }  // namespace
 
-ReEntry DrawLine(Viewer& viewer, uint16_t position) {
+ReEntry DrawLine(Viewer& viewer, uint32_t position) {
     ViewerState& s = viewer.State;
     if (s.QuitRequest) return ReEntry::Proceed;
     const uint8_t row = static_cast<uint8_t>(s.DrawRow);
@@ -66,8 +66,8 @@ ReEntry DrawLine(Viewer& viewer, uint16_t position) {
     return ReEntry::Proceed;
 }
 
-ReEntry DrawDocumentLine(Viewer& viewer, int16_t line) {
-    uint16_t position = viewer.Doc.LineStart(static_cast<uint16_t>(line));
+ReEntry DrawDocumentLine(Viewer& viewer, int32_t line) {
+    uint32_t position = viewer.Doc.LineStart(static_cast<uint32_t>(line));
     // The skip counts raw bytes, codes included, and interprets none of them.
     for (uint16_t skipped = 0; skipped < static_cast<uint16_t>(viewer.State.ColumnOffset); ++skipped) {
         const uint8_t b = viewer.Doc.Byte(position++);

@@ -37,6 +37,9 @@ struct FieldView {
     uint8_t* Text;  // Capacity + 1 bytes
     template <uint8_t N>
     explicit FieldView(InputField<N>& field) : Capacity(N), Text(field.Text) {}
+    // The first cells of a wider field; the NUL behind them stays.
+    template <uint8_t N>
+    FieldView(InputField<N>& field, uint8_t cells) : Capacity(cells <= N ? cells : N), Text(field.Text) {}
 };
 
 constexpr uint8_t ScrollNone = 0x00;
@@ -45,7 +48,7 @@ constexpr uint8_t ScrollBackward = 0xFF;
 constexpr uint8_t ScrollToTop = 0xFE;
 
 struct ViewerState {
-    int16_t TopLine;       // the line shown in row 1
+    int32_t TopLine;       // the line shown in row 1
     int16_t ColumnOffset;  // raw bytes skipped at the start of every shown line
     uint16_t DrawRow;      // the row DrawLine writes
     uint8_t TextAttribute; // attribute of document text; colour codes change it for good
@@ -68,7 +71,7 @@ struct ViewerState {
     // The prompts' fields last for the whole run.
     uint16_t SearchLength;  // length of the search text when last measured
     InputField<63> SearchField;
-    InputField<4> LineNumberField;
+    InputField<LargeFigures.LineNumberCells> LineNumberField;  // the layout's LineNumberCells of it
     InputField<64> FileNameField;
 
     // Cycle breaking: drawing passes since the reader was last asked for a

@@ -76,17 +76,6 @@ TEST(SourceText, IsReadAsTheEncodingAndTabsSay) {
     }
 }
 
-TEST(SourceText, TooLargeIsRefusedWithTheFigures) {
-    LoadedDocument d;
-    std::string error;
-    const size_t room = SegmentSize - DefaultTextStart;
-    // A single line: text bytes plus two entries of the table must fit.
-    std::string fits(room - 4 - 2, 'x');
-    EXPECT_TRUE(ImageFromSource(Bytes(fits + "\n"), {}, d, error)) << error;
-    EXPECT_FALSE(ImageFromSource(Bytes(fits + "x\n"), {}, d, error));
-    EXPECT_NE(error.find(std::to_string(room)), std::string::npos) << error;
-}
-
 TEST(LineTable, DerivedFromTheLineFeeds) {
     LoadedDocument d;
     std::string error;

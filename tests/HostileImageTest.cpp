@@ -145,13 +145,16 @@ TEST(FullSegment, LoadsThroughTheFileAndPages) {
     EXPECT_EQ(run->Row(1).substr(0, 5), "LAST ");
 }
 
-TEST(FullSegment, OneByteMoreIsRefusedWithTheFigures) {
+TEST(FullSegment, OneByteMoreTakesTheLargeLayout) {
     std::string text = FillingText(DefaultTextStart);
     text.insert(text.begin(), 'x');
     LoadedDocument document;
     std::string error;
-    EXPECT_FALSE(ImageFromSource(Bytes(text), {}, document, error));
-    EXPECT_NE(error.find("document too large"), std::string::npos) << error;
+    ASSERT_TRUE(ImageFromSource(Bytes(text), {}, document, error)) << error;
+    EXPECT_EQ(document.Doc.Layout, DocumentLayout::Large);
+    const auto run = testing::Simulate(std::move(document), "End");
+    EXPECT_EQ(run->Row(23).substr(0, 5), "LAST ");
+    EXPECT_EQ(run->Row(24).substr(60, 4), "Row=");
 }
 
 TEST(FullSegment, EndAndPagingKeepTheLastPageFull) {

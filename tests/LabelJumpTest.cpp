@@ -35,12 +35,11 @@ TEST(LabelJump, ScanOfOneLineKnowsTildePairsAndAnchors) {
         // The next line holds an anchor that a scan running past the CR would find.
         auto run = Load(std::string(c.Line) + "\n~#1\n");
         const DocumentImage& doc = run->View.Doc;
-        uint16_t after = 0;
-        const bool found =
-            ScanLineForLabel(doc, c.Label, static_cast<uint16_t>(doc.LineStart(0) + c.Start), after);
+        uint32_t after = 0;
+        const bool found = ScanLineForLabel(doc, c.Label, doc.LineStart(0) + c.Start, after);
         EXPECT_EQ(found, c.Tilde >= 0) << c.Line << " from " << c.Start;
         if (found && c.Tilde >= 0) {
-            EXPECT_EQ(after - 3 - doc.LineStart(0), c.Tilde) << c.Line;
+            EXPECT_EQ(static_cast<int>(after - 3 - doc.LineStart(0)), c.Tilde) << c.Line;
         }
     }
 }

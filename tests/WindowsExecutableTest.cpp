@@ -22,7 +22,9 @@
 namespace selfshow {
 namespace {
 
-constexpr size_t LargestStub = 32 * 1024;
+// The stubs carry the viewer for both document layouts and allocate the
+// image at run time; the i686 one stays a few hundred bytes above 32 KB.
+constexpr size_t LargestStub = 36 * 1024;
 
 LoadedDocument Source(const std::string& text, const char* title = "A title") {
     BuildSettings settings;

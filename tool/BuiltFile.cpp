@@ -1,5 +1,6 @@
 #include "tool/BuiltFile.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "backends/windows/PeImage.h"
@@ -27,9 +28,12 @@ constexpr KindNames Names[] = {
 // At most the most a document can take, and a byte more: a larger file is
 // none that a build writes. Read plainly: the file is a target, not an input.
 bool ReadTarget(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    bytes.resize(LargestInput + 1);
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    const size_t wanted = size < 0 ? 0 : std::min(static_cast<size_t>(size), LargestInput) + 1;
+    bytes.resize(wanted);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<size_t>(in.gcount()));
     return true;

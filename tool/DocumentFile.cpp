@@ -1,5 +1,6 @@
 #include "tool/DocumentFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -31,15 +32,18 @@ const char* RefusedKind(const struct stat& info, int fd) {
 
 std::string TooLarge(const std::string& amount) {
     return amount + " bytes, not a document: one is at most " + std::to_string(LargestInput) +
-           " bytes (a 64 KB segment of text, up to 3 bytes of UTF-8 a character)";
+           " bytes (four times the " + std::to_string(LargestText) + " bytes of text a document holds)";
 }
 
-// Up to limit bytes, or fewer at the end of the input.
-bool ReadUpTo(int fd, size_t limit, std::vector<uint8_t>& bytes) {
-    bytes.resize(limit);
+// Up to limit bytes, or fewer at the end of the input; the buffer grows as
+// the input comes, from expected bytes on.
+bool ReadUpTo(int fd, size_t limit, size_t expected, std::vector<uint8_t>& bytes) {
+    constexpr size_t FirstBuffer = 64 * 1024;
+    bytes.resize(std::min(limit, std::max(expected, FirstBuffer)));
     size_t have = 0;
     while (have < limit) {
-        const ssize_t n = read(fd, bytes.data() + have, limit - have);
+        if (have == bytes.size()) bytes.resize(std::min(limit, 2 * bytes.size()));
+        const ssize_t n = read(fd, bytes.data() + have, bytes.size() - have);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) break;
@@ -65,7 +69,8 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
         close(fd);
         return false;
     }
-    const bool read = !refused && ReadUpTo(fd, LargestInput + 1, bytes);
+    const size_t expected = S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) + 1 : 0;
+    const bool read = !refused && ReadUpTo(fd, LargestInput + 1, expected, bytes);
     const int readErrno = errno;
     close(fd);
     if (refused || !read) {
@@ -156,14 +161,45 @@ bool ParseColour(const std::string& text, BuildSettings& settings, std::string& 
 
 namespace {
 
-void ApplySettings(const BuildSettings& settings, StoredSettings& stored) {
+// False when the key summary is longer than the layout's status line holds.
+bool ApplySettings(const BuildSettings& settings, DocumentLayout layout, StoredSettings& stored, std::string& error) {
+    const size_t cells = FiguresOf(layout).KeySummaryCells;
+    if (settings.HasStatus && settings.Status.size() > cells) {
+        error = "--status: " + std::to_string(settings.Status.size()) + " characters; the key summary of a document " +
+                "this large holds " + std::to_string(cells) + " (its Row figure takes seven digits)";
+        return false;
+    }
     stored.TextAttribute = settings.Colour;
     CentreTitle(settings.Title.data(), settings.HasTitle ? settings.Title.size() : 0, stored.HeaderLine);
-    DefaultStatusLine(stored.StatusLine);
+    DefaultStatusLine(stored.StatusLine, layout);
     if (settings.HasStatus) {
-        for (size_t i = 0; i < KeySummaryCells; ++i)
-            stored.StatusLine[i] = i < settings.Status.size() ? settings.Status[i] : ' ';
+        for (size_t i = 0; i < cells; ++i) stored.StatusLine[i] = i < settings.Status.size() ? settings.Status[i] : ' ';
     }
+    return true;
+}
+
+std::string WithCommas(uint64_t number) {
+    const std::string digits = std::to_string(number);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i != 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+// Past the limits of every layout: the refusal naming the limit.
+bool WithinLimits(size_t textBytes, size_t lines, std::string& error) {
+    if (textBytes > LargestText) {
+        error = "document too large: " + WithCommas(textBytes) + " bytes of text; selfshow holds at most " +
+                WithCommas(LargestText);
+        return false;
+    }
+    if (lines > MostLines) {
+        error = "document too large: " + WithCommas(lines) + " lines; selfshow holds at most " + WithCommas(MostLines);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -192,23 +228,28 @@ bool ImageFromCodePageText(const std::vector<uint8_t>& decoded, const BuildSetti
     if (!NormaliseLineEnds(decoded, text, error)) return false;
     size_t lines = 0;
     for (uint8_t b : text) lines += b == LF;
-    const size_t room = SegmentSize - DefaultTextStart;
-    const size_t needed = text.size() + 2 * (lines + 1);
-    if (needed > room) {
-        error = "document too large: " + std::to_string(text.size()) + " bytes of text and " +
-                std::to_string(lines + 1) + " line table entries need " + std::to_string(needed) +
-                " bytes; an image has room for " + std::to_string(room);
-        return false;
-    }
-    loaded.Segment = std::make_unique<uint8_t[]>(SegmentSize);
-    std::memcpy(loaded.Segment.get() + DefaultTextStart, text.data(), text.size());
+    if (!WithinLimits(text.size(), lines, error)) return false;
+    const DocumentLayout layout = LayoutFor(text.size(), lines);
+    if (!ApplySettings(settings, layout, loaded.Settings, error)) return false;
+    const bool classic = layout == DocumentLayout::Classic;
+    const size_t size = classic ? SegmentSize : LargeImageSize(text.size(), lines);
+    const uint32_t start = classic ? DefaultTextStart : 0;
+    loaded.Segment = std::make_unique<uint8_t[]>(size);
+    if (!text.empty()) std::memcpy(loaded.Segment.get() + start, text.data(), text.size());
+    loaded.Doc = DocumentImage{};
     loaded.Doc.Segment = loaded.Segment.get();
-    loaded.Doc.TextStart = DefaultTextStart;
-    loaded.Doc.DocumentLength = static_cast<uint16_t>(text.size());
+    loaded.Doc.Layout = layout;
+    loaded.Doc.Extent = static_cast<uint32_t>(size);
+    loaded.Doc.TextStart = start;
+    loaded.Doc.DocumentLength = static_cast<uint32_t>(text.size());
     DeriveLineTable(loaded.Segment.get(), loaded.Doc);
-    ApplySettings(settings, loaded.Settings);
     loaded.Page = settings.Reading.Page;
     return true;
+}
+
+DocumentLayout LayoutFor(size_t textBytes, size_t lines) {
+    const size_t room = SegmentSize - DefaultTextStart;
+    return textBytes + 2 * (lines + 1) <= room ? DocumentLayout::Classic : DocumentLayout::Large;
 }
 
 bool LooksLikeImage(const std::vector<uint8_t>& bytes) {

@@ -12,9 +12,9 @@
 
 namespace selfshow {
 
-// Where the text starts in images built in memory: where the classic layout
-// of the format puts it, so a document of up to 59,544 bytes of text and line
-// table loads. The DOS viewer's text starts there or earlier, so every text
+// Where the text starts in Classic images built in memory: where the classic
+// layout of the format puts it, so a document of up to 59,544 bytes of text and
+// line table keeps that layout; a larger one takes the Large layout. The DOS viewer's text starts there or earlier, so every text
 // that loads builds for DOS; a DOS build moves the text to the viewer's own
 // TextStart.
 constexpr uint16_t DefaultTextStart = 0x1768;
@@ -58,7 +58,7 @@ struct BuildSettings {
 };
 
 struct LoadedDocument {
-    std::unique_ptr<uint8_t[]> Segment;  // SegmentSize bytes; Doc.Segment points here
+    std::unique_ptr<uint8_t[]> Segment;  // Classic: SegmentSize bytes; Large: Doc.Extent; Doc.Segment points here
     DocumentImage Doc{};
     StoredSettings Settings{};
     CodePage Page = Cp437;  // the code page the document is written in
@@ -98,6 +98,10 @@ extern const char* const DocumentOptionsHelp;
 bool ParseTitle(const std::string& text, BuildSettings& settings, std::string& error);
 bool ParseStatus(const std::string& text, BuildSettings& settings, std::string& error);
 bool ParseColour(const std::string& text, BuildSettings& settings, std::string& error);
+
+// The layout an image built in memory takes: Classic when the text and its
+// table fit the room behind DefaultTextStart, else Large.
+DocumentLayout LayoutFor(size_t textBytes, size_t lines);
 
 // An image in memory from a source text, read as settings.Reading says.
 bool ImageFromSource(const std::vector<uint8_t>& raw, const BuildSettings& settings, LoadedDocument& loaded,
@@ -160,10 +164,11 @@ bool ImageFromBytes(const std::vector<uint8_t>& bytes, const BuildSettings& sett
 bool LoadDocument(const std::string& path, const BuildSettings& settings, LoadedDocument& loaded,
                   std::string& error);
 
-// The most bytes of input that can still make a document: a segment of
-// characters, each written as up to three bytes of UTF-8. Readers
-// take one byte more, to tell a file that is too large.
-constexpr size_t LargestInput = 3 * SegmentSize;
+// The most bytes of input a reader takes: room for the largest text as UTF-8
+// or a source's codes, or an executable carrying it. Readers take one byte
+// more, to tell a file that is too large; what the text comes to is checked
+// against LargestText and MostLines when the image is made.
+constexpr size_t LargestInput = 4 * size_t{LargestText};
 
 // Reads a whole input of at most LargestInput bytes: a regular file, a pipe or
 // a terminal. A directory, a device or a larger input is refused with the

@@ -96,6 +96,14 @@ bool BuildDosExecutable(const LoadedDocument& document, const std::vector<std::v
     const DocumentImage& source = document.Doc;
     const uint32_t tableEntries = source.LineCount;
     const uint32_t end = uint32_t{record.TextStart} + source.DocumentLength + 2 * tableEntries;
+    // The DOS file holds the Classic layout only: a document of the Large
+    // layout would show another status line in the DOS viewer than elsewhere.
+    if (source.Layout != DocumentLayout::Classic) {
+        error = "document too large: " + std::to_string(source.DocumentLength) + " bytes of text and " +
+                std::to_string(tableEntries) + " line table entries; the DOS file holds a document whose text " +
+                "and line table fit in " + std::to_string(SegmentSize - DefaultTextStart) + " bytes";
+        return false;
+    }
     if (end > SegmentSize) {
         error = "document too large: " + std::to_string(source.DocumentLength) + " bytes of text and " +
                 std::to_string(tableEntries) + " line table entries need " +

@@ -61,14 +61,13 @@ struct Anchor {
     size_t Offset;
 };
 
-// The text in a segment of its own, for the viewer's own scans: from
-// position 0, with a CR behind it so that every scan ends.
+// The text as an image of the Large layout, for the viewer's own scans: from
+// position 0, any length; a read behind it gives CR, so every scan ends.
 struct ScanSegment {
-    explicit ScanSegment(const std::vector<uint8_t>& text) : Bytes(SegmentSize) {
-        const size_t length = std::min(text.size(), size_t{SegmentSize} - 1);
-        std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length), Bytes.begin());
-        Bytes[length] = CR;
+    explicit ScanSegment(const std::vector<uint8_t>& text) : Bytes(text) {
         Doc.Segment = Bytes.data();
+        Doc.Layout = DocumentLayout::Large;
+        Doc.Extent = static_cast<uint32_t>(Bytes.size());
     }
     std::vector<uint8_t> Bytes;
     DocumentImage Doc{};
@@ -144,10 +143,10 @@ public:
             const size_t first = size_t{static_cast<uint16_t>(cut)} + 1;
             for (size_t l = 0; l < Lines.size(); ++l) {
                 const size_t start = LineStart(l);
-                if (Lines[l].Length <= first || start + first >= size_t{SegmentSize} - 1) continue;
+                if (Lines[l].Length <= first) continue;
                 for (uint8_t label = '0'; label <= '9'; ++label) {
-                    uint16_t after = 0;
-                    if (ScanLineForLabel(Segment.Doc, label, static_cast<uint16_t>(start + first), after))
+                    uint32_t after = 0;
+                    if (ScanLineForLabel(Segment.Doc, label, static_cast<uint32_t>(start + first), after))
                         reach(static_cast<int16_t>(size_t{after} - 3 - start));
                 }
             }
@@ -580,8 +579,7 @@ private:
         Scanned[label] = true;
         for (size_t l = 0; l < Lines.size(); ++l) {
             const size_t start = LineStart(l);
-            if (start >= size_t{SegmentSize} - 1) break;
-            uint16_t position = static_cast<uint16_t>(start), after = 0;
+            uint32_t position = static_cast<uint32_t>(start), after = 0;
             while (ScanLineForLabel(Segment.Doc, label, position, after)) {
                 anchors.push_back(Anchor{l, size_t{after} - 3 - start});
                 position = after;
@@ -593,8 +591,8 @@ private:
     // Whether line m holds the capitals, matched as the viewer's search matches.
     bool Holds(size_t m, const std::vector<uint8_t>& capitals) const {
         const size_t start = LineStart(m);
-        if (capitals.empty() || start >= size_t{SegmentSize} - 1) return false;
-        return LineHoldsText(Segment.Doc, static_cast<uint16_t>(start), capitals.data(),
+        if (capitals.empty()) return false;
+        return LineHoldsText(Segment.Doc, static_cast<uint32_t>(start), capitals.data(),
                              static_cast<uint16_t>(capitals.size()));
     }
 

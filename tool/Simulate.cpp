@@ -128,7 +128,7 @@ std::string SimulationJson(const ModelPc& pc, const Viewer& viewer, const CodePa
         out += std::string(i ? ", " : "") + "\"" + fields[i].first + "\": " + std::to_string(fields[i].second);
     out += "},\n  \"fields\": {";
     out += "\"SearchField\": " + JsonString(FieldText(page, s.SearchField.Text, s.SearchField.Capacity));
-    out += ", \"LineNumberField\": " + JsonString(FieldText(page, s.LineNumberField.Text, s.LineNumberField.Capacity));
+    out += ", \"LineNumberField\": " + JsonString(FieldText(page, s.LineNumberField.Text, FiguresOf(viewer.Doc.Layout).LineNumberCells));
     out += ", \"FileNameField\": " + JsonString(FieldText(page, s.FileNameField.Text, s.FileNameField.Capacity));
     out += "},\n  \"files\": {";
     for (size_t i = 0; i < pc.Files.size(); ++i)

@@ -46,7 +46,7 @@ ReEntry StartUp(Viewer& viewer) {
 
 void Restart(Viewer& viewer) {
     if (viewer.Doc.DocumentLength == 0 || viewer.Doc.Byte(viewer.Doc.TextStart) != Tilde) return;
-    uint16_t position = static_cast<uint16_t>(viewer.Doc.TextStart + 1);
+    uint32_t position = viewer.Doc.TextStart + 1;
     ParseColour(viewer, position);
 }
 
@@ -102,9 +102,9 @@ bool StartsPass(ReEntry next) {
 // Every ~# in the text, whatever follows: at least as many as the anchors.
 uint32_t AnchorsAtMost(const DocumentImage& doc) {
     uint32_t anchors = 0;
-    const uint32_t end = uint32_t{doc.TextStart} + doc.DocumentLength;
+    const uint32_t end = doc.TextStart + doc.DocumentLength;
     for (uint32_t at = doc.TextStart; at + 1 < end; ++at)
-        if (doc.Byte(static_cast<uint16_t>(at)) == Tilde && doc.Byte(static_cast<uint16_t>(at + 1)) == AnchorMark) ++anchors;
+        if (doc.Byte(at) == Tilde && doc.Byte(at + 1) == AnchorMark) ++anchors;
     return anchors;
 }
 
@@ -154,7 +154,7 @@ void InitViewer(Viewer& viewer, Platform& pc, const DocumentImage& doc, const St
 ReEntry DrawPage(Viewer& viewer) {
     ViewerState& s = viewer.State;
     s.DrawRow = FirstTextRow;
-    int16_t line = s.TopLine;
+    int32_t line = s.TopLine;
     for (uint8_t row = 0; row < PageLines; ++row) {
         if (!viewer.Doc.IsRealLine(line)) break;
         const ReEntry drawn = DrawDocumentLine(viewer, line);

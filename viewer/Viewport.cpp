@@ -9,7 +9,7 @@ namespace {
 
 // The top line of the last full page, LineCount - 1 - PageLines; meaningful
 // only when the document has more real lines than a page.
-int32_t LastTopLine(const Viewer& viewer) { return int32_t{viewer.Doc.LineCount} - 1 - PageLines; }
+int32_t LastTopLine(const Viewer& viewer) { return static_cast<int32_t>(viewer.Doc.LineCount) - 1 - PageLines; }
 
 bool FitsOnOnePage(const Viewer& viewer) { return viewer.Doc.LineCount <= PageLines; }
 
@@ -21,7 +21,7 @@ void ClampTopLine(Viewer& viewer) {
         s.TopLine = 0;
         return;
     }
-    if (s.TopLine > LastTopLine(viewer)) s.TopLine = static_cast<int16_t>(LastTopLine(viewer));
+    if (s.TopLine > LastTopLine(viewer)) s.TopLine = LastTopLine(viewer);
 }
 
 ReEntry ScrollForwardOne(Viewer& viewer) {
@@ -30,7 +30,7 @@ ReEntry ScrollForwardOne(Viewer& viewer) {
     ++s.TopLine;
     viewer.Pc->ScrollUp(1, TextArea, s.TextAttribute);
     s.DrawRow = LastTextRow;
-    return DrawDocumentLine(viewer, static_cast<int16_t>(s.TopLine + PageLines - 1));
+    return DrawDocumentLine(viewer, s.TopLine + PageLines - 1);
 }
 
 ReEntry ScrollBackOne(Viewer& viewer) {
@@ -60,7 +60,7 @@ ReEntry ScrollRight(Viewer& viewer) {
 ReEntry GotoEnd(Viewer& viewer) {
     ViewerState& s = viewer.State;
     s.ColumnOffset = 0;
-    s.TopLine = static_cast<int16_t>(LastTopLine(viewer));
+    s.TopLine = LastTopLine(viewer);
     ClampTopLine(viewer);
     return ReEntry::Redraw;
 }
@@ -68,15 +68,15 @@ ReEntry GotoEnd(Viewer& viewer) {
 ReEntry PageUp(Viewer& viewer) {
     ViewerState& s = viewer.State;
     if (s.TopLine == 0) return ReEntry::MainLoop;
-    s.TopLine = static_cast<int16_t>(s.TopLine - PageLines);
+    s.TopLine -= PageLines;
     ClampTopLine(viewer);
     return ReEntry::Redraw;
 }
 
 ReEntry PageDown(Viewer& viewer) {
     ViewerState& s = viewer.State;
-    const int32_t top = int32_t{s.TopLine} + PageLines;
-    s.TopLine = static_cast<int16_t>(top > 0x7FFF ? 0x7FFF : top);
+    // TopLine stays below MostLines, far from its type's end.
+    s.TopLine += PageLines;
     ClampTopLine(viewer);
     return ReEntry::Redraw;
 }

@@ -45,7 +45,7 @@ void ModelPc::SetEnvironment(const std::vector<std::string>& entries) {
 RunEnd ModelPc::Run(Viewer& viewer) {
     Running = &viewer;
     PassMark = viewer.State.PassesSinceKey;
-    PassWorkLimit = WorkLimit + WorkPerTextByte * uint32_t{viewer.Doc.DocumentLength};
+    PassWorkLimit = WorkLimit + uint64_t{WorkPerTextByte} * viewer.Doc.DocumentLength;
     if (setjmp(Escape) == 0) {
         RunViewer(viewer);
         End = RunEnd::Exit;  // RunViewer only ends through EndProgram; kept for completeness

@@ -123,7 +123,7 @@ private:
     size_t NextKey = 0;
     uint32_t LastTaken = 0;
     uint32_t Work = 0;
-    uint32_t PassWorkLimit = 0;        // WorkLimit and the document's share
+    uint64_t PassWorkLimit = 0;        // WorkLimit and the document's share
     const Viewer* Running = nullptr;   // the viewer Run drives
     uint16_t PassMark = 0;             // its pass count when Work was last reset
     CrtStatus Crt{};

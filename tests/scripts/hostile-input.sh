@@ -25,11 +25,12 @@ expect() {
 printf 'one\ntwo\n' >"$work/doc.txt"
 mkdir "$work/folder"
 truncate -s 2G "$work/sparse"
-head -c 200000 /dev/zero | tr '\0' a >"$work/big.txt"
+# Past the most text a document holds, once CR LF ends its one line.
+head -c 67108864 /dev/zero | tr '\0' a >"$work/big.txt"
 mkfifo "$work/fifo"
 
 # --- reads: every command, every kind of input that is no document ---
-for bad in /dev/zero "$work/folder" "$work/sparse" "$work/big.txt" "$work/missing"; do
+for bad in /dev/zero "$work/folder" "$work/sparse" "$work/missing"; do
     expect 2 "check $bad" "$selfshow" check "$bad"
     expect 2 "extract $bad" "$selfshow" extract "$bad" --plain
     expect 2 "simulate $bad" "$selfshow" simulate "$bad"
@@ -40,13 +41,23 @@ for bad in /dev/zero "$work/folder" "$work/sparse" "$work/big.txt" "$work/missin
     expect 2 "simulate --file $bad" "$selfshow" simulate "$work/doc.txt" --file "A=$bad"
 done
 grep -q 'a directory, not a document' <("$selfshow" check "$work/folder" 2>&1) || fail "a directory is not named as one"
-grep -q '2147483648 bytes, not a document: one is at most 196608' <("$selfshow" check "$work/sparse" 2>&1) ||
+# A text past the most a document holds: every command that reads it refuses it, naming the limit.
+for command in "check" "extract --plain" "simulate" "screenshot -o $work/s.ans" "build -o $work/b.exe" "view"; do
+    cases=$((cases + 1))
+    read -r -a args <<<"$command"
+    if "$selfshow" "${args[0]}" "$work/big.txt" "${args[@]:1}" >"$work/err" 2>&1; then
+        fail "$command: a text past the limit is accepted"
+    fi
+    grep -q 'document too large: 67,108,866 bytes of text; selfshow holds at most 67,108,864' "$work/err" ||
+        fail "$command: $(head -c 300 "$work/err")"
+done
+grep -q '2147483648 bytes, not a document: one is at most 268435456' <("$selfshow" check "$work/sparse" 2>&1) ||
     fail "a large file's figures: $("$selfshow" check "$work/sparse" 2>&1)"
 # A pipe is read up to what tells it is too large, and then refused.
 cases=$((cases + 2))
 status=0
 timeout 20 bash -c "cat /dev/zero | '$selfshow' check /dev/stdin" >/dev/null 2>"$work/err" || status=$?
-[ "$status" -eq 2 ] && grep -q 'more than 196608 bytes' "$work/err" || fail "an endless pipe: exit $status, $(cat "$work/err")"
+[ "$status" -eq 2 ] && grep -q 'more than 268435456 bytes' "$work/err" || fail "an endless pipe: exit $status, $(cat "$work/err")"
 "$selfshow" check <(cat "$work/doc.txt") >/dev/null || fail "a document from a pipe is refused"
 
 # --- writes: targets that must not be replaced ---
