@@ -84,6 +84,21 @@ constexpr bool FindCodePage(uint16_t number, CodePage& page) {
 static_assert(CodePageNumbers[0] == DefaultCodePage);
 inline constexpr CodePage Cp437{DefaultCodePage, CodePageUpperHalves[0]};
 
+// The one language a code page is made for, as a language tag; empty for
+// the code pages that serve many (437, 850, 852, 865).
+struct CodePageLanguageRow {
+    uint16_t Number;
+    const char* Language;
+};
+inline constexpr CodePageLanguageRow CodePageLanguages[] = {
+    {737, "el"}, {857, "tr"}, {860, "pt"}, {863, "fr"}, {866, "ru"},
+};
+constexpr const char* CodePageLanguage(uint16_t number) {
+    for (const CodePageLanguageRow& row : CodePageLanguages)
+        if (row.Number == number) return row.Language;
+    return "";
+}
+
 // UTF-8 of a code point below 10000h into out (at most 3 bytes); returns the length.
 inline int EncodeUtf8(char16_t codePoint, char* out) {
     if (codePoint < 0x80) {

@@ -219,7 +219,9 @@ bool ImageFromSource(const std::vector<uint8_t>& raw, const BuildSettings& setti
         error = "line " + std::to_string(first.Line) + ", column " + std::to_string(first.Column) + ": " + first.Message;
         return false;
     }
-    return ImageFromCodePageText(converted.Text, settings, loaded, error);
+    if (!ImageFromCodePageText(converted.Text, settings, loaded, error)) return false;
+    if (settings.Language.empty()) loaded.Language = converted.Language;
+    return true;
 }
 
 bool ImageFromCodePageText(const std::vector<uint8_t>& decoded, const BuildSettings& settings, LoadedDocument& loaded,
@@ -244,6 +246,7 @@ bool ImageFromCodePageText(const std::vector<uint8_t>& decoded, const BuildSetti
     loaded.Doc.DocumentLength = static_cast<uint32_t>(text.size());
     DeriveLineTable(loaded.Segment.get(), loaded.Doc);
     loaded.Page = settings.Reading.Page;
+    loaded.Language = settings.Language;
     return true;
 }
 
@@ -276,6 +279,7 @@ bool ImageFromBytes(const std::vector<uint8_t>& bytes, const BuildSettings& sett
                           : kind == DocumentKind::Executable ? ImageFromNativeExecutable(bytes, loaded, error)
                                                              : ImageFromWebPage(bytes, loaded, error);
         if (read && settings.PageGiven) loaded.Page = settings.Reading.Page;
+        if (read) loaded.Language = settings.Language;
         return read;
     }
     ConvertedSource converted;
@@ -289,7 +293,9 @@ bool ImageFromBytes(const std::vector<uint8_t>& bytes, const BuildSettings& sett
     }
     // A converted source is shown whatever it lacks ("?" in its place): a reader wants to read it.
     if (!described.empty()) std::cerr << described << "\n";
-    return ImageFromCodePageText(converted.Text, settings, loaded, error);
+    if (!ImageFromCodePageText(converted.Text, settings, loaded, error)) return false;
+    if (settings.Language.empty()) loaded.Language = converted.Language;
+    return true;
 }
 
 bool LoadDocument(const std::string& path, const BuildSettings& given, LoadedDocument& loaded,
@@ -465,8 +471,37 @@ SourceFormat SourceFormatFor(const std::string& path, SourceFormat given) {
 
 bool IsDocumentOption(const std::string& name) {
     return name == "--title" || name == "--status" || name == "--colour" || name == "--encoding" || name == "--tabs" ||
-           name == "--from" || name == "--codepage";
+           name == "--from" || name == "--codepage" || name == "--lang";
 }
+
+bool IsLanguageTag(const std::string& text) {
+    size_t at = 0;
+    for (size_t part = 0; at <= text.size(); ++part) {
+        const size_t end = std::min(text.find('-', at), text.size());
+        const size_t length = end - at;
+        if (length < (part == 0 ? 2 : 1) || length > 8) return false;
+        for (size_t i = at; i < end; ++i) {
+            const char c = text[i];
+            const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'), digit = c >= '0' && c <= '9';
+            if (!letter && !(digit && part > 0)) return false;
+        }
+        at = end + 1;
+    }
+    return !text.empty();
+}
+
+namespace {
+
+bool ParseLanguage(const std::string& text, BuildSettings& settings, std::string& error) {
+    if (!IsLanguageTag(text)) {
+        error = "--lang takes a language tag such as ru or pt-BR, not \"" + text + "\"";
+        return false;
+    }
+    settings.Language = text;
+    return true;
+}
+
+}  // namespace
 
 bool TakeDocumentOption(const std::string& name, const std::string& value, BuildSettings& settings,
                         std::string& error) {
@@ -476,6 +511,7 @@ bool TakeDocumentOption(const std::string& name, const std::string& value, Build
     if (name == "--encoding") return ParseEncoding(value, settings, error);
     if (name == "--codepage") return ParseCodePage(value, settings, error);
     if (name == "--from") return ParseSourceFormat(value, settings.Reading.From, error);
+    if (name == "--lang") return ParseLanguage(value, settings, error);
     return ParseTabs(value, settings.Reading.TabWidth, error);  // --tabs, the last it knows
 }
 
@@ -489,6 +525,8 @@ const char* const DocumentOptionsHelp =
     "  --tabs N|keep    tabs expanded to stops every N columns (8 by default), or kept\n"
     "  --from F         what the source is written in: text (the document language), markdown\n"
     "                   or ansi (ANSI art); by default markdown for a name ending in .md or\n"
-    "                   .markdown, ansi for .ans, text otherwise\n";
+    "                   .markdown, ansi for .ans, text otherwise\n"
+    "  --lang TAG       the language a page names (a tag such as ru or pt-BR); by default a\n"
+    "                   Markdown front matter's lang:, else the code page's where it has one\n";
 
 }  // namespace selfshow

@@ -55,6 +55,7 @@ struct BuildSettings {
     std::string StatusTyped;
     std::vector<uint8_t> Status;  // in the code page, at most 63 bytes
     uint8_t Colour = DefaultTextAttribute;
+    std::string Language;         // --lang: the page's language tag; empty when not given
 };
 
 struct LoadedDocument {
@@ -62,7 +63,14 @@ struct LoadedDocument {
     DocumentImage Doc{};
     StoredSettings Settings{};
     CodePage Page = Cp437;  // the code page the document is written in
+    // The language a page names: --lang, else a Markdown front matter's
+    // lang:; empty leaves it to the code page (PageLanguage).
+    std::string Language;
 };
+
+// Whether text is a language tag as a page's lang takes it: a primary
+// subtag of 2 to 8 letters, then subtags of 1 to 8 letters or digits, each after a hyphen.
+bool IsLanguageTag(const std::string& text);
 
 // The document's text as stored: bytes of its code page, its codes, CR LF line ends.
 std::vector<uint8_t> StoredText(const LoadedDocument& loaded);
@@ -88,7 +96,7 @@ std::vector<uint8_t> ExpandTabs(const std::vector<uint8_t>& text, unsigned width
 std::string DescribeTextFaults(const std::string& path, const std::vector<TextFault>& faults);
 
 // The options of every command that reads a document: --title, --status,
-// --colour, --encoding, --tabs and --from, and the lines of help that name them.
+// --colour, --encoding, --tabs, --from and --lang, and the lines of help that name them.
 bool IsDocumentOption(const std::string& name);
 bool TakeDocumentOption(const std::string& name, const std::string& value, BuildSettings& settings,
                         std::string& error);

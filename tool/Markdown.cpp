@@ -820,11 +820,26 @@ void Layout::Run(cmark_node* document, const std::vector<uint8_t>& frontTitle) {
     Out.Made = true;
 }
 
+struct FrontMatter {
+    std::vector<uint8_t> Title;  // UTF-8
+    std::string Language;
+};
+
+// A front matter value without its blanks and the quotes around it.
+std::string FrontValue(const std::string& line, size_t keyLength) {
+    std::string value = line.substr(keyLength);
+    value.erase(0, value.find_first_not_of(' '));
+    while (!value.empty() && value.back() == ' ') value.pop_back();
+    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
+        value = value.substr(1, value.size() - 2);
+    return value;
+}
+
 // A front matter block (between lines of "---" at the very start) is no
-// Markdown: its title is taken, and its lines are blanked so that every
-// other line keeps its number.
-std::vector<uint8_t> TakeFrontMatter(std::vector<uint8_t>& source) {
-    std::vector<uint8_t> title;
+// Markdown: its title and language are taken, and its lines are blanked so
+// that every other line keeps its number.
+FrontMatter TakeFrontMatter(std::vector<uint8_t>& source) {
+    FrontMatter front;
     const auto lineAt = [&](size_t start) {
         size_t end = start;
         while (end < source.size() && source[end] != '\n') ++end;
@@ -832,23 +847,20 @@ std::vector<uint8_t> TakeFrontMatter(std::vector<uint8_t>& source) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         return std::make_pair(line, end);
     };
-    if (lineAt(0).first != "---") return title;
+    if (lineAt(0).first != "---") return front;
     size_t start = lineAt(0).second + 1;
     while (start < source.size()) {
         const auto [line, end] = lineAt(start);
         if (line == "---" || line == "...") {
             for (size_t i = 0; i < end; ++i)
                 if (source[i] != '\n') source[i] = ' ';
-            return title;
+            return front;
         }
         if (line.compare(0, 6, "title:") == 0) {
-            std::string value = line.substr(6);
-            value.erase(0, value.find_first_not_of(' '));
-            while (!value.empty() && value.back() == ' ') value.pop_back();
-            if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
-                value = value.substr(1, value.size() - 2);
-            title.assign(value.begin(), value.end());
+            const std::string value = FrontValue(line, 6);
+            front.Title.assign(value.begin(), value.end());
         }
+        if (line.compare(0, 5, "lang:") == 0) front.Language = FrontValue(line, 5);
         start = end + 1;
     }
     return {};  // no closing line: not front matter
@@ -877,10 +889,15 @@ void ConvertMarkdown(const std::vector<uint8_t>& raw, const BuildSettings& setti
             badBytes = true;
         }
     }
-    std::vector<uint8_t> frontTitle = TakeFrontMatter(source);
+    const FrontMatter front = TakeFrontMatter(source);
     std::vector<uint8_t> title;
     std::string ignored;
-    if (!frontTitle.empty()) Utf8ToCodePage(frontTitle, settings.Reading.Page, title, ignored);
+    if (!front.Title.empty()) Utf8ToCodePage(front.Title, settings.Reading.Page, title, ignored);
+    if (IsLanguageTag(front.Language)) out.Language = front.Language;
+    else if (!front.Language.empty())
+        out.Findings.push_back(Finding{1, 1, Severity::Warning,
+                                       "the front matter's lang: \"" + front.Language +
+                                           "\" is no language tag (such as ru or pt-BR): the page names none from it"});
 
     cmark_gfm_core_extensions_ensure_registered();
     ParserPtr parser(cmark_parser_new(CMARK_OPT_VALIDATE_UTF8 | CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE), cmark_parser_free);

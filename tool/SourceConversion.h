@@ -23,6 +23,7 @@ struct ConvertedSource {
     std::vector<uint8_t> Text;    // the code page's bytes with their codes, lines ending in LF or CR LF
     std::vector<LineOrigin> Origins;  // one a line of Text; empty when its lines are the source's own
     std::vector<Finding> Findings;    // what the conversion met, at the source's lines and columns
+    std::string Language;             // a Markdown front matter's lang:, a language tag; else empty
 };
 
 // Converts raw as settings.Reading says (its From resolved by

@@ -11,6 +11,8 @@
 #include "backends/screen/PcColours.h"
 #include "backends/web/Embedded.h"
 #include "platform/Keys.h"
+#include "render/Render.h"
+#include "viewer/KeyDispatch.h"
 #include "tool/Encoding.h"
 #include "tool/Json.h"
 #include "tool/PcFont.h"
@@ -27,7 +29,7 @@ struct BrowserKey {
 };
 
 constexpr BrowserKey BrowserKeys[] = {
-    {"Escape", "Esc"},       {"Enter", "Enter"},      {"Tab", "Tab"},         {"Backspace", "Backspace"},
+    {"Escape", "Esc"},       {"Enter", "Enter"},      {"Backspace", "Backspace"},
     {"ArrowUp", "Up"},       {"ArrowDown", "Down"},   {"ArrowLeft", "Left"},  {"ArrowRight", "Right"},
     {"Home", "Home"},        {"End", "End"},          {"PageUp", "PgUp"},     {"PageDown", "PgDn"},
     {"Insert", "Ins"},       {"Delete", "Del"},       {"Ctrl-[", "Ctrl-["},   {"Ctrl-Backspace", "Ctrl-Backspace"},
@@ -39,23 +41,35 @@ std::string HexByte(uint8_t b) {
     return {Digits[b >> 4], Digits[b & 15]};
 }
 
-void AddKey(std::string& table, const std::string& browser, const std::string& token) {
+// Whether the viewer does anything with a key made with Ctrl or Alt: the
+// main loop goes by the scan code, a field by the character (Enter,
+// Backspace, Esc). The browser keeps the others (Ctrl-A, Ctrl-L, Alt-X ...).
+bool ViewerReadsModified(const Key& key) {
+    return DispatchIndexOf(key.Scan) != LabelKeysIndex || key.Char == Char::Enter || key.Char == Char::Backspace ||
+           key.Char == Char::Esc;
+}
+
+enum class Taken : uint8_t { Always, WhenRead };
+
+void AddKey(std::string& table, const std::string& browser, const std::string& token, Taken taken = Taken::Always) {
     std::vector<ScriptKey> keys;
     std::string error;
     if (!ParseKeyScript(token, keys, error) || keys.size() != 1) return;
+    if (taken == Taken::WhenRead && !ViewerReadsModified(keys[0].Pressed)) return;
     table += browser + ":" + HexByte(keys[0].Pressed.Scan) + ":" + HexByte(keys[0].Pressed.Char) + " ";
 }
 
-// "name:scan:char" entries, the scan and character codes from the key script's table.
-std::string KeyTable() {
+// "name:scan:char" entries, the scan and character codes from the key
+// script's table: the keys the page takes from the browser. Tab stays the
+// browser's, to move the focus; F1 to F10 are the label keys, which the
+// viewer reads without modifiers only.
+std::string BrowserKeyTable() {
     std::string table;
     for (const BrowserKey& key : BrowserKeys) AddKey(table, std::string(key.Browser), std::string(key.Token));
-    for (int n = 1; n <= 10; ++n) {
-        const std::string f = "F" + std::to_string(n);
-        for (const char* modifier : {"", "Shift-", "Ctrl-", "Alt-"}) AddKey(table, modifier + f, modifier + f);
-    }
+    for (int n = 1; n <= 10; ++n) AddKey(table, "F" + std::to_string(n), "F" + std::to_string(n));
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        for (const char* modifier : {"Ctrl-", "Alt-"}) AddKey(table, modifier + std::string(1, letter), modifier + std::string(1, letter));
+        for (const char* modifier : {"Ctrl-", "Alt-"})
+            AddKey(table, modifier + std::string(1, letter), modifier + std::string(1, letter), Taken::WhenRead);
     }
     for (int digit = 0; digit <= 9; ++digit)
         AddKey(table, "Numpad" + std::to_string(digit), "KP" + std::to_string(digit));
@@ -124,18 +138,41 @@ std::string PageTitle(const StoredSettings& settings, const CodePage& page) {
     return HtmlText(CodePageToUtf8(page, &*first, static_cast<size_t>(last - first)));
 }
 
-// The page template (backends/web) around the title and the data blocks.
+// The page template (backends/web) around the language, the title and the data blocks.
 struct TemplateParts {
-    std::string_view BeforeTitle, BeforeData, AfterData;
+    std::string_view BeforeLanguage, BeforeTitle, BeforeData, AfterData;
 };
 
 TemplateParts PageTemplateParts() {
     const web::EmbeddedBytes bytes = web::PageTemplate();
     const std::string_view page(reinterpret_cast<const char*>(bytes.Data), bytes.Size);
-    const size_t title = page.find(web::TitleMark), data = page.find(web::DataMark);
-    if (title == page.npos || data == page.npos || data < title) return TemplateParts{};  // no page viewer
-    const size_t afterTitle = title + sizeof web::TitleMark - 1, afterData = data + sizeof web::DataMark - 1;
-    return TemplateParts{page.substr(0, title), page.substr(afterTitle, data - afterTitle), page.substr(afterData)};
+    const std::string_view marks[] = {web::LanguageMark, web::TitleMark, web::DataMark};
+    std::string_view parts[4];
+    size_t from = 0;
+    for (size_t m = 0; m < 3; ++m) {
+        const size_t at = page.find(marks[m], from);
+        if (at == page.npos) return TemplateParts{};  // no page viewer
+        parts[m] = page.substr(from, at - from);
+        from = at + marks[m].size();
+    }
+    parts[3] = page.substr(from);
+    return TemplateParts{parts[0], parts[1], parts[2], parts[3]};
+}
+
+// The page's lang attribute: the document's language, else its code page's, else none.
+std::string LanguageAttribute(const LoadedDocument& document) {
+    const std::string language = document.Language.empty() ? CodePageLanguage(document.Page.Number) : document.Language;
+    return language.empty() ? "" : " lang=\"" + language + "\"";
+}
+
+// What printing the page gives: the title, then the document's lines as a
+// reader sees them with nothing hidden, codes taken out.
+std::string PrintBlock(const LoadedDocument& document, const std::string& title) {
+    std::string lines;
+    const std::vector<uint8_t> stored = StoredText(document);
+    WritePlainUtf8(stored.data(), stored.size(), document.Page,
+                   PlainSink{&lines, [](void* to, uint8_t b) { static_cast<std::string*>(to)->push_back(char(b)); }});
+    return "<div id=\"r\" hidden><h1>" + title + "</h1><pre>" + HtmlText(lines) + "</pre></div>\n";
 }
 
 std::string Block(const char* id, const std::string& text) {
@@ -155,13 +192,17 @@ std::string WebPage(const LoadedDocument& document) {
     terminal::WritePayload(document.Doc, document.Settings, document.Page.Number, payload.data());
     const std::vector<uint8_t> tables = Deflated(PaintingTables(document.Page)), typing = TypingTable();
     const TemplateParts parts = PageTemplateParts();
-    std::string page(parts.BeforeTitle);
-    page += PageTitle(document.Settings, document.Page);
+    const std::string title = PageTitle(document.Settings, document.Page);
+    std::string page(parts.BeforeLanguage);
+    page += LanguageAttribute(document);
+    page += parts.BeforeTitle;
+    page += title;
     page += parts.BeforeData;
+    page += PrintBlock(document, title);
     page += Block("f", Base64(tables.data(), tables.size()));
     page += Block("u", Base64(typing.data(), typing.size()));
     page += Block("g", GlyphTable(document.Page));
-    page += Block("k", KeyTable());
+    page += Block("k", BrowserKeyTable());
     page += DocumentBlock + Base64(payload.data(), payload.size()) + BlockEnd;
     page += parts.AfterData;
     return page;

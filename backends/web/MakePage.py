@@ -2,7 +2,7 @@
 """Makes the page template the tool carries and fills in: Page.html with the
 style, the script and the WebAssembly viewer put in, the content security
 policy naming the script and the style by their SHA-256, and the marks where
-the tool puts the title and the document's data blocks (backends/web/Embedded.h)
+the tool puts the language, the title and the document's data blocks (backends/web/Embedded.h)
 left in, once each.
 
 usage: MakePage.py PAGE.html PAGE.css PAGE.js VIEWER.wasm VERSION OUT.html
@@ -39,7 +39,7 @@ def main():
     page = (page.replace('@POLICY@', policy).replace('@VERSION@', version).replace('@STYLE@', style)
             .replace('@SCRIPT@', script))
     page = page.replace('@DATA@', viewer + '\n@DATA@')
-    for mark in ('@TITLE@', '@DATA@'):
+    for mark in ('@LANG@', '@TITLE@', '@DATA@'):
         if page.count(mark) != 1:
             sys.exit('MakePage.py: %s must be in the page once' % mark)
     with open(out_path, 'w', encoding='utf-8', newline='') as out:

@@ -18,17 +18,20 @@ const cp437 = new Map(glyphs.map((g, i) => [g, i]).reverse());
 const payload = bytes('d');
 const modelClock = location.hash === '#model';
 const pageTitle = document.title;
+$('h').textContent = pageTitle;
 
-const Cols = 80, Rows = 25, CellW = 8, CellH = 16;
+const Cols = 80, Rows = 25, GlyphW = 8, GlyphH = 16;
+const TextRows = 23;  // rows 1-23: the document's lines between the title bar and the status line
 const TickHz = 1193182 / 65536;
 const KeyQueueSize = 15;  // the keyboard BIOS's buffer
-const canvas = $('c'), pen = canvas.getContext('2d'), text = $('t');
-const picture = pen.createImageData(Cols * CellW, Rows * CellH);
-const pixels = new Uint32Array(picture.data.buffer);
+const canvas = $('c'), pen = canvas.getContext('2d'), screen = $('s'), list = $('t'), input = $('i'), live = $('l');
+// The cell in device pixels, and which glyph column and row each of its
+// pixels shows: the PC font drawn at the cell's size, never smoothed.
+let cellW = GlyphW, cellH = GlyphH, glyphX, glyphY, picture, pixels;
 
 let module, ex, mem, cellsAt, saveArea, pending, resumeValue;
 let keys = [], taken = [], files = [], state = 'loading', exitCode = null, nextDelay = 0;
-let painted = new Int32Array(Rows * Cols).fill(-1), shownText = '', firstScreen = null, still = false;
+let painted = new Int32Array(Rows * Cols).fill(-1), shownRows = null, firstScreen = null, still = false;
 const Ended = {};
 
 // --- the clock: 18.2 ticks a second from the page's start, or the model's ---
@@ -56,9 +59,15 @@ function run() {
   followTitle();
   pending(resume);
 }
-// The tab's title follows the title bar whenever the viewer waits; a blank
-// bar keeps the page's own name.
-function followTitle() { document.title = rowText(0).trim() || pageTitle; }
+// The tab's title follows the title bar whenever the viewer waits, from the
+// viewer's own copy of it: a command's message over the screen leaves it.
+// A blank bar keeps the page's own name.
+function followTitle() {
+  const at = ex.title_line();
+  const bar = Array.from(mem.subarray(at, at + Cols), c => glyphs[c]).join('').trim();
+  document.title = bar || pageTitle;
+  $('h').textContent = document.title;
+}
 
 // --- keyboard ---
 const keyCode = k => k[0] << 8 | k[1];
@@ -137,34 +146,67 @@ function press(key) {
   nextDelay = 0;
   if (wake) wake();
 }
+const selected = () => String(getSelection() || '') !== '';
+// The browser keeps Tab and Shift-Tab (the focus moves on), Ctrl-C over a
+// selection (it copies), the Meta keys and every key the viewer does not
+// read; a character typed into the prompt's input arrives by its input event.
+function browserKeeps(e) {
+  if (e.key === 'Tab' || e.metaKey) return true;
+  if (e.ctrlKey && !e.altKey && e.code === 'KeyC' && selected()) return true;
+  return e.target === input && e.key.length === 1 && !e.ctrlKey && !e.altKey;
+}
 document.addEventListener('keydown', e => {
   if (state === 'ended' || e.target.tagName === 'BUTTON' && (e.key === 'Enter' || e.key === ' ')) return;
+  if (browserKeeps(e)) return;
   const key = pcKey(e);
   if (!key) return;
-  e.preventDefault();  // F1, F3, F5, Ctrl-S and the rest are the viewer's while the page has focus
+  e.preventDefault();  // F1, F3, Ctrl-S and the rest are the viewer's while the page has focus
   press(key);
+});
+// A copy is the lines' text: the rows selected, trailing blanks dropped.
+document.addEventListener('copy', e => {
+  const text = String(getSelection() || '');
+  if (!text || !e.clipboardData) return;
+  e.clipboardData.setData('text/plain', text.split('\n').map(l => l.trimEnd()).join('\n'));
+  e.preventDefault();
+});
+// The phone's keyboard: what is typed into the input goes to the viewer as
+// keys, and the input is emptied again; Enter and Backspace come as keydown.
+input.addEventListener('input', () => {
+  for (const ch of input.value) { const key = typed(ch); if (key) press(key); }
+  input.value = '';
 });
 
 // --- touch buttons, the wheel and swipes ---
-const buttonKeys = { Esc: 'Escape', PgUp: 'PageUp', PgDn: 'PageDown', F: 'f', C: 'c', N: 'n', T: 't' };
-for (const label of 'Esc F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 PgUp PgDn Home End F C N T'.split(' ')) {
-  const b = document.createElement('button'), name = buttonKeys[label] || label;
+// Each button's label, the browser key it gives, and what it is called.
+// F, N and T open a prompt: they bring up the phone's keyboard by focusing
+// the input; the other buttons give the focus back to the screen.
+const buttons = [['Esc', 'Escape', 'Escape'], ...Array.from({ length: 10 }, (_, i) => ['F' + (i + 1), 'F' + (i + 1), 'F' + (i + 1)]),
+  ['Up', 'ArrowUp', 'Line up'], ['Down', 'ArrowDown', 'Line down'], ['PgUp', 'PageUp', 'Page up'], ['PgDn', 'PageDown', 'Page down'],
+  ['Home', 'Home', 'Home'], ['End', 'End', 'End'], ['F', 'f', 'Find'], ['C', 'c', 'Find again'], ['N', 'n', 'Go to line'],
+  ['T', 't', 'Write the text'], ['⌫', 'Backspace', 'Backspace'], ['Enter', 'Enter', 'Enter']];
+const opensPrompt = new Set(['f', 'n', 't']);
+for (const [label, name, title] of buttons) {
+  const b = document.createElement('button');
   b.textContent = label;
-  b.addEventListener('click', () => { press(namedKeys.get(name) || typed(name)); canvas.focus(); });
-  $('b').append(b);
+  b.type = 'button';
+  if (title !== label) b.setAttribute('aria-label', title);
+  b.addEventListener('click', () => { press(namedKeys.get(name) || typed(name)); (opensPrompt.has(name) ? input : screen).focus(); });
+  $('b').insertBefore(b, input);
 }
 let wheel = 0, swipe = null;
 const lines = (delta, unit) => {
   wheel += delta;
   for (; Math.abs(wheel) >= unit; wheel -= Math.sign(wheel) * unit) press(namedKeys.get(wheel > 0 ? 'ArrowDown' : 'ArrowUp'));
 };
-$('s').addEventListener('wheel', e => { e.preventDefault(); lines(e.deltaMode ? e.deltaY * 40 : e.deltaY, 40); }, { passive: false });
-$('s').addEventListener('touchstart', e => { swipe = e.touches[0].clientY; }, { passive: true });
-$('s').addEventListener('touchmove', e => {
-  if (swipe === null) return;
+screen.addEventListener('wheel', e => { e.preventDefault(); lines(e.deltaMode ? e.deltaY * 40 : e.deltaY, 40); }, { passive: false });
+// One finger swipes the lines; two pinch, which the browser zooms.
+screen.addEventListener('touchstart', e => { swipe = e.touches.length === 1 ? e.touches[0].clientY : null; }, { passive: true });
+screen.addEventListener('touchmove', e => {
+  if (swipe === null || e.touches.length !== 1) { swipe = null; return; }
   e.preventDefault();
   const y = e.touches[0].clientY;
-  lines(swipe - y, canvas.clientHeight / Rows);
+  lines(swipe - y, screen.clientHeight / Rows);
   swipe = y;
 }, { passive: false });
 
@@ -172,8 +214,10 @@ $('s').addEventListener('touchmove', e => {
 const asText = b => b.map(c => c === 13 ? '' : c === 10 ? '\n' : glyphs[c]).join('');
 function deliver(file) {
   if (file.print) {
+    // The file itself is what prints, while the dialog is open.
     $('p').textContent = asText(file.bytes);
-    setTimeout(() => print(), 0);
+    document.body.classList.add('file');
+    setTimeout(() => { print(); document.body.classList.remove('file'); }, 0);
     return;
   }
   const a = document.createElement('a');
@@ -186,6 +230,12 @@ function deliver(file) {
 // --- painting: the cells in the PC font, bit 7 blinking, the blinking cursor ---
 const rowCells = (r, part) => Array.from(mem.subarray(cellsAt + r * Cols * 2, cellsAt + (r + 1) * Cols * 2).filter((_, i) => i % 2 === part));
 const rowText = r => rowCells(r, 0).map(c => glyphs[c]).join('');
+const cellColours = attr => [colours[attr & 15], colours[attr >> 4 & 7]];
+// A row as a reader sees it: a cell in its background's colour is blank.
+const rowSeen = r => {
+  const attrs = rowCells(r, 1);
+  return rowCells(r, 0).map((c, i) => { const [fg, bg] = cellColours(attrs[i]); return fg === bg ? ' ' : glyphs[c]; }).join('');
+};
 function paint(now) {
   requestAnimationFrame(paint);
   if (!ex) return;
@@ -199,36 +249,89 @@ function paint(now) {
     if (painted[cell] === look) continue;
     painted[cell] = look;
     changed = true;
-    const fg = colours[attr & 15], bg = colours[attr >> 4 & 7];
-    const x = cell % Cols * CellW, y = Math.floor(cell / Cols) * CellH;
-    for (let row = 0; row < CellH; ++row) {
-      const bits = hidden ? 0 : under && row >= 13 && row <= 14 ? 255 : font[ch * CellH + row];
-      let at = (y + row) * Cols * CellW + x;
-      for (let bit = 128; bit; bit >>= 1) pixels[at++] = bits & bit ? fg : bg;
+    const [fg, bg] = cellColours(attr);
+    const x = cell % Cols * cellW, y = Math.floor(cell / Cols) * cellH;
+    for (let row = 0; row < cellH; ++row) {
+      const glyphRow = glyphY[row];
+      const bits = hidden ? 0 : under && glyphRow >= 13 && glyphRow <= 14 ? 255 : font[ch * GlyphH + glyphRow];
+      let at = (y + row) * Cols * cellW + x;
+      for (let column = 0; column < cellW; ++column) pixels[at++] = bits & 128 >> glyphX[column] ? fg : bg;
     }
   }
   if (!changed) return;
   pen.putImageData(picture, 0, 0);
   if (firstScreen === null && state === 'waiting') firstScreen = performance.now();
-  const screen = Array.from({ length: Rows }, (_, r) => rowText(r)).join('\n');
-  if (screen === shownText) return;
-  const first = !shownText;
-  text.textContent = shownText = screen;
-  if (first) fit();
+  showRows(Array.from({ length: Rows }, (_, r) => rowSeen(r)));
 }
 
-// Whole device pixels per PC pixel where the window allows, else the largest fit.
+// --- what a screen reader reads: the document's lines, not the bars ---
+// Rows 1-23 are a list of row elements over the canvas (they also carry a
+// mouse selection); the live region reads the rows a key brought into view,
+// or the new top line, and the status line when only it changed (a prompt,
+// a message).
+const rowItems = Array.from({ length: TextRows }, (_, i) => {
+  const item = document.createElement('div');
+  item.setAttribute('role', 'listitem');
+  item.setAttribute('aria-posinset', i + 1);
+  item.setAttribute('aria-setsize', TextRows);
+  list.append(item);
+  return item;
+});
+const shown = row => row.trimEnd();
+function showRows(rows) {
+  const was = shownRows;
+  if (was && rows.every((row, r) => row === was[r])) return;
+  shownRows = rows;
+  rows.slice(1, 1 + TextRows).forEach((row, i) => { if (rowItems[i].textContent !== shown(row)) rowItems[i].textContent = shown(row); });
+  if (was) announce(comeIntoView(was.slice(1, 1 + TextRows), rows.slice(1, 1 + TextRows)) ||
+                    (was[Rows - 1] !== rows[Rows - 1] ? [rows[Rows - 1]] : []));
+}
+// The rows that scrolled into view, when the rows moved by fewer than a
+// page; the top line when the view changed otherwise; none when the lines stayed.
+function comeIntoView(before, after) {
+  if (after.every((row, r) => row === before[r])) return null;
+  for (let k = 1; k < TextRows; ++k) {
+    const same = (a, b) => a.slice(0, TextRows - k).every((row, r) => row === b[r + k]);
+    if (same(after, before)) return after.slice(TextRows - k);  // forward by k lines
+    if (same(before, after)) return after.slice(0, k);           // back by k lines
+  }
+  return [after[0]];
+}
+function announce(rows) {
+  const said = rows.map(shown).filter(row => row.trim()).join('\n');
+  if (said) live.textContent = said;
+}
+
+// The screen fills the room's width or height, whichever binds, in cells
+// of whole device pixels at the ratio the 8 x 16 glyph has, as near as whole
+// pixels allow; the rest is a margin. Follows resizes, zoom and rotation.
 function fit() {
-  const ratio = devicePixelRatio || 1, room = innerHeight - $('b').offsetHeight - 8;
-  let scale = Math.min(innerWidth * ratio / (Cols * CellW), room * ratio / (Rows * CellH));
-  if (scale >= 1) scale = Math.floor(scale);
-  const w = Cols * CellW * scale / ratio, h = Rows * CellH * scale / ratio;
-  Object.assign($('s').style, { width: w + 'px', height: h + 'px' });
-  text.style.fontSize = h / Rows + 'px';
-  text.style.transform = '';
-  text.style.transform = 'scaleX(' + w / (text.scrollWidth || w) + ')';
+  const ratio = devicePixelRatio || 1, bar = $('b').offsetHeight;
+  const roomW = Math.floor(document.documentElement.clientWidth * ratio), roomH = Math.floor((innerHeight - bar) * ratio);
+  let w = Math.max(1, Math.floor(roomW / Cols)), h = Math.max(2, Math.floor(roomH / Rows));
+  if (h >= 2 * w) h = 2 * w;
+  else w = Math.min(w, Math.round(h / 2));
+  screen.style.width = Cols * w / ratio + 'px';
+  screen.style.height = Rows * h / ratio + 'px';
+  list.style.top = h / ratio + 'px';
+  list.style.fontSize = h / ratio + 'px';
+  $('m').style.fontSize = h / ratio + 'px';
+  list.style.transform = 'scaleX(' + w / ratio / ($('m').getBoundingClientRect().width / 10 || w / ratio) + ')';
+  if (w === cellW && h === cellH && picture) return;
+  cellW = w;
+  cellH = h;
+  glyphX = Uint8Array.from({ length: w }, (_, i) => Math.floor(i * GlyphW / w));
+  glyphY = Uint8Array.from({ length: h }, (_, i) => Math.floor(i * GlyphH / h));
+  canvas.width = Cols * w;
+  canvas.height = Rows * h;
+  picture = pen.createImageData(canvas.width, canvas.height);
+  pixels = new Uint32Array(picture.data.buffer);
+  painted.fill(-1);
 }
 addEventListener('resize', fit);
+// A change of the pixel ratio alone (zoom, another monitor) fires no resize everywhere.
+const followRatio = () => matchMedia('(resolution: ' + devicePixelRatio + 'dppx)').addEventListener('change', () => { fit(); followRatio(); }, { once: true });
+followRatio();
 
 // --- starting, ending, starting again ---
 function ended() {
@@ -249,10 +352,10 @@ async function start() {
   $('a').hidden = true;
   if (ex.load_document(payload.length)) {
     state = 'broken';
-    text.textContent = 'This page\'s document is damaged: it cannot be shown.';
+    live.textContent = 'This page\'s document is damaged: it cannot be shown.';
     return;
   }
-  canvas.focus();
+  screen.focus();
   run();
 }
 $('a').addEventListener('click', () => { start(); });
@@ -270,11 +373,17 @@ window.selfshowPage = {
   files: () => files.map(f => ({ name: f.name, bytes: f.bytes })),
   keysTaken: () => taken.map(([scan, char]) => [scan, char]),  // each key the viewer read, in order
   delay: n => { nextDelay += n; },
-  // The canvas as it shows with blinking text visible and no cursor: RGB, row by row.
+  // The canvas as it shows with blinking text visible and no cursor: its
+  // size in device pixels and its RGB, row by row.
   picture: () => new Promise(done => { still = true; requestAnimationFrame(() => requestAnimationFrame(() => {
-    const rgba = pen.getImageData(0, 0, Cols * CellW, Rows * CellH).data;
-    done(btoa(Array.from(rgba.filter((_, i) => i % 4 !== 3), c => String.fromCharCode(c)).join('')));
+    const rgba = pen.getImageData(0, 0, canvas.width, canvas.height).data;
+    let rgb = '';
+    for (let i = 0; i < rgba.length; i += 4) rgb += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
+    done({ width: canvas.width, height: canvas.height, rgb: btoa(rgb) });
   })); }),
+  // The document's lines as the list gives them to a screen reader, and what the live region last said.
+  lines: () => rowItems.map(item => item.textContent),
+  said: () => live.textContent,
   runModel: maxTicks => new Promise(done => { clock.maxTicks = maxTicks; clock.finish = done; ready.then(start); }),
 };
 

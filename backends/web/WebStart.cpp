@@ -30,6 +30,9 @@ extern "C" {
 [[clang::export_name("payload_buffer")]] uint8_t* PayloadBufferAddress() { return PayloadBuffer; }
 [[clang::export_name("payload_capacity")]] uint32_t PayloadCapacity() { return sizeof PayloadBuffer; }
 [[clang::export_name("screen_cells")]] const uint8_t* ScreenCellsAddress() { return &ThePc.Screen.Cells[0].Char; }
+// The title bar's 80 bytes as the viewer last set them: the tab's title,
+// whatever the screen shows meanwhile (a command's message, a prompt).
+[[clang::export_name("title_line")]] const uint8_t* TitleLineAddress() { return TheViewer.State.HeaderLine; }
 [[clang::export_name("screen_cursor")]] uint32_t ScreenCursor() { return ThePc.Screen.CursorCell; }
 
 // Prepares the save area before every unwind: it is empty again each time.

@@ -132,8 +132,9 @@ const codePageSamples = fs.readFileSync(path.join(sourceDir, 'tests', 'codepage-
     return { number, text, box, doc, options: ['--codepage', number, '--title', text.split(':')[0]] };
   });
 
-async function openPage(browser, file, hash) {
+async function openPage(browser, file, hash, viewport = null) {
   const page = await browser.newPage();
+  if (viewport) await page.setViewport(viewport);
   const errors = [];
   page.on('pageerror', e => errors.push(e.message));
   page.on('console', m => { if (m.type() === 'error') errors.push(m.text()); });
@@ -142,10 +143,16 @@ async function openPage(browser, file, hash) {
   return { page, errors };
 }
 
-// The text layer over the canvas (what a screen reader reads and a copy
-// takes) once the page has painted what the viewer last wrote.
+// The document's lines over the canvas (what a screen reader reads and a
+// copy takes) once the page has painted what the viewer last wrote.
 const textLayer = page => page.evaluate(() => new Promise(done =>
-  requestAnimationFrame(() => requestAnimationFrame(() => done(document.getElementById('t').textContent)))));
+  requestAnimationFrame(() => requestAnimationFrame(() => done(selfshowPage.lines())))));
+// The lines a reader sees in the model's rows 1-23: a cell in its
+// background's colour is blank, and trailing blanks are dropped.
+const seenLines = (rows, attrs) => rows.slice(1, 24).map((row, r) => Array.from(row, (ch, c) => {
+  const a = parseInt(attrs[r + 1].substr(2 * c, 2), 16);
+  return (a & 15) === (a >> 4 & 7) ? ' ' : ch;
+}).join('').trimEnd());
 
 async function modelCase(browser, [name, doc, script]) {
   const expected = simulate(doc, script);
@@ -171,7 +178,7 @@ async function modelCase(browser, [name, doc, script]) {
   assert.strictEqual(got.exit, expected.exit_code, name + ': exit code');
   assert.strictEqual(got.ticks, expected.ticks, name + ': ticks');
   assert.deepStrictEqual(files, expected.files, name + ': files');
-  assert.strictEqual(text, expected.rows.join('\n'), name + ': the text layer');
+  assert.deepStrictEqual(text, seenLines(expected.rows, expected.attrs), name + ': the lines a screen reader reads');
   const printers = Object.keys(expected.files).filter(n => /^(LPT[12]|PRN):?$/i.test(n.trim())).length;
   assert.strictEqual(got.printed, printers, name + ': the print dialog opened for each printer written');
   for (const k of keypadKeys)
@@ -227,20 +234,37 @@ function pngRgb(file) {
   return out;
 }
 
-// The canvas against `selfshow screenshot` for the same document, options and keys.
-async function pictureCase(browser, [name, doc, script, options = []]) {
-  const png = path.join(work, 'shot.png');
-  execFileSync(selfshow, ['screenshot', doc, '--keys', script, '-o', png, ...options]);
-  const { page, errors } = await openPage(browser, pagePath(doc, options), '#model');
-  await typeScript(page, script);
-  await page.evaluate(() => selfshowPage.runModel(10000));
-  const canvas = Buffer.from(await page.evaluate(() => selfshowPage.picture()), 'base64');
-  await page.close();
-  assert.deepStrictEqual(errors, [], name + ': errors on the page');
-  const expected = pngRgb(png);
+// The screenshot's 640 x 400 RGB scaled by a whole factor, each pixel a square of them.
+function scaled(rgb, factor) {
+  if (factor === 1) return rgb;
+  const width = 640 * factor, out = Buffer.alloc(rgb.length * factor * factor);
+  for (let y = 0; y < 400 * factor; ++y)
+    for (let x = 0; x < width; ++x) rgb.copy(out, (y * width + x) * 3, ((y / factor | 0) * 640 + (x / factor | 0)) * 3, ((y / factor | 0) * 640 + (x / factor | 0)) * 3 + 3);
+  return out;
+}
+
+// The canvas against the screenshot: the same pixels at the canvas's whole scale.
+async function sameAsScreenshot(page, png, name) {
+  const shot = await page.evaluate(() => selfshowPage.picture());
+  const canvas = Buffer.from(shot.rgb, 'base64'), factor = shot.width / 640;
+  assert.ok(Number.isInteger(factor) && shot.height === 400 * factor, name + ': the canvas is ' + shot.width + ' x ' + shot.height);
+  const expected = scaled(pngRgb(png), factor);
   const differing = canvas.findIndex((b, i) => b !== expected[i]);
   assert.ok(canvas.length === expected.length && differing < 0,
             name + ': the canvas differs from the screenshot' + (differing < 0 ? '' : ' at pixel ' + Math.floor(differing / 3)));
+}
+
+// The canvas against `selfshow screenshot` for the same document, options
+// and keys, in a window of the screen's own 640 x 400.
+async function pictureCase(browser, [name, doc, script, options = []]) {
+  const png = path.join(work, 'shot.png');
+  execFileSync(selfshow, ['screenshot', doc, '--keys', script, '-o', png, ...options]);
+  const { page, errors } = await openPage(browser, pagePath(doc, options), '#model', { width: 640, height: 400 });
+  await typeScript(page, script);
+  await page.evaluate(() => selfshowPage.runModel(10000));
+  await sameAsScreenshot(page, png, name);
+  await page.close();
+  assert.deepStrictEqual(errors, [], name + ': errors on the page');
 }
 
 // A code page's sample as a reader opens its page: the text layer under the
@@ -248,14 +272,16 @@ async function pictureCase(browser, [name, doc, script, options = []]) {
 async function codePageCase(browser, sample) {
   const { page, errors } = await openPage(browser, pagePath(sample.doc, sample.options), '');
   await page.waitForFunction(() => selfshowPage.state() === 'waiting');
-  const rows = (await textLayer(page)).split('\n');
-  const title = await page.evaluate(() => document.title);
+  const lines = await textLayer(page), bar = (await page.evaluate(() => selfshowPage.rows()))[0];
+  const title = await page.evaluate(() => document.title), lang = await page.evaluate(() => document.documentElement.lang);
   await page.close();
   assert.deepStrictEqual(errors, [], 'errors on the page');
-  assert.strictEqual(rows[1].trimEnd(), sample.text, 'the text layer\'s row 1');
-  assert.strictEqual(rows[2].trimEnd(), sample.box, 'the text layer\'s row 2');
+  assert.strictEqual(lines[0], sample.text, 'the first line');
+  assert.strictEqual(lines[1], sample.box, 'the second line');
   assert.strictEqual(title, sample.options[3], 'the page title');
-  assert.strictEqual(rows[0].trim(), sample.options[3], 'the title bar');
+  assert.strictEqual(bar.trim(), sample.options[3], 'the title bar');
+  const languages = { 737: 'el', 857: 'tr', 860: 'pt', 863: 'fr', 866: 'ru' };
+  assert.strictEqual(lang, languages[sample.number] || '', 'the page\'s language');
 }
 
 const sleep = ms => new Promise(r => setTimeout(r, ms));
@@ -273,9 +299,9 @@ async function realTimeCases(browser) {
   await typeScript(page, 'PgDn End');
   await page.waitForFunction(() => selfshowPage.state() === 'waiting');
   await sleep(100);
-  const afterKeys = simulate(sample('plain.txt'), '+1 PgDn +1 End').rows;
-  assert.deepStrictEqual(await page.evaluate(() => selfshowPage.rows()), afterKeys, 'real time: keys typed after the viewer waits');
-  assert.strictEqual(await textLayer(page), afterKeys.join('\n'), 'real time: the text layer after keys');
+  const afterKeys = simulate(sample('plain.txt'), '+1 PgDn +1 End');
+  assert.deepStrictEqual(await page.evaluate(() => selfshowPage.rows()), afterKeys.rows, 'real time: keys typed after the viewer waits');
+  assert.deepStrictEqual(await textLayer(page), seenLines(afterKeys.rows, afterKeys.attrs), 'real time: the lines after keys');
   await typeScript(page, 'Esc');
   await page.waitForFunction(() => selfshowPage.state() === 'ended');
   assert.strictEqual(await page.evaluate(() => selfshowPage.exitCode()), 0, 'real time: Esc ends the viewer');
