@@ -159,10 +159,13 @@ TemplateParts PageTemplateParts() {
     return TemplateParts{parts[0], parts[1], parts[2], parts[3]};
 }
 
-// The page's lang attribute: the document's language, else its code page's, else none.
+// The page's lang attribute: the document's language, else its code
+// page's, else "und", which says that the language is not known (a page
+// with no lang at all would leave screen readers to guess from the
+// browser's settings).
 std::string LanguageAttribute(const LoadedDocument& document) {
     const std::string language = document.Language.empty() ? CodePageLanguage(document.Page.Number) : document.Language;
-    return language.empty() ? "" : " lang=\"" + language + "\"";
+    return " lang=\"" + (language.empty() ? std::string("und") : language) + "\"";
 }
 
 // What printing the page gives: the title, then the document's lines as a

@@ -163,11 +163,33 @@ document.addEventListener('keydown', e => {
   e.preventDefault();  // F1, F3, Ctrl-S and the rest are the viewer's while the page has focus
   press(key);
 });
-// A copy is the lines' text: the rows selected, trailing blanks dropped.
+// A copy of lines is their text, a line each (a blank one too), trailing
+// blanks dropped; a selection elsewhere is the browser's to copy.
+function selectedLines() {
+  const selection = getSelection();
+  if (!selection || selection.isCollapsed || !selection.rangeCount) return null;
+  const range = selection.getRangeAt(0);
+  // A boundary as a row and a column; one between rows is the next row's start.
+  const place = (node, offset) => {
+    if (node === list) return [Math.min(offset, TextRows), 0];
+    const row = rowItems.findIndex(item => item.contains(node));
+    if (row < 0) return null;
+    return node === rowItems[row] ? (offset ? [row + 1, 0] : [row, 0]) : [row, offset];
+  };
+  const start = place(range.startContainer, range.startOffset), end = place(range.endContainer, range.endOffset);
+  if (!start || !end) return null;
+  const lines = [];
+  for (let row = start[0]; row <= Math.min(end[0], TextRows - 1); ++row) {
+    const text = rowItems[row].textContent;
+    lines.push(text.slice(row === start[0] ? start[1] : 0, row === end[0] ? end[1] : text.length));
+  }
+  if (end[0] < TextRows && end[1] === 0 && lines.length > 1) lines.pop();  // up to the next row's start
+  return lines.map(line => line.trimEnd()).join('\n');
+}
 document.addEventListener('copy', e => {
-  const text = String(getSelection() || '');
-  if (!text || !e.clipboardData) return;
-  e.clipboardData.setData('text/plain', text.split('\n').map(l => l.trimEnd()).join('\n'));
+  const text = selectedLines();
+  if (text === null || !e.clipboardData) return;
+  e.clipboardData.setData('text/plain', text);
   e.preventDefault();
 });
 // The phone's keyboard: what is typed into the input goes to the viewer as
@@ -181,16 +203,17 @@ input.addEventListener('input', () => {
 // Each button's label, the browser key it gives, and what it is called.
 // F, N and T open a prompt: they bring up the phone's keyboard by focusing
 // the input; the other buttons give the focus back to the screen.
-const buttons = [['Esc', 'Escape', 'Escape'], ...Array.from({ length: 10 }, (_, i) => ['F' + (i + 1), 'F' + (i + 1), 'F' + (i + 1)]),
-  ['Up', 'ArrowUp', 'Line up'], ['Down', 'ArrowDown', 'Line down'], ['PgUp', 'PageUp', 'Page up'], ['PgDn', 'PageDown', 'Page down'],
-  ['Home', 'Home', 'Home'], ['End', 'End', 'End'], ['F', 'f', 'Find'], ['C', 'c', 'Find again'], ['N', 'n', 'Go to line'],
-  ['T', 't', 'Write the text'], ['⌫', 'Backspace', 'Backspace'], ['Enter', 'Enter', 'Enter']];
+// A name holds the label as seen, so that a reader may say what they see.
+const buttons = [['Esc', 'Escape', 'Esc'], ...Array.from({ length: 10 }, (_, i) => ['F' + (i + 1), 'F' + (i + 1), 'F' + (i + 1)]),
+  ['Up', 'ArrowUp', 'Up'], ['Down', 'ArrowDown', 'Down'], ['PgUp', 'PageUp', 'PgUp'], ['PgDn', 'PageDown', 'PgDn'],
+  ['Home', 'Home', 'Home'], ['End', 'End', 'End'], ['F', 'f', 'F, find'], ['C', 'c', 'C, find again'], ['N', 'n', 'N, go to a line'],
+  ['T', 't', 'T, write the text'], ['⌫', 'Backspace', 'Backspace'], ['Enter', 'Enter', 'Enter']];
 const opensPrompt = new Set(['f', 'n', 't']);
 for (const [label, name, title] of buttons) {
   const b = document.createElement('button');
   b.textContent = label;
   b.type = 'button';
-  if (title !== label) b.setAttribute('aria-label', title);
+  b.setAttribute('aria-label', title);
   b.addEventListener('click', () => { press(namedKeys.get(name) || typed(name)); (opensPrompt.has(name) ? input : screen).focus(); });
   $('b').insertBefore(b, input);
 }
@@ -236,8 +259,12 @@ const rowSeen = r => {
   const attrs = rowCells(r, 1);
   return rowCells(r, 0).map((c, i) => { const [fg, bg] = cellColours(attrs[i]); return fg === bg ? ' ' : glyphs[c]; }).join('');
 };
+let fitted = '';
 function paint(now) {
   requestAnimationFrame(paint);
+  // A change of the pixel ratio alone (zoom, another monitor) fires no resize in every browser.
+  const room = devicePixelRatio + ' ' + innerWidth + ' ' + innerHeight;
+  if (room !== fitted) { fitted = room; fit(); }
   if (!ex) return;
   const blinkOn = still || Math.floor(now * 70 / 16000) % 2 === 0, cursorOn = !still && Math.floor(now * 70 / 8000) % 2 === 0;
   const cursor = ex.screen_cursor();
@@ -329,9 +356,6 @@ function fit() {
   painted.fill(-1);
 }
 addEventListener('resize', fit);
-// A change of the pixel ratio alone (zoom, another monitor) fires no resize everywhere.
-const followRatio = () => matchMedia('(resolution: ' + devicePixelRatio + 'dppx)').addEventListener('change', () => { fit(); followRatio(); }, { once: true });
-followRatio();
 
 // --- starting, ending, starting again ---
 function ended() {

@@ -38,6 +38,7 @@ const cases = [
   ['write prompt left with Esc', sample('plain.txt'), '"t" "X" Backspace Esc'],
   ['direct video', sample('plain.txt'), '"s" PgDn Down "S" Up'],
   ['keypad, modifiers and ignored keys', sample('plain.txt'), 'KP3 KP2 Alt-X Ctrl-A Shift-F1 Ctrl-S F12 KP9'],
+  ['Ctrl-C without a selection is C', sample('plain.txt'), '"f" "pond" Enter Ctrl-C'],
   // The keypad as a browser reports it with Num Lock on (KP7/on: key "7",
   // code Numpad7) and off (KP7/off: key "Home", code Numpad7), in a field,
   // where a digit or the point is typed, and in the main loop, where the scan
@@ -281,7 +282,7 @@ async function codePageCase(browser, sample) {
   assert.strictEqual(title, sample.options[3], 'the page title');
   assert.strictEqual(bar.trim(), sample.options[3], 'the title bar');
   const languages = { 737: 'el', 857: 'tr', 860: 'pt', 863: 'fr', 866: 'ru' };
-  assert.strictEqual(lang, languages[sample.number] || '', 'the page\'s language');
+  assert.strictEqual(lang, languages[sample.number] || 'und', 'the page\'s language');
 }
 
 const sleep = ms => new Promise(r => setTimeout(r, ms));
@@ -332,6 +333,265 @@ async function realTimeCases(browser) {
   await page.close();
 }
 
+// --- the page as people read the web ---
+
+const waitingPage = async (browser, file, viewport) => {
+  const opened = await openPage(browser, file, '', viewport);
+  await opened.page.waitForFunction(() => selfshowPage.state() === 'waiting');
+  await frames(opened.page);  // the first screen painted
+  return opened;
+};
+const frames = page => page.evaluate(() => new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done))));
+
+// The screen's place in the window: CSS and device pixels, and the room it had.
+const screenSize = page => page.evaluate(() => {
+  const box = document.getElementById('s').getBoundingClientRect(), canvas = document.getElementById('c');
+  return { css: [box.width, box.height], device: [canvas.width, canvas.height], ratio: devicePixelRatio,
+           room: [document.documentElement.clientWidth, innerHeight - document.getElementById('b').offsetHeight] };
+});
+
+// Window sizes as readers have them. Zoom at 200 % is a window of half the
+// CSS pixels at twice the ratio; a phone turned is the next size on the same page.
+const viewportRuns = [
+  ['a phone, upright then turned', [{ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+                                    { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true }]],
+  ['a desktop window at ratio 1 and 2, 4K, zoomed to 200 %',
+   [{ width: 1280, height: 800, deviceScaleFactor: 1 }, { width: 1280, height: 800, deviceScaleFactor: 2 },
+    { width: 3840, height: 2160, deviceScaleFactor: 1 }, { width: 640, height: 400, deviceScaleFactor: 2 }]],
+];
+
+// The screen fills the width or the height, whichever binds, by at least
+// 90 %, in cells of whole device pixels; the canvas is the screenshot
+// wherever the scale is whole.
+async function viewportCase(browser, [name, viewports]) {
+  const doc = sample('plain.txt'), png = path.join(work, 'viewport.png');
+  execFileSync(selfshow, ['screenshot', doc, '-o', png]);
+  const { page, errors } = await waitingPage(browser, pagePath(doc), viewports[0]);
+  for (const viewport of viewports) {
+    await page.setViewport(viewport);
+    await page.waitForFunction(r => devicePixelRatio === r && innerWidth > 0, {}, viewport.deviceScaleFactor);
+    await frames(page);
+    const size = await screenSize(page), at = name + ' at ' + viewport.width + ' x ' + viewport.height + ' x ' + viewport.deviceScaleFactor;
+    console.log('     ' + at + ': ' + size.css.map(n => n.toFixed(1)).join(' x ') + ' CSS px, ' + size.device.join(' x ') +
+                ' device px, ' + (100 * Math.max(size.css[0] / size.room[0], size.css[1] / size.room[1])).toFixed(1) + ' %');
+    assert.strictEqual(size.ratio, viewport.deviceScaleFactor, at + ': the pixel ratio');
+    assert.ok(size.device[0] % 80 === 0 && size.device[1] % 25 === 0, at + ': cells of whole device pixels');
+    for (const d of [0, 1]) assert.ok(Math.abs(size.css[d] * size.ratio - size.device[d]) < 0.5, at + ': one canvas pixel a device pixel');
+    assert.ok(size.css[0] <= size.room[0] + 0.5 && size.css[1] <= size.room[1] + 0.5, at + ': the screen fits');
+    assert.ok(Math.max(size.css[0] / size.room[0], size.css[1] / size.room[1]) >= 0.9, at + ': the screen fills 90 % or more');
+    const cell = [size.device[0] / 80, size.device[1] / 25];
+    if (cell[0] % 8 === 0 && cell[1] === 2 * cell[0]) await sameAsScreenshot(page, png, at);
+  }
+  await page.close();
+  assert.deepStrictEqual(errors, [], name + ': errors on the page');
+}
+
+// axe-core's rules against the page as it opens, after PgDn and with the
+// touch buttons shown: no violation.
+const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+async function axeViolations(page) {
+  if (!(await page.evaluate(() => typeof axe !== 'undefined'))) await page.evaluate(axeSource);
+  const result = await page.evaluate(() => axe.run(document).then(r => r.violations.map(v =>
+    v.id + ': ' + v.help + ' (' + v.nodes.map(n => n.target.join(' ')).join(', ') + ')')));
+  return result;
+}
+async function axeCase(browser) {
+  const viewports = [{ width: 1280, height: 800 }, { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }];
+  for (const viewport of viewports) {
+    const { page, errors } = await waitingPage(browser, pagePath(sample('plain.txt')), viewport);
+    assert.deepStrictEqual(await axeViolations(page), [], viewport.width + ' px: axe-core on the first screen');
+    await typeScript(page, 'PgDn');
+    await frames(page);
+    assert.deepStrictEqual(await axeViolations(page), [], viewport.width + ' px: axe-core after PgDn');
+    await page.close();
+    assert.deepStrictEqual(errors, [], 'axe-core: errors on the page');
+  }
+  // A document of one language names it; the page's own words stay English.
+  const { page } = await waitingPage(browser, pagePath(codePageSamples.find(c => c.number === '866').doc,
+                                                      codePageSamples.find(c => c.number === '866').options));
+  assert.deepStrictEqual(await axeViolations(page), [], 'axe-core on a Russian document');
+  await page.close();
+}
+
+// What a screen reader is told: the document's lines (rows 1-23) as a
+// list, never the bars; a key that moves the view says the top line after
+// a page and the line that came into view after a line.
+async function screenReaderCase(browser) {
+  const doc = sample('plain.txt');
+  const { page, errors } = await waitingPage(browser, pagePath(doc));
+  let typed = '';
+  const expect = async (script, said, what) => {
+    await typeScript(page, script.slice(typed.length));
+    typed = script;
+    await page.waitForFunction(() => selfshowPage.state() === 'waiting');
+    await frames(page);
+    const model = simulate(doc, script.replace(/(^| )/g, '$1+1 '));
+    const lines = seenLines(model.rows, model.attrs);
+    assert.deepStrictEqual(await page.evaluate(() => selfshowPage.lines()), lines, what + ': the lines');
+    assert.strictEqual(await page.evaluate(() => selfshowPage.said()), said(lines), what + ': what the live region says');
+    return model;
+  };
+  await expect('PgDn', lines => lines[0], 'PgDn');
+  await expect('PgDn Down', lines => lines[22], 'Down');
+  const model = await expect('PgDn Down Up', lines => lines[0], 'Up');
+  const roles = await page.evaluate(() => {
+    const list = document.querySelector('[role=list]'), items = Array.from(list.children);
+    return { list: list.getAttribute('aria-label'), items: items.length,
+             posinset: items.map(i => i.getAttribute('role') + ' ' + i.getAttribute('aria-posinset') + '/' + i.getAttribute('aria-setsize')),
+             focused: document.activeElement.id, live: document.getElementById('l').getAttribute('aria-live') };
+  });
+  assert.strictEqual(roles.list, 'The document\'s lines', 'the list is named');
+  assert.deepStrictEqual(roles.posinset, Array.from({ length: 23 }, (_, i) => 'listitem ' + (i + 1) + '/23'), 'each line its place');
+  assert.strictEqual(roles.focused, 's', 'the screen has the focus');
+  assert.strictEqual(roles.live, 'polite', 'the live region');
+  if (browserName === 'chrome') {
+    // The accessibility tree as Chromium gives it to a screen reader.
+    const tree = await page.accessibility.snapshot({ interestingOnly: false });
+    const nodes = [];
+    const walk = n => { nodes.push(n); (n.children || []).forEach(walk); };
+    walk(tree);
+    const region = nodes.find(n => n.role === 'region');
+    assert.ok(region && region.focused && region.name === (model.rows[0].trim() || builtTitle(doc)), 'the screen: a focused region named by the title bar');
+    const items = nodes.filter(n => n.role === 'listitem');
+    assert.deepStrictEqual(items.map(n => n.name || (n.children || []).map(c => c.name).join('')), seenLines(model.rows, model.attrs), 'the tree\'s list items are the lines');
+    const status = model.rows[24].trim();
+    assert.ok(!nodes.some(n => n.name && n.name.includes(status)), 'the status line is not in the tree');
+  }
+  await page.close();
+  assert.deepStrictEqual(errors, [], 'screen reader: errors on the page');
+}
+
+// Keys the page leaves to the browser (their default not prevented) and
+// keys it takes, as a browser sends them to the focused screen.
+const browserKeyCases = [
+  ['Tab', { key: 'Tab', code: 'Tab' }, false], ['Shift-Tab', { key: 'Tab', code: 'Tab', shiftKey: true }, false],
+  ['Ctrl-A', { key: 'a', code: 'KeyA', ctrlKey: true }, false], ['Ctrl-L', { key: 'l', code: 'KeyL', ctrlKey: true }, false],
+  ['Ctrl-R', { key: 'r', code: 'KeyR', ctrlKey: true }, false], ['Alt-X', { key: 'x', code: 'KeyX', altKey: true }, false],
+  ['Ctrl-P', { key: 'p', code: 'KeyP', ctrlKey: true }, false], ['Shift-F5', { key: 'F5', code: 'F5', shiftKey: true }, false],
+  ['Meta-C', { key: 'c', code: 'KeyC', metaKey: true }, false], ['F12', { key: 'F12', code: 'F12' }, false],
+  ['PgDn', { key: 'PageDown', code: 'PageDown' }, true], ['F5, the label key 5', { key: 'F5', code: 'F5' }, true],
+  ['Ctrl-S', { key: 's', code: 'KeyS', ctrlKey: true }, true], ['Ctrl-H, a field\'s Backspace', { key: 'h', code: 'KeyH', ctrlKey: true }, true],
+  ['Ctrl-C without a selection', { key: 'c', code: 'KeyC', ctrlKey: true }, true], ['a', { key: 'a', code: 'KeyA' }, true],
+];
+async function browserKeysCase(browser) {
+  const { page, errors } = await waitingPage(browser, pagePath(sample('plain.txt')));
+  for (const [name, init, taken] of browserKeyCases) {
+    const prevented = await page.evaluate(e => {
+      const event = new KeyboardEvent('keydown', { ...e, bubbles: true, cancelable: true });
+      document.getElementById('s').dispatchEvent(event);
+      return event.defaultPrevented;
+    }, init);
+    assert.strictEqual(prevented, taken, name + (taken ? ': the page takes it' : ': left to the browser'));
+  }
+  // Tab moves the focus off the screen.
+  await page.focus('#s');
+  await page.keyboard.press('Tab');
+  assert.notStrictEqual(await page.evaluate(() => document.activeElement.id), 's', 'Tab leaves the screen');
+  await page.close();
+  assert.deepStrictEqual(errors, [], 'browser keys: errors on the page');
+}
+
+// Ctrl-C over a selection of lines copies their text, trailing blanks
+// dropped, and is no key for the viewer; read back from the clipboard.
+async function copyCase(browser) {
+  const doc = sample('plain.txt');
+  const { page, errors } = await waitingPage(browser, pagePath(doc));
+  await page.evaluate(() => {
+    const items = document.querySelectorAll('#t > div'), range = document.createRange();
+    range.setStart(items[4], 0);
+    range.setEnd(items[6], items[6].childNodes.length);
+    getSelection().removeAllRanges();
+    getSelection().addRange(range);
+    window.copied = null;
+    addEventListener('copy', e => { window.copied = e.clipboardData.getData('text/plain'); });
+  });
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyC', browserName === 'chrome' ? { commands: ['copy'] } : {});
+  await page.keyboard.up('Control');
+  await frames(page);
+  const rows = simulate(doc, '').rows.slice(5, 8).map(r => r.trimEnd()).join('\n');
+  let copied = await page.evaluate(() => window.copied);
+  if (browserName === 'chrome') {
+    await browser.defaultBrowserContext().overridePermissions('file://', ['clipboard-read']);
+    copied = await page.evaluate(() => navigator.clipboard.readText());
+  }
+  assert.strictEqual(copied, rows, 'the clipboard holds the lines');
+  assert.deepStrictEqual(await page.evaluate(() => selfshowPage.keysTaken()), [], 'the viewer got no key');
+  await page.close();
+  assert.deepStrictEqual(errors, [], 'copy: errors on the page');
+}
+
+// A document of three printed pages and more, with codes: the PDF of its
+// printing holds the title and every line, without the codes.
+async function printCase(browser) {
+  const doc = path.join(work, 'printed.txt');
+  const lines = Array.from({ length: 240 }, (_, i) => 'Printed line ' + (i + 1) + ' of the pond notes');
+  fs.writeFileSync(doc, lines.map((l, i) => i % 2 ? '~1E' + l + '~1F' : l).join('\n') + '\n');
+  const { page, errors } = await waitingPage(browser, pagePath(doc, ['--title', 'Pond notes']));
+  const pdf = path.join(work, 'printed.pdf');
+  fs.writeFileSync(pdf, await page.pdf({ format: 'A4' }));
+  await page.close();
+  let text;
+  try {
+    text = execFileSync('pdftotext', ['-layout', pdf, '-'], { encoding: 'utf8' });
+  } catch (e) {
+    throw new Error('reading the PDF needs pdftotext (install poppler-utils): ' + e.message);
+  }
+  const pages = text.split('\f').filter(p => p.trim());
+  assert.ok(pages.length >= 3, 'the PDF has ' + pages.length + ' pages');
+  assert.match(pages[0], /Pond notes/, 'the title is printed');
+  const printed = text.split('\n').map(l => l.trim());
+  for (const line of lines) assert.ok(printed.includes(line), 'the PDF holds "' + line + '"');
+  assert.ok(!text.includes('~1E'), 'no codes are printed');
+  assert.deepStrictEqual(errors, [], 'print: errors on the page');
+}
+
+// By touch on a phone: F, a word typed on the phone's keyboard (the input
+// the F button focuses), a mistake taken back with Backspace, Enter finds
+// it; N, digits, Enter; T, a name, Enter writes the file.
+async function touchCase(browser) {
+  const doc = sample('plain.txt');
+  const { page, errors } = await waitingPage(browser, pagePath(doc),
+                                             { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const tap = label => page.tap('#b button[aria-label="' + label + '"]');
+  const settle = async () => { await sleep(150); await page.waitForFunction(() => selfshowPage.state() === 'waiting'); await frames(page); };
+  const steps = [
+    ['F, find', 'pondx', '"f" "pond" Enter'], ['N, go to a line', '120', '"n" "120" Enter'],
+    ['T, write the text', 'POND.TXT', '"t" "POND.TXT" Enter'],
+  ];
+  let script = '';
+  for (const [button, text, keys] of steps) {
+    await tap(button);
+    assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'i', button + ': the phone\'s keyboard comes up');
+    await settle();
+    await page.keyboard.type(text);
+    if (text.endsWith('x')) await tap('Backspace');
+    await tap('Enter');
+    await settle();
+    script += (script ? ' ' : '') + keys;
+    const model = simulate(doc, script);
+    assert.deepStrictEqual(await page.evaluate(() => selfshowPage.rows()), model.rows, button + ' by touch: the screen');
+    if (button === 'T, write the text') {
+      const files = await page.evaluate(() => selfshowPage.files().map(f => f.name));
+      assert.deepStrictEqual(files, Object.keys(model.files), 'T by touch: the file written');
+    }
+  }
+  await page.close();
+  assert.deepStrictEqual(errors, [], 'touch: errors on the page');
+}
+
+// The tab's title is the title bar's while a command's message covers the screen.
+async function titleCase(browser) {
+  const doc = fixture('command.txt');
+  const { page, errors } = await openPage(browser, pagePath(doc), '#model');
+  await page.evaluate(() => selfshowPage.runModel(10000));
+  const [title, top] = await page.evaluate(() => [document.title, selfshowPage.rows()[0]]);
+  await page.close();
+  assert.match(top, /^Programs do not run/, 'the message covers the title bar');
+  assert.strictEqual(title, simulate(doc, '+2 Enter').rows[0].trim() || builtTitle(doc), 'the tab keeps the document\'s title');
+  assert.deepStrictEqual(errors, [], 'title: errors on the page');
+}
+
 (async () => {
   const args = browserName === 'chrome' && process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
   const browser = await puppeteer.launch({ browser: browserName, executablePath: executable, headless: true, args });
@@ -367,6 +627,17 @@ async function realTimeCases(browser) {
         pictureCase(browser, ['code page ' + sample.number, sample.doc, '', sample.options]));
     }
     await check('real time', () => realTimeCases(browser));
+    for (const c of viewportRuns) await check('viewports: ' + c[0], () => viewportCase(browser, c));
+    await check('axe-core: no violations', () => axeCase(browser));
+    await check('screen readers: the lines and what a key brings into view', () => screenReaderCase(browser));
+    await check('keys left to the browser', () => browserKeysCase(browser));
+    await check('Ctrl-C copies the selected lines', () => copyCase(browser));
+    await check('the title stays the document\'s during a command', () => titleCase(browser));
+    if (browserName === 'chrome') {
+      // Printing to PDF and emulated touch are Chromium's (Firefox's driver has neither).
+      await check('printing: every line of a 3-page document', () => printCase(browser));
+      await check('touch: find, go to a line, write', () => touchCase(browser));
+    }
   } finally {
     await browser.close();
   }
