@@ -379,6 +379,8 @@ async function viewportCase(browser, [name, viewports]) {
     for (const d of [0, 1]) assert.ok(Math.abs(size.css[d] * size.ratio - size.device[d]) < 0.5, at + ': one canvas pixel a device pixel');
     assert.ok(size.css[0] <= size.room[0] + 0.5 && size.css[1] <= size.room[1] + 0.5, at + ': the screen fits');
     assert.ok(Math.max(size.css[0] / size.room[0], size.css[1] / size.room[1]) >= 0.9, at + ': the screen fills 90 % or more');
+    assert.strictEqual(await page.evaluate(() => getComputedStyle(document.getElementById('s')).touchAction), 'pinch-zoom',
+                       at + ': pinch zoom is the browser\'s');
     const cell = [size.device[0] / 80, size.device[1] / 25];
     if (cell[0] % 8 === 0 && cell[1] === 2 * cell[0]) await sameAsScreenshot(page, png, at);
   }
@@ -457,6 +459,11 @@ async function screenReaderCase(browser) {
     const status = model.rows[24].trim();
     assert.ok(!nodes.some(n => n.name && n.name.includes(status)), 'the status line is not in the tree');
   }
+  // A prompt changes the status line only: that is what is said.
+  await typeScript(page, '"f"');
+  await frames(page);
+  const prompt = simulate(doc, '+1 PgDn +1 Down +1 Up +1 "f"').rows[24];
+  assert.strictEqual(await page.evaluate(() => selfshowPage.said()), prompt.trimEnd(), 'F: the prompt is said');
   await page.close();
   assert.deepStrictEqual(errors, [], 'screen reader: errors on the page');
 }
@@ -559,7 +566,14 @@ async function touchCase(browser) {
     ['F, find', 'pondx', '"f" "pond" Enter'], ['N, go to a line', '120', '"n" "120" Enter'],
     ['T, write the text', 'POND.TXT', '"t" "POND.TXT" Enter'],
   ];
-  let script = '';
+  // A swipe up by three rows moves three lines on.
+  const box = await page.evaluate(() => { const r = document.getElementById('s').getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2, r.height / 25]; });
+  await page.touchscreen.touchStart(box[0], box[1]);
+  await page.touchscreen.touchMove(box[0], box[1] - 3.5 * box[2]);
+  await page.touchscreen.touchEnd();
+  await settle();
+  let script = 'Down Down Down';
+  assert.deepStrictEqual(await page.evaluate(() => selfshowPage.rows()), simulate(doc, script).rows, 'a swipe: the screen');
   for (const [button, text, keys] of steps) {
     await tap(button);
     assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'i', button + ': the phone\'s keyboard comes up');
@@ -568,7 +582,7 @@ async function touchCase(browser) {
     if (text.endsWith('x')) await tap('Backspace');
     await tap('Enter');
     await settle();
-    script += (script ? ' ' : '') + keys;
+    script += ' ' + keys;
     const model = simulate(doc, script);
     assert.deepStrictEqual(await page.evaluate(() => selfshowPage.rows()), model.rows, button + ' by touch: the screen');
     if (button === 'T, write the text') {
