@@ -106,7 +106,7 @@ std::vector<uint8_t> Deflated(const std::vector<uint8_t>& bytes) {
     return out;
 }
 
-// The page's text layer: the character of each byte in the code page.
+// The character of each byte in the code page: the lines a screen reader reads, the title, the files' names.
 std::string GlyphTable(const CodePage& page) {
     std::string glyphs;
     for (int b = 0; b < 256; ++b) {

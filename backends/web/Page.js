@@ -1,11 +1,13 @@
 'use strict';
 // The page's side of the viewer: it runs the WebAssembly viewer, paints its
 // cell screen on the canvas, turns browser keys into PC keys and keeps the
-// PC's clock. The data blocks the tool writes into the page: w the viewer
+// PC's clock, and gives screen readers, copying and touch the document's
+// lines. The data blocks the tool writes into the page: w the viewer
 // and f the font (256 glyphs of 16 rows) with the 16 colours, both deflated;
 // u the US keyboard's scan codes of 20h-7Eh, g the 256 code page 437 glyphs,
-// k the browser's key names with their scan and character codes, d the
-// document's payload.
+// k the browser's key names with their scan and character codes (the keys
+// the page takes), d the document's payload; beside them r, what printing
+// shows.
 (() => {
 const $ = id => document.getElementById(id);
 const bytes = id => Uint8Array.from(atob($(id).textContent), c => c.charCodeAt(0));

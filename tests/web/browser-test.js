@@ -268,8 +268,9 @@ async function pictureCase(browser, [name, doc, script, options = []]) {
   assert.deepStrictEqual(errors, [], name + ': errors on the page');
 }
 
-// A code page's sample as a reader opens its page: the text layer under the
-// title bar reads the sample's Unicode text, the tab's title the bar's.
+// A code page's sample as a reader opens its page: the lines under the
+// title bar read the sample's Unicode text, the tab's title is the bar's,
+// and the page names the code page's language where it has one.
 async function codePageCase(browser, sample) {
   const { page, errors } = await openPage(browser, pagePath(sample.doc, sample.options), '');
   await page.waitForFunction(() => selfshowPage.state() === 'waiting');
@@ -636,7 +637,7 @@ async function titleCase(browser) {
                      ['picture: blinking text in its visible phase', fixture('blink.txt'), '']])
       await check(c[0], () => pictureCase(browser, c));
     for (const sample of codePageSamples) {
-      await check('code page ' + sample.number + ': the text layer', () => codePageCase(browser, sample));
+      await check('code page ' + sample.number + ': the lines and the language', () => codePageCase(browser, sample));
       await check('code page ' + sample.number + ': the picture', () =>
         pictureCase(browser, ['code page ' + sample.number, sample.doc, '', sample.options]));
     }
