@@ -6,6 +6,7 @@
 
 #include "platform/CodePage.h"
 #include "tests/CodePageSamples.h"
+#include "tool/DocumentFile.h"
 #include "tool/Encoding.h"
 
 namespace selfshow {
@@ -71,6 +72,47 @@ TEST(Encoding, BoxDrawingAndTheControlGlyphsWhereEachCodePageHasThem) {
         EXPECT_EQ(bytes, c.Bytes) << c.Number;
         EXPECT_EQ(CodePageToUtf8(PageOf(c.Number), bytes.data(), bytes.size()), c.Text) << c.Number;
     }
+}
+
+// The PC's glyphs of bytes 00h-1Fh, written out here rather than taken from
+// the table every reader and writer shares: two entries swapped there would
+// pass every round trip.
+struct ControlGlyph {
+    uint8_t Byte;
+    const char* Utf8;
+};
+const ControlGlyph ControlGlyphs[] = {
+    {0x00, " "}, {0x01, "☺"}, {0x02, "☻"}, {0x03, "♥"}, {0x04, "♦"}, {0x05, "♣"}, {0x06, "♠"}, {0x07, "•"},
+    {0x08, "◘"}, {0x09, "○"}, {0x0A, "◙"}, {0x0B, "♂"}, {0x0C, "♀"}, {0x0D, "♪"}, {0x0E, "♫"}, {0x0F, "☼"},
+    {0x10, "►"}, {0x11, "◄"}, {0x12, "↕"}, {0x13, "‼"}, {0x14, "¶"}, {0x15, "§"}, {0x16, "▬"}, {0x17, "↨"},
+    {0x18, "↑"}, {0x19, "↓"}, {0x1A, "→"}, {0x1B, "←"}, {0x1C, "∟"}, {0x1D, "↔"}, {0x1E, "▲"}, {0x1F, "▼"},
+};
+
+TEST(Encoding, TheControlBytesShowThePcsGlyphsInEveryCodePage) {
+    for (const uint16_t number : CodePageNumbers)
+        for (const ControlGlyph& g : ControlGlyphs) {
+            const std::string shown = CodePageToUtf8(PageOf(number), &g.Byte, 1);
+            EXPECT_EQ(shown, g.Utf8) << "code page " << number << ", byte " << int(g.Byte);
+        }
+}
+
+// A UTF-8 text of the glyphs builds to the bytes the PC draws them from; the
+// line ends 0Ah and 0Dh have no stored form (they end lines), and 00h is a
+// blank written as a space.
+TEST(Encoding, AUtf8TextOfTheControlGlyphsBuildsToTheirBytes) {
+    std::string text;
+    std::vector<uint8_t> bytes;
+    for (const ControlGlyph& g : ControlGlyphs)
+        if (g.Byte != 0x00 && g.Byte != 0x0A && g.Byte != 0x0D) {
+            text += g.Utf8;
+            bytes.push_back(g.Byte);
+        }
+    LoadedDocument loaded;
+    std::string error;
+    ASSERT_TRUE(ImageFromSource(Bytes(text + "\n"), BuildSettings{}, loaded, error)) << error;
+    std::vector<uint8_t> stored = StoredText(loaded);
+    while (!stored.empty() && (stored.back() == '\r' || stored.back() == '\n')) stored.pop_back();
+    EXPECT_EQ(stored, bytes);
 }
 
 // The samples' table has a row for each code page. Each sample converts in

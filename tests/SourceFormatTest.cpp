@@ -163,6 +163,24 @@ TEST(MarkdownSource, EachConstructGivesItsScreen) {
     for (const ScreenCase& c : MarkdownScreens) ExpectScreen(c, SourceFormat::Markdown);
 }
 
+// Exactly nine sections: every one on an F key, the ninth the contents' last
+// line, none listed by line number, and F9 goes to the ninth.
+TEST(MarkdownSource, NineSectionsAreAllOnFKeys) {
+    const char* names[] = {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine"};
+    std::string source = "# Nine\n\n";
+    for (const char* name : names) source += std::string("## ") + name + "\n\nText of " + name + "\n\n";
+    const auto contents = Shown(source, SourceFormat::Markdown);
+    for (int k = 0; k < 9; ++k)
+        EXPECT_EQ(contents->RowUtf8(3 + k), "    F" + std::to_string(k + 1) + "  " + names[k]) << "section " << k + 1;
+    EXPECT_EQ(contents->RowUtf8(12), "");
+    EXPECT_EQ(contents->RowUtf8(24).substr(0, 15), "F1-F9=Sections ");
+    const auto ninth = Shown(source, SourceFormat::Markdown, "F9");
+    EXPECT_EQ(ninth->RowUtf8(1), "  Nine");
+    EXPECT_EQ(ninth->RowUtf8(4), "  Text of Nine");
+    const auto eighth = Shown(source, SourceFormat::Markdown, "F8");
+    EXPECT_EQ(eighth->RowUtf8(1), "  Eight");
+}
+
 struct PlaceCase {
     std::string Source;
     uint32_t Line, Column;
@@ -305,6 +323,29 @@ const ScreenCase AnsiScreens[] = {
 
 TEST(AnsiArtSource, EachSequenceGivesItsScreen) {
     for (const ScreenCase& c : AnsiScreens) ExpectScreen(c, SourceFormat::Ansi);
+}
+
+// Each SGR colour by number and the PC attribute it gives, written out rather
+// than taken from the converter's table: the PC's colour order (blue 1, green
+// 2, red 4) is not the terminal's (red 1, green 2, blue 4). A background of
+// 100-107 is a bright one, bit 7 of the attribute.
+struct SgrColour {
+    int Code;
+    uint8_t Attribute;
+};
+const SgrColour SgrColours[] = {
+    {30, 0x00}, {31, 0x04}, {32, 0x02}, {33, 0x06}, {34, 0x01}, {35, 0x05}, {36, 0x03}, {37, 0x07},
+    {90, 0x08}, {91, 0x0C}, {92, 0x0A}, {93, 0x0E}, {94, 0x09}, {95, 0x0D}, {96, 0x0B}, {97, 0x0F},
+    {40, 0x07}, {41, 0x47}, {42, 0x27}, {43, 0x67}, {44, 0x17}, {45, 0x57}, {46, 0x37}, {47, 0x77},
+    {100, 0x87}, {101, 0xC7}, {102, 0xA7}, {103, 0xE7}, {104, 0x97}, {105, 0xD7}, {106, 0xB7}, {107, 0xF7},
+};
+
+TEST(AnsiArtSource, EachSgrColourGivesItsPcAttribute) {
+    for (const SgrColour& c : SgrColours) {
+        const auto run = Shown("\x1B[" + std::to_string(c.Code) + "mX", SourceFormat::Ansi);
+        EXPECT_EQ(run->RowUtf8(1), "X") << "SGR " << c.Code;
+        EXPECT_EQ(run->Pc.AttrAt(1, 0), c.Attribute) << "SGR " << c.Code;
+    }
 }
 
 std::string WithSauce(const std::string& art, const char* title, const char* author, uint16_t width, uint8_t flags) {

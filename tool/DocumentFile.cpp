@@ -391,12 +391,15 @@ bool ParseTabs(const std::string& value, unsigned& width, std::string& error) {
 
 }  // namespace
 
-std::vector<uint8_t> ExpandTabs(const std::vector<uint8_t>& text, unsigned width) {
+std::vector<uint8_t> ExpandTabs(const std::vector<uint8_t>& text, unsigned width, const std::vector<bool>* tabs) {
     std::vector<uint8_t> out;
     out.reserve(text.size());
     unsigned column = 0;
-    for (uint8_t b : text) {
-        if (b != '\t') {
+    size_t nines = 0;  // the bytes 09h so far
+    for (const uint8_t b : text) {
+        const bool glyph = b == '\t' && tabs && nines < tabs->size() && !(*tabs)[nines];
+        if (b == '\t') ++nines;
+        if (b != '\t' || glyph) {
             out.push_back(b);
             column = b == '\n' || b == '\r' ? 0 : column + 1;
             continue;
@@ -427,7 +430,13 @@ bool ReadSourceText(const std::vector<uint8_t>& raw, const TextReading& reading,
         faults = std::move(decoded.Faults);
         if (tally) *tally = std::move(decoded.Tally);
     }
-    if (reading.TabWidth != 0) text = ExpandTabs(text, reading.TabWidth);
+    if (reading.TabWidth == 0) return faults.empty();
+    if (!reading.Utf8) {
+        text = ExpandTabs(text, reading.TabWidth);
+    } else {
+        const std::vector<bool> tabs = TabsOf(body);
+        text = ExpandTabs(text, reading.TabWidth, &tabs);
+    }
     return faults.empty();
 }
 

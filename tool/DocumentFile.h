@@ -89,8 +89,10 @@ std::vector<uint8_t> WithoutByteOrderMark(const std::vector<uint8_t>& raw);
 bool ReadSourceText(const std::vector<uint8_t>& raw, const TextReading& reading, std::vector<uint8_t>& text,
                     std::vector<TextFault>& faults, CharacterTally* tally = nullptr);
 // Tabs to spaces up to the next stop every width columns; columns count the
-// bytes of each line.
-std::vector<uint8_t> ExpandTabs(const std::vector<uint8_t>& text, unsigned width);
+// bytes of each line. With tabs (TabsOf the text's UTF-8 source), only the
+// bytes 09h that were tabs there are expanded; the others are the glyph ○.
+std::vector<uint8_t> ExpandTabs(const std::vector<uint8_t>& text, unsigned width,
+                                const std::vector<bool>* tabs = nullptr);
 
 // The faults as one message, a line each: "PATH:LINE:COLUMN: error: ...".
 std::string DescribeTextFaults(const std::string& path, const std::vector<TextFault>& faults);

@@ -537,6 +537,16 @@ bool Utf8ToCodePage(const std::vector<uint8_t>& utf8, const CodePage& page, std:
     return faults.empty();
 }
 
+std::vector<bool> TabsOf(const std::vector<uint8_t>& utf8) {
+    std::vector<bool> tabs;
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t cp = 0;
+        if (!NextCodePoint(utf8, i, cp)) cp = utf8[i++];
+        if (cp == '\t' || cp == PcControlGlyphs['\t']) tabs.push_back(cp == '\t');
+    }
+    return tabs;
+}
+
 bool Utf8ToCodePage(const std::vector<uint8_t>& utf8, const CodePage& page, std::vector<uint8_t>& out,
                     std::string& error) {
     std::vector<TextFault> faults;

@@ -87,6 +87,10 @@ CodePage BestCodePageFor(const std::vector<uint8_t>& utf8, size_t& shown, size_t
 // every byte that is not UTF-8. Every source, whatever its kind, is read so.
 bool Utf8ToCodePage(const std::vector<uint8_t>& utf8, const CodePage& page, std::vector<uint8_t>& out,
                     std::vector<TextFault>& faults);
+// Decoded, a tab (U+0009) and the PC's glyph of 09h (○, U+25CB) are the same
+// byte, 09h: for each 09h of a UTF-8 text's decoded form, in order, whether
+// it was a tab, which alone is expanded.
+std::vector<bool> TabsOf(const std::vector<uint8_t>& utf8);
 // The same, with the first fault as DescribeFirstFault gives it in error.
 bool Utf8ToCodePage(const std::vector<uint8_t>& utf8, const CodePage& page, std::vector<uint8_t>& out,
                     std::string& error);
