@@ -50,6 +50,15 @@ expect_refusal "lone CR" "CR without" "$work/lonecr.txt" -o "$work/LONECR.EXE"
 expect_refusal "too large" "60002 bytes of text" "$work/large.txt" -o "$work/LARGE.EXE"
 # The writer's temporary (OUT.XXXXXX beside OUT) cannot take the place of a folder.
 expect_refusal "output is a folder" "folder.exe" "$work/doc.txt" -o "$work/folder.exe"
+# --force builds over the check's errors, never over these: a lone CR (the
+# line would show "first" and hide the rest), a text too large for an image,
+# an output that is a folder. Each target refuses them with --force too.
+for target in dos native both html windows dos+windows all; do
+  expect_refusal "lone CR, --force, $target" "CR without" "$work/lonecr.txt" -o "$work/LONECR.EXE" --target "$target" --force
+  expect_refusal "too large, --force, $target" "60002 bytes of text" "$work/large.txt" -o "$work/LARGE.EXE" --target "$target" --force
+  case "$target" in both|all) continue ;; esac  # OUT names no one file of theirs
+  expect_refusal "output is a folder, --force, $target" "folder.exe" "$work/doc.txt" -o "$work/folder.exe" --target "$target" --force
+done
 [ "$(ls -A "$work")" = "$before" ] || fail "a refused build left files: $(ls -A "$work")"
 [ -z "$(ls -A "$work/folder.exe")" ] || fail "a refused build wrote into the folder"
 echo "dos build: ok"
