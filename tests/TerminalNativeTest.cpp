@@ -264,6 +264,28 @@ TEST(TerminalCommands, ARefusedCommandDoesNotRun) {
               "");
 }
 
+// The answer is on the terminal before the command writes anything: the
+// reader sees "yes", then what the command printed.
+TEST(TerminalCommands, TheAnswerComesBeforeTheCommandsOutput) {
+    const ScratchFolder folder;
+    // The output's text is not in the command's own, which the question shows.
+    const std::string source = folder.Write("answered.txt", NumberedLines(30) + "~/X{printf '%s%s\\n' OUT PUT}x\n");
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", source});
+    ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
+    terminal.Send("\x1b[6~");
+    ASSERT_TRUE(terminal.SettleUntil("Run it? (y/N)"));
+    const size_t asked = terminal.Output().rfind("Run it? (y/N)");
+    terminal.Send("y");
+    ASSERT_TRUE(terminal.SettleUntil(Continue));
+    const std::string after = terminal.Output().substr(asked);
+    const size_t answer = after.find("yes"), output = after.find("OUTPUT");
+    ASSERT_NE(output, std::string::npos) << after;
+    EXPECT_LT(answer, output) << after;
+    terminal.Send(" ");
+    terminal.Send("\x1b");
+    terminal.Wait();
+}
+
 TEST(TerminalCommands, AllowedCommandsAndTheNativeExecutableRunWithoutAsking) {
     const ScratchFolder folder;
     const std::string viewMarker = folder.Path("allowed-ran"), nativeMarker = folder.Path("native-ran");
