@@ -556,6 +556,28 @@ TEST(TerminalSize, GrowingToTwentyFiveRowsShowsTheTitleBarAndGivesTheWindowTitle
     EXPECT_EQ(Occurrences(terminal.Output(), "\x1b[22;2t"), 2u) << "saved again";
 }
 
+// Back at 24 rows with nothing else changed, the title bar's text is put in
+// the window title afresh: the terminal gave its own title back at 25 rows,
+// so the one set at the start is no longer shown.
+TEST(TerminalSize, BackToTwentyFourRowsSetsTheWindowTitleAgain) {
+    const std::string source = TitledDocument();
+    const ScratchFolder folder;
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", folder.Write("again.txt", source)}, TerminalLook{}, 24, 80);
+    const auto model = Simulate(source, "");
+    ASSERT_EQ(SettleUntilModel(terminal, model->Pc, Palette::Indexed256, 24, 1), "");
+    terminal.Resize(25, 80);
+    ASSERT_EQ(SettleUntilModel(terminal, model->Pc, Palette::Indexed256), "");
+    ASSERT_TRUE(terminal.SettleUntilTrue([&] { return Occurrences(terminal.Output(), "\x1b[23;2t") == 1; }));
+    const int titlesAtTwentyFive = terminal.TitlesSet();
+    terminal.Resize(24, 80);
+    EXPECT_TRUE(terminal.SettleUntilTrue([&] { return terminal.TitlesSet() > titlesAtTwentyFive; }))
+        << "no window title set after the terminal came back to 24 rows";
+    EXPECT_EQ(terminal.Title(), ModelTitle(model->Pc));
+    EXPECT_EQ(SettleUntilModel(terminal, model->Pc, Palette::Indexed256, 24, 1), "");
+    terminal.Send("\x1b");
+    terminal.Wait();
+}
+
 TEST(TerminalSize, ShrinkingShowsANoticeUntilLargeEnoughAgain) {
     const std::string source = ColourDocument();
     const ScratchFolder folder;
