@@ -158,5 +158,81 @@ TEST_P(Dos8086TraceTest, ExecutesOnly8086InstructionsAndLeavesTheModelsScreen) {
 INSTANTIATE_TEST_SUITE_P(Documents, Dos8086TraceTest, ::testing::ValuesIn(TraceCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// Documents of many short lines, n of them: "line N".
+std::string ShortLines(int lines) {
+    std::string text;
+    for (int i = 1; i <= lines; ++i) text += "line " + std::to_string(i) + "\n";
+    return text;
+}
+
+// Words in one case only, far apart, and the characters either side of the
+// gap between the capitals and the small letters (@ [ ` {), which are no
+// letters: a search finds each word typed in the other case, and never
+// takes one of those characters for another.
+std::string OneCaseWords() {
+    std::string text;
+    const std::pair<int, const char*> words[] = {{30, "AARDVARK"}, {40, "abaca"}, {50, "zzyzx"}, {60, "ZUZ"},
+                                                 {70, "x@y"},      {80, "x`y"},   {90, "x[y"},   {100, "x{y"}};
+    for (int line = 1, next = 0; line <= 110; ++line)
+        text += next < 8 && words[next].first == line ? std::string(words[next++].second) + "\n" : "filler\n";
+    return text;
+}
+
+// One document of more than 9,999 lines: they fit as lines of a letter each.
+std::string TenThousandLines() {
+    std::string text;
+    for (int i = 1; i <= 10600; ++i) text += i % 1000 ? "x\n" : "k" + std::to_string(i) + "\n";
+    return text;
+}
+
+struct WaitingCase {
+    const char* Name;
+    std::string Source;
+    const char* Keys;    // the keys, with the viewer left waiting for the next
+    const char* Status;  // what the status row must show, written out
+};
+
+const WaitingCase WaitingCases[] = {
+    {"RowOfFourDigitsByGoto", ShortLines(1300), "\"n1178\" Enter", "Row=1178,Col=001"},
+    {"RowOfFourDigitsAtTheEnd", ShortLines(1300), "End", "Row=1278,Col=001"},
+    {"RowAndColumnAfterPagingAndSideways", ShortLines(1300), "PgDn PgDn Down Right Right", "Row=0048,Col=041"},
+    {"RowPastNineThousandNineHundredNinetyNine", TenThousandLines(), "End", "Row=0578,Col=001"},
+    {"SearchFoldsSmallToCapitalA", OneCaseWords(), "\"f\" \"aardvark\" Enter", "Row=0030"},
+    {"SearchFoldsCapitalToSmallA", OneCaseWords(), "\"f\" \"ABACA\" Enter", "Row=0040"},
+    {"SearchFoldsCapitalToSmallZ", OneCaseWords(), "\"f\" \"ZZYZX\" Enter", "Row=0050"},
+    {"SearchFoldsSmallToCapitalZ", OneCaseWords(), "\"f\" \"zuz\" Enter", "Row=0060"},
+    {"SearchTakesAtForNoGrave", OneCaseWords(), "\"f\" \"x@y\" Enter", "Row=0070"},
+    {"SearchTakesGraveForNoAt", OneCaseWords(), "\"f\" \"x`y\" Enter", "Row=0080"},
+    {"SearchTakesBracketForNoBrace", OneCaseWords(), "\"f\" \"x[y\" Enter", "Row=0090"},
+    {"SearchTakesBraceForNoBracket", OneCaseWords(), "\"f\" \"x{y\" Enter", "Row=0100"},
+};
+
+class Dos8086WaitingTest : public ::testing::TestWithParam<WaitingCase> {};
+
+// While the viewer waits for a key its status row is on the screen (the
+// viewer's end blanks it): the trace stops there, and the screen must be
+// the model's, Row and Col with every digit.
+TEST_P(Dos8086WaitingTest, TheScreenWhileTheViewerWaitsIsTheModels) {
+    const WaitingCase& c = GetParam();
+    const DosFile file(c.Name, c.Source);
+    const std::string model = file.Folder.Path("model.json");
+    int status = -1;
+    CommandOutput(std::string(SELFSHOW_BINARY) + " simulate " + file.Path + " --keys '" + c.Keys + "' > " + model, status);
+    ASSERT_EQ(status, 0);
+    const std::string modelText = CommandOutput(std::string(SELFSHOW_BINARY) + " simulate " + file.Path + " --keys '" +
+                                                    c.Keys + "' --format text",
+                                                status);
+    EXPECT_NE(modelText.find(c.Status), std::string::npos) << modelText;
+    const std::string out = CommandOutput(Check("trace-8086.py") + " " + file.Path + " --keys '" + TraceKeys(c.Keys) +
+                                              "' --model " + model + " --waiting 2>&1",
+                                          status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("end idle"), std::string::npos) << out;
+    EXPECT_NE(out.find("screen equals the model's"), std::string::npos) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, Dos8086WaitingTest, ::testing::ValuesIn(WaitingCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 }  // namespace
 }  // namespace selfshow

@@ -3,7 +3,7 @@
 instruction it executes must be one the 8086 has (isa8086.py), and the run
 stops at the first that is not, as a real 8086 would go wrong there.
 
-usage: trace-8086.py FILE --keys "SS:CC ..." [--model JSON] [--limit N]
+usage: trace-8086.py FILE --keys "SS:CC ..." [--model JSON] [--waiting] [--limit N]
 
 The PC (unicorn's x86 in 16-bit mode) has a colour text screen in mode 3 and
 a minimal BIOS and DOS: the video services of int 10h the viewer uses, the
@@ -15,7 +15,10 @@ program's end, when it waits for a key none is left of (idle), at a
 non-8086 instruction, or after --limit instructions. --model names the
 JSON of `selfshow simulate` for the same file and keys: the screen left
 must equal its rows, attrs and cursor. Exit status 0 only when the program
-ended by itself on 8086 code alone, with the model's screen where asked.
+ended by itself on 8086 code alone, with the model's screen where asked;
+with --waiting, only when it is left waiting for a key once the keys are
+used up, and the screen is compared then: the status row, which the
+program's end blanks, is on it.
 """
 import argparse
 import json
@@ -308,6 +311,7 @@ def main():
     ap.add_argument("--keys", type=Keys, default=[])
     ap.add_argument("--model")
     ap.add_argument("--limit", type=int, default=50_000_000)
+    ap.add_argument("--waiting", action="store_true")
     args = ap.parse_args()
     pc = Pc(args.file, args.keys, args.limit)
     end = pc.run()
@@ -319,7 +323,7 @@ def main():
     same = True
     if args.model:
         same = SameAsModel(pc.screen.model_form(), json.load(open(args.model)))
-    return 0 if end == "exit" and not pc.fault and same else 1
+    return 0 if end == ("idle" if args.waiting else "exit") and not pc.fault and same else 1
 
 
 def SameAsModel(traced, model):
