@@ -279,6 +279,23 @@ TEST(WineViewer, ASmallerWindowIsMadeTwentyFourRowsWhereThatIsTheMost) {
     ExpectSameScreen(RunUnderWine(folder.Dir, model->Pc.Keys, run), model->Pc, Cp437, FirstShownRow(true));
 }
 
+// At the boundary: on a console whose largest window is exactly 80 x 25 (a
+// terminal of 25 rows), a window of 80 x 23 is made 80 x 25, the whole
+// screen with its title row, not 80 x 24.
+TEST(WineViewer, ASmallerWindowIsMadeTwentyFiveRowsWhereThatIsExactlyTheMost) {
+    const WineCase& c = TwentyFourRowCases[0];
+    CaseFolder folder("grow25");
+    BuildSettings settings;
+    BuildView(folder.Dir, c, Kind::Windows, settings);
+    testing::RunOptions options;
+    options.Settings = settings;
+    const auto model = testing::Simulate(*c.Source, c.Keys, options);
+    WineRun run;
+    run.Rows = ScreenRows;
+    run.Window = "80x23";
+    ExpectSameScreen(RunUnderWine(folder.Dir, model->Pc.Keys, run), model->Pc, Cp437, FirstShownRow(false));
+}
+
 // A Ctrl-C event (GenerateConsoleCtrlEvent; wine sends no Ctrl-Break, whose
 // handling is the same) ends the viewer as the system does, with the
 // console's title given back.
