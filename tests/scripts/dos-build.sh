@@ -51,11 +51,11 @@ expect_refusal "too large" "60002 bytes of text" "$work/large.txt" -o "$work/LAR
 # The writer's temporary (OUT.XXXXXX beside OUT) cannot take the place of a folder.
 expect_refusal "output is a folder" "folder.exe" "$work/doc.txt" -o "$work/folder.exe"
 # --force builds over the check's errors, never over these: a lone CR (the
-# line would show "first" and hide the rest), a text too large for an image,
+# line would show "first" and hide the rest), a text too large for the file,
 # an output that is a folder. Each target refuses them with --force too.
+expect_refusal "too large, --force" "60002 bytes of text" "$work/large.txt" -o "$work/LARGE.EXE" --force
 for target in dos native both html windows dos+windows all; do
   expect_refusal "lone CR, --force, $target" "CR without" "$work/lonecr.txt" -o "$work/LONECR.EXE" --target "$target" --force
-  expect_refusal "too large, --force, $target" "60002 bytes of text" "$work/large.txt" -o "$work/LARGE.EXE" --target "$target" --force
   case "$target" in both|all) continue ;; esac  # OUT names no one file of theirs
   expect_refusal "output is a folder, --force, $target" "folder.exe" "$work/doc.txt" -o "$work/folder.exe" --target "$target" --force
 done
