@@ -53,6 +53,25 @@ TEST(WebPage, NamesTheDocumentsLanguage) {
     }
 }
 
+// A page read back keeps the language it names; --lang holds over it.
+TEST(WebPage, ReadBackKeepsItsLanguage) {
+    if (*WebPageUnavailable()) GTEST_SKIP() << WebPageUnavailable();
+    const std::string page = PageOf(LanguageCases[3]);  // uk
+    const std::vector<uint8_t> bytes(page.begin(), page.end());
+    for (const auto& [given, expected] : {std::pair<std::string, std::string>{"", "uk"}, {"be", "be"}}) {
+        BuildSettings settings;
+        std::string error;
+        if (!given.empty()) {
+            ASSERT_TRUE(TakeDocumentOption("--lang", given, settings, error));
+        }
+        LoadedDocument loaded;
+        ASSERT_TRUE(ImageFromBytes(bytes, settings, loaded, error, "page.html")) << error;
+        EXPECT_EQ(loaded.Language, expected) << given;
+        const std::string again = WebPage(loaded);
+        EXPECT_NE(again.find("<html lang=\"" + expected + "\">"), std::string::npos) << given;
+    }
+}
+
 TEST(WebPage, TakesOnlyLanguageTags) {
     for (const char* bad : {"", "r", "ru_RU", "ru-", "-ru", "123", "ru-toolongsubtag", "ru RU", "\"ru\""}) {
         BuildSettings settings;

@@ -279,7 +279,7 @@ bool ImageFromBytes(const std::vector<uint8_t>& bytes, const BuildSettings& sett
                           : kind == DocumentKind::Executable ? ImageFromNativeExecutable(bytes, loaded, error)
                                                              : ImageFromWebPage(bytes, loaded, error);
         if (read && settings.PageGiven) loaded.Page = settings.Reading.Page;
-        if (read) loaded.Language = settings.Language;
+        if (read && !settings.Language.empty()) loaded.Language = settings.Language;
         return read;
     }
     ConvertedSource converted;

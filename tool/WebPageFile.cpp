@@ -1,5 +1,6 @@
 // Reading the document back out of a page the tool wrote: the payload in
-// its document block, checked as the native executable's is.
+// its document block, checked as the native executable's is, and the
+// language the page names.
 #include <memory>
 #include <string_view>
 
@@ -8,6 +9,21 @@
 #include "tool/WebPage.h"
 
 namespace selfshow {
+
+namespace {
+
+// The tag of the page's <html lang="...">; empty for none or "und", where
+// the page did not know it either.
+std::string PageLanguage(const std::string& page) {
+    constexpr char Start[] = "<html lang=\"";
+    const size_t at = page.find(Start);
+    if (at == std::string::npos) return "";
+    const size_t from = at + sizeof Start - 1, end = page.find('"', from);
+    const std::string tag = end == std::string::npos ? "" : page.substr(from, end - from);
+    return tag != "und" && IsLanguageTag(tag) ? tag : "";
+}
+
+}  // namespace
 
 bool LooksLikeWebPage(const std::vector<uint8_t>& bytes) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -28,7 +44,10 @@ bool ImageFromWebPage(const std::vector<uint8_t>& page, LoadedDocument& loaded, 
     uint16_t codePage = 0;
     const terminal::PayloadFault fault = terminal::UnpackStandalonePayload(
         payload.data(), payload.size(), loaded.Segment.get(), loaded.Doc, loaded.Settings, codePage);
-    if (TakePayloadCodePage(fault, codePage, loaded, error)) return true;
+    if (TakePayloadCodePage(fault, codePage, loaded, error)) {
+        loaded.Language = PageLanguage(text);
+        return true;
+    }
     error = "the page's document: " + error;
     return false;
 }
