@@ -441,11 +441,13 @@ async function screenReaderCase(browser) {
     const list = document.querySelector('[role=list]'), items = Array.from(list.children);
     return { list: list.getAttribute('aria-label'), items: items.length,
              posinset: items.map(i => i.getAttribute('role') + ' ' + i.getAttribute('aria-posinset') + '/' + i.getAttribute('aria-setsize')),
-             focused: document.activeElement.id, live: document.getElementById('l').getAttribute('aria-live') };
+             focused: document.activeElement.id, live: document.getElementById('l').getAttribute('aria-live'),
+             outline: getComputedStyle(document.activeElement).outlineStyle };
   });
   assert.strictEqual(roles.list, 'The document\'s lines', 'the list is named');
   assert.deepStrictEqual(roles.posinset, Array.from({ length: 23 }, (_, i) => 'listitem ' + (i + 1) + '/23'), 'each line its place');
   assert.strictEqual(roles.focused, 's', 'the screen has the focus');
+  assert.strictEqual(roles.outline, 'solid', 'the focus is visible');
   assert.strictEqual(roles.live, 'polite', 'the live region');
   if (browserName === 'chrome') {
     // The accessibility tree as Chromium gives it to a screen reader.
