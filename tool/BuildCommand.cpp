@@ -186,6 +186,7 @@ bool LoadText(const BuildOptions& o, LoadedDocument& document, bool& refused) {
     const bool carriesDos = WritesDos(o.Kind) || WritesDosWindows(o.Kind);
     if (checked.Made && carriesDos) CheckFitsDos(checked);
     PrintFindings(std::cerr, Printable(o.Text), checked.Findings, Severity::Warning);
+    if (!checked.PageChoice.empty()) std::cerr << "selfshow build: " << Printable(o.Text) << ": " << checked.PageChoice << "\n";
     refused = !checked.Made || (HasErrors(checked.Findings) && !o.Force);
     if (refused) {
         std::cerr << "selfshow build: " << Printable(o.Text) << ": not built"
@@ -197,12 +198,16 @@ bool LoadText(const BuildOptions& o, LoadedDocument& document, bool& refused) {
 }
 
 // The notice file's lines, without their line ends.
-bool LoadNotice(const BuildOptions& o, std::vector<std::vector<uint8_t>>& lines, std::string& error) {
+// The notice is read in the document's code page, the one --codepage auto took among them.
+bool LoadNotice(const BuildOptions& o, const CodePage& page, std::vector<std::vector<uint8_t>>& lines,
+                std::string& error) {
     if (o.Notice.empty()) return true;
     std::vector<uint8_t> raw, text;
     std::vector<TextFault> faults;
     if (!ReadWholeFile(o.Notice, raw, error)) return false;
-    if (!ReadSourceText(raw, o.Settings.Reading, text, faults)) {
+    TextReading reading = o.Settings.Reading;
+    if (reading.Utf8) reading.Page = page;
+    if (!ReadSourceText(raw, reading, text, faults)) {
         error = "--notice:\n" + DescribeTextFaults(Printable(o.Notice), faults);
         return false;
     }
@@ -351,7 +356,7 @@ int BuildCommand(const Arguments& args) {
     std::vector<std::vector<uint8_t>> notice;
     bool refused = false;
     if (!LoadText(o, document, refused)) return refused ? 1 : 2;
-    if (!LoadNotice(o, notice, error)) return Fail(error);
+    if (!LoadNotice(o, document.Page, notice, error)) return Fail(error);
 
     // Every file is made and every target checked before any is written: nothing half-done.
     std::vector<PlannedFile> files = PlanFiles(o);

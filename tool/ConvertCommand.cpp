@@ -69,12 +69,13 @@ int ConvertCommand(const Arguments& args) {
     settings.Reading.From = SourceFormatFor(path, settings.Reading.From);
     const CheckedDocument checked = CheckDocument(bytes, settings);
     PrintFindings(std::cerr, Printable(path), checked.Findings, Severity::Warning);
+    if (!checked.PageChoice.empty()) std::cerr << "selfshow convert: " << Printable(path) << ": " << checked.PageChoice << "\n";
     if (checked.SourceText.empty() || (HasErrors(checked.Findings) && !force)) {
         std::cerr << "selfshow convert: " << Printable(path) << ": not converted"
                   << (checked.SourceText.empty() ? "" : " (--force converts it all the same)") << "\n";
         return 1;
     }
-    const std::string text = AsUtf8Lines(checked.SourceText, settings.Reading.Page);
+    const std::string text = AsUtf8Lines(checked.SourceText, checked.Page);
     if (!WriteFileWhole(output, reinterpret_cast<const uint8_t*>(text.data()), text.size(), FileMode::Plain, error))
         return Fail(error);
     std::cerr << "selfshow convert: wrote " << Printable(output) << " from " << Printable(path) << "\n";

@@ -39,13 +39,19 @@ bool MadeFromSource(const std::vector<uint8_t>& raw, const BuildSettings& settin
 
 }  // namespace
 
-CheckedDocument CheckDocument(const std::vector<uint8_t>& bytes, const BuildSettings& settings) {
+CheckedDocument CheckDocument(const std::vector<uint8_t>& bytes, const BuildSettings& given) {
     CheckedDocument checked;
     ConvertedSource converted;
     std::string error;
     bool faultless = true;
+    BuildSettings settings = given;
     if (KindOf(bytes) == DocumentKind::Source) {
-        if (!MadeFromSource(bytes, settings, checked, converted, faultless)) return checked;
+        settings = SettingsForSource(bytes, given, checked.PageChoice);
+        checked.Page = settings.Reading.Page;
+        const bool made = MadeFromSource(bytes, settings, checked, converted, faultless);
+        if (!checked.PageChoice.empty())
+            checked.Findings.insert(checked.Findings.begin(), Finding{1, 1, Severity::Info, checked.PageChoice});
+        if (!made) return checked;
     } else if (!ImageFromBytes(bytes, settings, checked.Loaded, error, "")) {
         AddError(checked, 1, 1, error);
         return checked;

@@ -17,6 +17,8 @@ struct CheckedDocument {
     LoadedDocument Loaded;
     std::vector<Finding> Findings;
     std::vector<uint8_t> SourceText;  // a source's document text in its code page (converted, for Markdown and ANSI art)
+    CodePage Page = Cp437;            // the code page a source was read in
+    std::string PageChoice;           // with --codepage auto, the sentence that says which it took
 };
 
 // A source is read in the format settings.Reading.From names (see

@@ -210,6 +210,24 @@ std::string DescribeImageCheck(const ImageCheck& check) {
     return std::string("invalid document image: ") + DescribeFault(check.Fault) + where;
 }
 
+BuildSettings SettingsForSource(const std::vector<uint8_t>& raw, const BuildSettings& given, std::string& said) {
+    said.clear();
+    if (!given.PageChosen) return given;
+    BuildSettings settings = given;
+    size_t shown = 0, total = 0;
+    settings.Reading.Page = BestCodePageFor(WithoutByteOrderMark(raw), shown, total);
+    settings.PageChosen = false;
+    std::string ignored;
+    if (settings.HasTitle) ParseTitle(settings.TitleTyped, settings, ignored);
+    if (settings.HasStatus) ParseStatus(settings.StatusTyped, settings, ignored);
+    settings.PageNamed = true;
+    const std::string number = std::to_string(settings.Reading.Page.Number);
+    said = total == 0 ? "--codepage auto took code page " + number + ": the text has no characters beyond ASCII"
+                      : "--codepage auto took code page " + number + ", which shows " + std::to_string(shown) + " of its " +
+                            std::to_string(total) + " characters beyond ASCII as they are";
+    return settings;
+}
+
 bool ImageFromSource(const std::vector<uint8_t>& raw, const BuildSettings& settings, LoadedDocument& loaded,
                      std::string& error) {
     ConvertedSource converted;
@@ -282,8 +300,10 @@ bool ImageFromBytes(const std::vector<uint8_t>& bytes, const BuildSettings& sett
         if (read && !settings.Language.empty()) loaded.Language = settings.Language;
         return read;
     }
+    std::string chosen;
+    const BuildSettings read = SettingsForSource(bytes, settings, chosen);
     ConvertedSource converted;
-    ConvertSource(bytes, settings, converted);
+    ConvertSource(bytes, read, converted);
     std::string described;
     for (const Finding& f : converted.Findings)
         if (f.Level == Severity::Error) described += (described.empty() ? "" : "\n") + DescribeFinding(path, f);
@@ -293,7 +313,7 @@ bool ImageFromBytes(const std::vector<uint8_t>& bytes, const BuildSettings& sett
     }
     // A converted source is shown whatever it lacks ("?" in its place): a reader wants to read it.
     if (!described.empty()) std::cerr << described << "\n";
-    if (!ImageFromCodePageText(converted.Text, settings, loaded, error)) return false;
+    if (!ImageFromCodePageText(converted.Text, read, loaded, error)) return false;
     if (settings.Language.empty()) loaded.Language = converted.Language;
     return true;
 }
@@ -341,6 +361,10 @@ bool CodePageOf(const std::string& digits, CodePage& page) {
 
 // The code page named by an option; the title and status, read before it, are read again in it.
 bool NameCodePage(const char* option, const CodePage& page, BuildSettings& settings, std::string& error) {
+    if (settings.PageChosen) {
+        error = std::string(option) + ": --codepage auto chooses the code page already; give one of the two";
+        return false;
+    }
     if (settings.PageNamed && settings.Reading.Page.Number != page.Number) {
         error = std::string(option) + ": the code page is " + std::to_string(settings.Reading.Page.Number) +
                 " already; give one code page";
@@ -355,8 +379,17 @@ bool NameCodePage(const char* option, const CodePage& page, BuildSettings& setti
 
 bool ParseCodePage(const std::string& value, BuildSettings& settings, std::string& error) {
     CodePage page{};
+    if (value == "auto") {
+        if (settings.PageNamed) {
+            error = "--codepage auto: the code page is " + std::to_string(settings.Reading.Page.Number) +
+                    " already; give one code page";
+            return false;
+        }
+        settings.PageChosen = true;
+        return true;
+    }
     if (CodePageOf(value, page)) return NameCodePage("--codepage", page, settings, error);
-    error = "--codepage must be " + CodePageList() + ", not '" + value + "'";
+    error = "--codepage must be auto, " + CodePageList() + ", not '" + value + "'";
     return false;
 }
 
@@ -527,7 +560,8 @@ bool TakeDocumentOption(const std::string& name, const std::string& value, Build
 const char* const DocumentOptionsHelp =
     "  --title TEXT     the title bar; --status TEXT the key summary; --colour HH the text colour\n"
     "  --codepage N     the document's code page: 437 (the default), 850, 852, 857, 860, 863,\n"
-    "                   865, 866 or 737; over what an image records\n"
+    "                   865, 866 or 737, over what an image records; auto: for a source, the\n"
+    "                   one that shows the most of its characters (437 when it ties)\n"
     "  --encoding E     how a source text is written: utf-8 (the default; a character without\n"
     "                   a form in the code page is an error) or cpN (bytes of code page N as\n"
     "                   they are; the document's code page is N)\n"

@@ -48,6 +48,9 @@ struct BuildSettings {
     // cpN, which names the source text's.
     bool PageGiven = false;
     bool PageNamed = false;
+    // --codepage auto: a source's code page is the one that shows the most
+    // of it (SettingsForSource); an image keeps the one it records.
+    bool PageChosen = false;
     bool HasTitle = false;
     std::string TitleTyped;       // as given, read again when the code page changes
     std::vector<uint8_t> Title;   // in the code page
@@ -112,6 +115,12 @@ bool ParseColour(const std::string& text, BuildSettings& settings, std::string& 
 // The layout an image built in memory takes: Classic when the text and its
 // table fit the room behind DefaultTextStart, else Large.
 DocumentLayout LayoutFor(size_t textBytes, size_t lines);
+
+// The settings a source is read with: with --codepage auto, in the code page
+// that shows the most of its characters (437 when it ties), the title and
+// status read again in it, and in said the sentence that tells which; as
+// given otherwise.
+BuildSettings SettingsForSource(const std::vector<uint8_t>& raw, const BuildSettings& given, std::string& said);
 
 // An image in memory from a source text, read as settings.Reading says.
 bool ImageFromSource(const std::vector<uint8_t>& raw, const BuildSettings& settings, LoadedDocument& loaded,

@@ -32,6 +32,28 @@ grep -q "letter.txt:2:5: warning: character U+0219 (ș) has no code page 437 for
     fail "the warning names file, line and column: $(cat "$work/err")"
 grep -aq $'not s here\r\n' "$work/letter.exe" || fail "the letter stands in the file as its base letter"
 
+# --codepage auto: each text in the code page that shows the most of it (437
+# on a tie), said by check and build; the file records it, so extract gives
+# the letters back (those the code page lacks in their nearest form).
+while IFS='|' read -r name text number back; do
+    printf '%s\n' "$text" >"$work/auto-$name.txt"
+    "$selfshow" check "$work/auto-$name.txt" --codepage auto >"$work/out" 2>&1
+    grep -q "auto-$name.txt:1:1: note: --codepage auto took code page $number" "$work/out" ||
+        fail "check --codepage auto on the $name text: $(cat "$work/out")"
+    "$selfshow" build "$work/auto-$name.txt" --codepage auto -o "$work/auto.exe" 2>"$work/err" ||
+        fail "build --codepage auto on the $name text: $(cat "$work/err")"
+    grep -q "took code page $number" "$work/err" || fail "build does not say which code page it took: $(cat "$work/err")"
+    [ "$("$selfshow" extract "$work/auto.exe" --plain)" = "${back:-$text}" ] || fail "the $name text does not come back"
+done <<'TABLE'
+english|Plain English, £5 and a café ║|437
+russian|Привет, мир ║|866
+greek|Καλημέρα κόσμε ║|737
+mixed|Mostly Русский текст, with αβγ|866|Mostly Русский текст, with abg
+TABLE
+"$selfshow" check "$work/tabs.txt" --codepage auto --encoding cp850 >"$work/out" 2>&1 &&
+    fail "--codepage auto with --encoding cp850 is taken"
+grep -q "give one of the two" "$work/out" || fail "auto with a code page named: $(cat "$work/out")"
+
 printf 'Notice for the \xc3\xa9dition\nSecond line\n' >"$work/notice.txt"
 "$selfshow" build "$work/tabs.txt" -o "$work/n.exe" --notice "$work/notice.txt" 2>"$work/err" || fail "--notice: $(cat "$work/err")"
 grep -aq $'Notice for the \x82dition\r\nSecond line\r\n' "$work/n.exe" || fail "the notice lines stand in the file"
