@@ -1,5 +1,5 @@
 // ANSI art into a document: the bytes (code page 437 with ANSI colour and
-// cursor sequences) drawn onto an 80-column canvas as a PC's ANSI driver
+// cursor sequences, or UTF-8 as today's tools write it) drawn onto an 80-column canvas as a PC's ANSI driver
 // draws them, then each canvas row written as one document line. Built in
 // another code page, each glyph of the art is drawn with that code page's
 // byte for it, or the nearest glyph it has (tool/Glyphs.h), and check says
@@ -133,9 +133,41 @@ private:
     Use Uses[0x100];
 };
 
+// The characters of art written in UTF-8, in the document's code page: each
+// as the byte of its glyph, or in its nearest form (tool/Encoding.h), counted
+// for check once each.
+class ArtCharacters {
+public:
+    explicit ArtCharacters(const CodePage& page) : Page(page) {}
+
+    // The bytes the character is drawn with (none for an emoji), counted at its place.
+    const std::vector<uint8_t>& InPage(char32_t cp, uint32_t line, uint32_t column) {
+        uint8_t byte = 0;
+        if (Page.ByteOf(cp, byte)) {
+            One.assign(1, byte);
+            return One;
+        }
+        if (!Tally.Find(cp)) {
+            CharacterUse use = FormInPage(Page, cp);
+            use.Count = 0;
+            Tally.Add(use, line, column);
+        }
+        Tally.Add(CharacterUse{cp, line, column, 1, FormKind::Plain, {}}, line, column);
+        return Tally.Find(cp)->Written;
+    }
+
+    std::vector<Finding> Findings() const { return CharacterFindings(Tally, Page); }
+
+private:
+    const CodePage Page;
+    CharacterTally Tally;
+    std::vector<uint8_t> One;
+};
+
 class Canvas {
 public:
-    Canvas(const std::vector<uint8_t>& art, ArtGlyphs& glyphs, ConvertedSource& out) : Art(art), Glyphs(glyphs), Out(out) {
+    Canvas(const std::vector<uint8_t>& art, ArtGlyphs& glyphs, ArtCharacters* characters, ConvertedSource& out)
+        : Art(art), Glyphs(glyphs), Characters(characters), Out(out) {
         LineStarts.push_back(0);
         for (size_t i = 0; i < art.size(); ++i)
             if (art[i] == '\n') LineStarts.push_back(i + 1);
@@ -157,6 +189,7 @@ public:
 private:
     const std::vector<uint8_t>& Art;
     ArtGlyphs& Glyphs;
+    ArtCharacters* Characters;  // art in UTF-8; nullptr for art in a code page's bytes
     ConvertedSource& Out;
     std::vector<size_t> LineStarts;
     std::vector<CellRow> Cells;
@@ -186,11 +219,15 @@ private:
         Row = static_cast<size_t>(row);
     }
     void Put(uint8_t b);
+    void PutInPage(uint8_t byte);
+    size_t PutCharacter(size_t at);
     size_t Sequence(size_t start, size_t end);
     void Select(const std::vector<long>& parameters, size_t start);
 };
 
-void Canvas::Put(uint8_t b) {
+void Canvas::Put(uint8_t b) { PutInPage(Glyphs.InPage(b, At)); }
+
+void Canvas::PutInPage(uint8_t byte) {
     if (Column >= ScreenColumns) MoveTo(static_cast<long>(Row) + 1, 0);
     while (Cells.size() <= Row) {
         Cells.emplace_back();
@@ -198,8 +235,22 @@ void Canvas::Put(uint8_t b) {
     }
     CellRow& row = Cells[Row];
     if (row.size() <= Column) row.resize(Column + 1, TextCell{' ', CanvasColour});
-    row[Column] = TextCell{Glyphs.InPage(b, At), Current.Attribute()};
+    row[Column] = TextCell{byte, Current.Attribute()};
     ++Column;  // at 80 the next character wraps to the next row
+}
+
+// A UTF-8 character of the art at `at`, drawn as the code page has it; returns the byte after it.
+size_t Canvas::PutCharacter(size_t at) {
+    size_t next = at;
+    char32_t cp = 0;
+    if (!NextUtf8(Art, next, cp)) {
+        Put(Art[at]);  // art that is UTF-8 throughout has none: the byte as the art's code page has it
+        return at + 1;
+    }
+    if (IsDressing(cp)) return next;
+    const LineOrigin place = Origin(at);
+    for (uint8_t byte : Characters->InPage(cp, place.Line, place.Column)) PutInPage(byte);
+    return next;
 }
 
 // SGR: each parameter changes the pen; those the PC has no colour for are
@@ -290,6 +341,10 @@ void Canvas::Draw(size_t end) {
             At = Sequence(At, end);
             continue;
         }
+        if (Characters && b >= 0x80) {
+            At = PutCharacter(At);
+            continue;
+        }
         if (b == '\r') Column = 0;
         else if (b == '\n') MoveTo(static_cast<long>(Row) + 1, 0);
         else if (b == '\t') {
@@ -327,10 +382,18 @@ void ConvertAnsiArt(const std::vector<uint8_t>& art, const BuildSettings& settin
         out.Findings.push_back(Finding{1, 1, Severity::Info,
                                        "the art is drawn for bright backgrounds (iCE colours, a SAUCE flag); the PC "
                                        "shows bit 7 of an attribute as blinking, and so does the viewer"});
-    // The art is code page 437, as ANSI art is by nature, unless --encoding named its own.
+    // The art is code page 437, as ANSI art is by nature, unless --encoding named its own;
+    // art that is UTF-8 with characters beyond ASCII (what today's tools write), or any
+    // art with --encoding utf-8, is read as UTF-8.
+    const bool utf8 = settings.Reading.Utf8 &&
+                      (settings.Reading.Utf8Named ||
+                       IsUtf8BeyondAscii(std::vector<uint8_t>(art.begin(), art.begin() + static_cast<long>(end))));
     ArtGlyphs glyphs(settings.Reading.Utf8 ? Cp437 : settings.Reading.Page, settings.Reading.Page);
-    Canvas canvas(art, glyphs, out);
+    ArtCharacters characters(settings.Reading.Page);
+    Canvas canvas(art, glyphs, utf8 ? &characters : nullptr, out);
     canvas.Draw(end);
+    if (utf8)
+        for (const Finding& f : characters.Findings()) out.Findings.push_back(f);
     // The first line sets the colour and the title bar, then holds the first row.
     WriteFirstLine(sauce, settings, canvas, out.Text);
     canvas.ReportFallbacks();

@@ -397,6 +397,7 @@ bool ParseCodePage(const std::string& value, BuildSettings& settings, std::strin
 bool ParseEncoding(const std::string& value, BuildSettings& settings, std::string& error) {
     if (value == "utf-8" || value == "utf8") {
         settings.Reading.Utf8 = true;
+        settings.Reading.Utf8Named = true;
         return true;
     }
     CodePage page{};

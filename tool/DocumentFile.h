@@ -35,6 +35,7 @@ struct TextReading {
     unsigned TabWidth = 8;
     SourceFormat From = SourceFormat::ByName;
     CodePage Page = Cp437;
+    bool Utf8Named = false;  // --encoding utf-8 was given: ANSI art too is read as UTF-8
 };
 
 // The format of the source at path: the one --from gave, else Markdown for a

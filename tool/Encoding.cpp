@@ -45,6 +45,8 @@ bool NextCodePoint(const std::vector<uint8_t>& s, size_t& i, char32_t& cp) {
     return true;
 }
 
+}  // namespace
+
 bool IsUtf8BeyondAscii(const std::vector<uint8_t>& s) {
     bool beyond = false;
     for (size_t i = 0; i < s.size();) {
@@ -54,6 +56,12 @@ bool IsUtf8BeyondAscii(const std::vector<uint8_t>& s) {
     }
     return beyond;
 }
+
+bool NextUtf8(const std::vector<uint8_t>& bytes, size_t& i, char32_t& codePoint) {
+    return NextCodePoint(bytes, i, codePoint);
+}
+
+namespace {
 
 // What authors usually write instead of characters the PC cannot show.
 struct Replacement {
@@ -83,14 +91,6 @@ bool InPage(const CodePage& page, char32_t cp, std::vector<uint8_t>& out) {
     if (!page.ByteOf(cp, byte)) return false;
     out.push_back(byte);
     return true;
-}
-
-// Characters that show nothing of their own and go silently with the
-// character they dress: variation selectors, the joiner of emoji sequences,
-// skin tones, tag characters and the keycap's enclosing square.
-bool IsDressing(char32_t cp) {
-    return u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_VARIATION_SELECTOR) || cp == 0x200D || cp == 0x20E3 ||
-           u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_EMOJI_MODIFIER) || (cp >= 0xE0020 && cp <= 0xE007F);
 }
 
 bool IsPictograph(char32_t cp) {
@@ -301,6 +301,16 @@ bool IsLetterUse(const CharacterUse& use) {
 }
 
 }  // namespace
+
+// Characters that show nothing of their own and go silently with the
+// character they dress: variation selectors, the joiner of emoji sequences,
+// skin tones, tag characters and the keycap's enclosing square.
+bool IsDressing(char32_t cp) {
+    return u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_VARIATION_SELECTOR) || cp == 0x200D || cp == 0x20E3 ||
+           u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_EMOJI_MODIFIER) || (cp >= 0xE0020 && cp <= 0xE007F);
+}
+
+CharacterUse FormInPage(const CodePage& page, char32_t codePoint) { return FormOf(page, codePoint); }
 
 std::string DescribeCharacter(char32_t cp) {
     char hex[16];

@@ -72,6 +72,17 @@ struct DecodedText {
 };
 void DecodeUtf8(const std::vector<uint8_t>& utf8, const CodePage& page, DecodedText& out);
 
+// Whether the bytes are all UTF-8 and hold a character beyond ASCII.
+bool IsUtf8BeyondAscii(const std::vector<uint8_t>& bytes);
+// The UTF-8 character at i: its code point, i moved past it; false, i
+// unchanged, for a byte that starts no well-formed character.
+bool NextUtf8(const std::vector<uint8_t>& bytes, size_t& i, char32_t& codePoint);
+// Whether a character goes silently with the one before it (a variation
+// selector, a joiner of emoji, a skin tone).
+bool IsDressing(char32_t codePoint);
+// What a character the code page lacks is written as on its own.
+CharacterUse FormInPage(const CodePage& page, char32_t codePoint);
+
 // One finding for each character of the tally, at its first place with its
 // count: a warning for a letter written in another form and for "?", a note
 // for the rest. When the letters are all letters of another code page, a
