@@ -318,6 +318,8 @@ const ScreenCase AnsiScreens[] = {
      {{2, "Z"}}},
     {"the end-of-file byte ends the art", "A\x1A" "B", {{1, "A"}}},
     {"code page 437 bytes as their glyphs, a tilde as a tilde", "\xDB\xB1~1E", {{1, "█▒~1E"}}},
+    {"UTF-8 art as UTF-8, heavy lines as the light ones", "\xE2\x96\x88\xE2\x94\x8F\xE2\x94\x81~", {{1, "█┌─~"}}},
+    {"code page 437 bytes that are UTF-8 only by chance", "\xDB\xB1\xDB\xB1", {{1, "█▒█▒"}}},
     {"an unknown sequence is skipped", "\x1B[2JA\x1B[?7hB", {{1, "AB"}}},
 };
 

@@ -383,11 +383,11 @@ void ConvertAnsiArt(const std::vector<uint8_t>& art, const BuildSettings& settin
                                        "the art is drawn for bright backgrounds (iCE colours, a SAUCE flag); the PC "
                                        "shows bit 7 of an attribute as blinking, and so does the viewer"});
     // The art is code page 437, as ANSI art is by nature, unless --encoding named its own;
-    // art that is UTF-8 with characters beyond ASCII (what today's tools write), or any
-    // art with --encoding utf-8, is read as UTF-8.
+    // art that looks like UTF-8 (what today's tools write), or any art with --encoding
+    // utf-8, is read as UTF-8.
     const bool utf8 = settings.Reading.Utf8 &&
                       (settings.Reading.Utf8Named ||
-                       IsUtf8BeyondAscii(std::vector<uint8_t>(art.begin(), art.begin() + static_cast<long>(end))));
+                       LooksLikeUtf8(std::vector<uint8_t>(art.begin(), art.begin() + static_cast<long>(end))));
     ArtGlyphs glyphs(settings.Reading.Utf8 ? Cp437 : settings.Reading.Page, settings.Reading.Page);
     ArtCharacters characters(settings.Reading.Page);
     Canvas canvas(art, glyphs, utf8 ? &characters : nullptr, out);

@@ -57,6 +57,23 @@ bool IsUtf8BeyondAscii(const std::vector<uint8_t>& s) {
     return beyond;
 }
 
+bool LooksLikeUtf8(const std::vector<uint8_t>& bytes) {
+    bool beyond = false;
+    for (size_t i = 0; i < bytes.size();) {
+        char32_t cp = 0;
+        if (!NextCodePoint(bytes, i, cp)) return false;
+        if (cp < 0x80) continue;
+        beyond = true;
+        if (cp >= 0x800 || (cp >= 0xA0 && cp < 0x100)) continue;
+        UErrorCode status = U_ZERO_ERROR;
+        const UScriptCode script = uscript_getScript(static_cast<UChar32>(cp), &status);
+        const bool letter = u_isalpha(static_cast<UChar32>(cp)) &&
+                            (script == USCRIPT_LATIN || script == USCRIPT_GREEK || script == USCRIPT_CYRILLIC);
+        if (!letter) return false;
+    }
+    return beyond;
+}
+
 bool NextUtf8(const std::vector<uint8_t>& bytes, size_t& i, char32_t& codePoint) {
     return NextCodePoint(bytes, i, codePoint);
 }

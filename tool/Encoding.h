@@ -74,6 +74,12 @@ void DecodeUtf8(const std::vector<uint8_t>& utf8, const CodePage& page, DecodedT
 
 // Whether the bytes are all UTF-8 and hold a character beyond ASCII.
 bool IsUtf8BeyondAscii(const std::vector<uint8_t>& bytes);
+// Whether bytes that may be either UTF-8 or a code page's are UTF-8 by the
+// look of them: UTF-8 throughout, with characters beyond ASCII, each of them
+// from U+0800 on (blocks, lines, the scripts of Asia) or a letter or sign of
+// Latin-1, Latin, Greek or Cyrillic. Code page 437 bytes that happen to be
+// UTF-8 (█▒ is U+06F1, an Arabic digit) give other characters.
+bool LooksLikeUtf8(const std::vector<uint8_t>& bytes);
 // The UTF-8 character at i: its code point, i moved past it; false, i
 // unchanged, for a byte that starts no well-formed character.
 bool NextUtf8(const std::vector<uint8_t>& bytes, size_t& i, char32_t& codePoint);
