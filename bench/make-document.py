@@ -5,6 +5,9 @@ QUETZAL only in the last line, sized so that the text with CR LF line ends
 and its line table fill a segment whose text starts at 1768h (59,544 bytes).
 The output is the same on every run.
 
+With --lines N it writes N lines of the same kind instead, the last holding
+QUETZAL, whatever their size (290,000 make some 16 MB, the large benchmark).
+
 With --image OUT.EXE it also writes the document as an image file of the
 fixed layout (text at 1768h), which the viewer reads as it is."""
 import random
@@ -45,6 +48,16 @@ def document():
     return "\n".join(out) + "\n"
 
 
+def numbered(count):
+    out = []
+    for line in lines():
+        if len(out) == count - 1:
+            break
+        out.append(line)
+    out.append("the end: QUETZAL")
+    return "\n".join(out) + "\n"
+
+
 def image(text):
     """MZ header, the fixed layout's settings and header fields, the text and its table."""
     import struct
@@ -69,6 +82,9 @@ def image(text):
 if __name__ == "__main__":
     args = sys.argv[1:]
     text = document()
+    if len(args) >= 2 and args[0] == "--lines":
+        text = numbered(int(args[1]))
+        args = args[2:]
     if len(args) >= 2 and args[-2] == "--image":
         with open(args[-1], "wb") as f:
             f.write(image(text))

@@ -303,10 +303,6 @@ std::vector<PlannedFile> PlanFiles(const BuildOptions& o) {
 
 bool BuildFile(const LoadedDocument& document, const std::vector<std::vector<uint8_t>>& notice,
                const BuildOptions& o, PlannedFile& file, std::string& error) {
-    if (document.Doc.Layout != DocumentLayout::Classic && file.Kind != BuiltKind::Dos) {
-        error = "document too large: the payload of this target holds a document of the Classic layout only";
-        return false;
-    }
     switch (file.Kind) {
     case BuiltKind::Dos: return BuildDosExecutable(document, notice, file.Bytes, error);
     case BuiltKind::DosWindows: {

@@ -344,6 +344,14 @@ std::string CodePageList() {
     return list;
 }
 
+void KeepUnpackedImage(LoadedDocument& loaded) {
+    DocumentImage& doc = loaded.Doc;
+    if (doc.Layout == DocumentLayout::Classic || doc.Segment == loaded.Segment.get()) return;
+    loaded.Segment = std::make_unique<uint8_t[]>(doc.Extent);
+    std::memcpy(loaded.Segment.get(), doc.Segment, doc.Extent);
+    doc.Segment = loaded.Segment.get();
+}
+
 bool TakeRecordedCodePage(uint16_t number, LoadedDocument& loaded, std::string& error) {
     if (FindCodePage(number, loaded.Page)) return true;
     error = "its code page field holds " + std::to_string(number) + ", which is none of the code pages " +

@@ -135,6 +135,9 @@ std::string CodePageList();
 // The code page a file records, into loaded.Page; false, with what is wrong
 // in error, when the number is none of the known code pages.
 bool TakeRecordedCodePage(uint16_t number, LoadedDocument& loaded, std::string& error);
+// After a payload is unpacked: a Large image, which points into the payload,
+// copied into loaded.Segment, so that the loaded document owns its bytes.
+void KeepUnpackedImage(LoadedDocument& loaded);
 // After a payload is unpacked: its code page into loaded.Page, or what is
 // wrong with the payload in error.
 bool TakePayloadCodePage(terminal::PayloadFault fault, uint16_t codePage, LoadedDocument& loaded, std::string& error);

@@ -83,9 +83,11 @@ terminal::PayloadFault UnpackAppended(const std::vector<uint8_t>& file, size_t t
     if (length > trailer) return terminal::PayloadFault::CutShort;
     const size_t stubSize = trailer - length;
     loaded.Segment = std::make_unique<uint8_t[]>(SegmentSize);
-    return terminal::UnpackPayload(file.data() + stubSize, length, checksum, loaded.Segment.get(), loaded.Doc,
-                                   loaded.Settings, codePage,
-                                   stubInChecksum ? terminal::Crc32(file.data(), stubSize) : 0);
+    const terminal::PayloadFault unpacked =
+        terminal::UnpackPayload(file.data() + stubSize, length, checksum, loaded.Segment.get(), loaded.Doc,
+                                loaded.Settings, codePage, stubInChecksum ? terminal::Crc32(file.data(), stubSize) : 0);
+    if (unpacked == terminal::PayloadFault::None) KeepUnpackedImage(loaded);
+    return unpacked;
 }
 
 // A file with a document trailer ending at trailerEnd: the Windows viewer with

@@ -49,8 +49,6 @@ int Show(const LoadedDocument& loaded, terminal::TerminalOptions options, const 
 // The page in a new file of the temporary folder, left for the browser.
 int ShowInBrowser(const LoadedDocument& loaded) {
     if (*WebPageUnavailable()) return Fail(WebPageUnavailable());
-    if (loaded.Doc.Layout != DocumentLayout::Classic)
-        return Fail("document too large: the page holds a document of the Classic layout only");
     const char* folder = std::getenv("TMPDIR");
     std::string path = std::string(folder && *folder ? folder : "/tmp") + "/selfshow-XXXXXX.html";
     const int fd = mkstemps(path.data(), 5);

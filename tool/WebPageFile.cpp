@@ -44,6 +44,7 @@ bool ImageFromWebPage(const std::vector<uint8_t>& page, LoadedDocument& loaded, 
     uint16_t codePage = 0;
     const terminal::PayloadFault fault = terminal::UnpackStandalonePayload(
         payload.data(), payload.size(), loaded.Segment.get(), loaded.Doc, loaded.Settings, codePage);
+    if (fault == terminal::PayloadFault::None) KeepUnpackedImage(loaded);
     if (TakePayloadCodePage(fault, codePage, loaded, error)) {
         loaded.Language = PageLanguage(text);
         return true;

@@ -30,7 +30,38 @@ uint32_t Get32(const uint8_t* in) {
     return uint32_t{in[0]} | uint32_t{in[1]} << 8 | uint32_t{in[2]} << 16 | uint32_t{in[3]} << 24;
 }
 
-uint32_t ImageBytes(const DocumentImage& doc) { return uint32_t{doc.DocumentLength} + 2u * doc.LineCount; }
+uint32_t ImageBytes(const DocumentImage& doc) { return doc.DocumentLength + EntrySize(doc.Layout) * doc.LineCount; }
+uint32_t HeaderSize(const DocumentImage& doc) {
+    return static_cast<uint32_t>(doc.Layout == DocumentLayout::Classic ? PayloadHeaderSize : LargeHeaderSize);
+}
+
+void ReadSettings(const uint8_t* payload, StoredSettings& settings) {
+    settings.TextAttribute = payload[8];
+    for (size_t i = 0; i < HeaderLineSize; ++i) settings.HeaderLine[i] = payload[9 + i];
+    for (size_t i = 0; i < StatusLineSize; ++i) settings.StatusLine[i] = payload[9 + HeaderLineSize + i];
+}
+
+// The third form: the image stays where it lies, behind the header.
+PayloadFault UnpackLarge(const uint8_t* payload, uint32_t length, DocumentImage& doc, StoredSettings& settings,
+                         uint16_t& codePage) {
+    if (length < LargeHeaderSize) return PayloadFault::BadLayout;
+    const uint32_t textBytes = Get32(payload + LargeLengthPosition), entries = Get32(payload + LargeCountPosition);
+    if (textBytes > LargestText || entries > MostLines + 1 ||
+        LargeHeaderSize + uint64_t{textBytes} + 4 * uint64_t{entries} != length)
+        return PayloadFault::BadLayout;
+    codePage = Get16(payload + CodePageFieldPosition);
+    if (!IsKnownCodePage(codePage)) return PayloadFault::UnknownCodePage;
+    ReadSettings(payload, settings);
+    doc = DocumentImage{};
+    doc.Layout = DocumentLayout::Large;
+    doc.Segment = payload + LargeHeaderSize;
+    doc.Extent = length - static_cast<uint32_t>(LargeHeaderSize);
+    doc.TextStart = 0;
+    doc.DocumentLength = textBytes;
+    doc.LineCount = entries;
+    doc.LineTablePosition = textBytes;
+    return PayloadFault::None;
+}
 
 }  // namespace
 
@@ -57,21 +88,26 @@ uint32_t Crc32(const uint8_t* bytes, size_t length, uint32_t previous) {
     return c ^ 0xFFFFFFFFu;
 }
 
-size_t PayloadSize(const DocumentImage& doc) { return PayloadHeaderSize + ImageBytes(doc) + TrailerSize; }
+size_t PayloadSize(const DocumentImage& doc) { return HeaderSize(doc) + ImageBytes(doc) + TrailerSize; }
 
 void WritePayload(const DocumentImage& doc, const StoredSettings& settings, uint16_t codePage, uint8_t* out,
                   uint32_t stubChecksum) {
-    Put16(out + 0, doc.TextStart);
-    Put16(out + 2, doc.DocumentLength);
-    Put16(out + 4, doc.LineCount);
-    Put16(out + 6, doc.LineTablePosition);
+    const bool classic = doc.Layout == DocumentLayout::Classic;
+    Put16(out + 0, classic ? static_cast<uint16_t>(doc.TextStart) : LargeFormMark);
+    Put16(out + 2, classic ? static_cast<uint16_t>(doc.DocumentLength) : 0);
+    Put16(out + 4, classic ? static_cast<uint16_t>(doc.LineCount) : 0);
+    Put16(out + 6, classic ? static_cast<uint16_t>(doc.LineTablePosition) : 0);
     out[8] = settings.TextAttribute;
     for (size_t i = 0; i < HeaderLineSize; ++i) out[9 + i] = settings.HeaderLine[i];
     for (size_t i = 0; i < StatusLineSize; ++i) out[9 + HeaderLineSize + i] = settings.StatusLine[i];
     Put16(out + CodePageFieldPosition, codePage);
-    const uint32_t image = ImageBytes(doc);
-    for (uint32_t i = 0; i < image; ++i) out[PayloadHeaderSize + i] = doc.Segment[doc.TextStart + i];
-    const uint32_t length = static_cast<uint32_t>(PayloadHeaderSize + image);
+    if (!classic) {
+        Put32(out + LargeLengthPosition, doc.DocumentLength);
+        Put32(out + LargeCountPosition, doc.LineCount);
+    }
+    const uint32_t header = HeaderSize(doc), image = ImageBytes(doc);
+    for (uint32_t i = 0; i < image; ++i) out[header + i] = doc.Segment[doc.TextStart + i];
+    const uint32_t length = header + image;
     uint8_t* trailer = out + length;
     Put32(trailer, length);
     Put32(trailer + 4, Crc32(out, length, stubChecksum));
@@ -92,6 +128,9 @@ PayloadFault UnpackPayload(const uint8_t* payload, uint32_t length, uint32_t che
                            uint32_t stubChecksum) {
     if (length < UncodedHeaderSize) return PayloadFault::BadLayout;
     if (Crc32(payload, length, stubChecksum) != checksum) return PayloadFault::BadChecksum;
+    if (Get16(payload) == LargeFormMark) return UnpackLarge(payload, length, doc, settings, codePage);
+    if (length > LargestClassicPayload) return PayloadFault::BadLayout;
+    doc = DocumentImage{};
     doc.TextStart = Get16(payload + 0);
     doc.DocumentLength = Get16(payload + 2);
     doc.LineCount = Get16(payload + 4);
@@ -103,9 +142,7 @@ PayloadFault UnpackPayload(const uint8_t* payload, uint32_t length, uint32_t che
     if (headerSize + image != length || doc.TextStart + image > SegmentSize) return PayloadFault::BadLayout;
     codePage = coded ? Get16(payload + CodePageFieldPosition) : DefaultCodePage;
     if (!IsKnownCodePage(codePage)) return PayloadFault::UnknownCodePage;
-    settings.TextAttribute = payload[8];
-    for (size_t i = 0; i < HeaderLineSize; ++i) settings.HeaderLine[i] = payload[9 + i];
-    for (size_t i = 0; i < StatusLineSize; ++i) settings.StatusLine[i] = payload[9 + HeaderLineSize + i];
+    ReadSettings(payload, settings);
     for (uint32_t i = 0; i < SegmentSize; ++i) segment[i] = 0;
     // The copy keeps to the segment and to the bytes carried by itself, not
     // only through the check above: a header that lies under a matching

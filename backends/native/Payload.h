@@ -26,10 +26,21 @@ constexpr size_t TrailerSize = 16;  // length (32 bits), CRC-32 of the payload, 
 // that every place that looks for a document's end (the stubs, the tool,
 // the reading of a signed file) stays one and the same; the length is
 // covered by the checksum, so the two forms never pass for each other.
+//
+// A document of the Large layout takes a third form: FFFFh where the others
+// keep TextStart (no image of the Classic layout has its text start there),
+// the same settings and code page word, then its 32-bit DocumentLength and
+// LineCount, then the text and its table of 32-bit offsets, as the image
+// holds them. The viewer reads that image where it lies in the payload.
 constexpr size_t UncodedHeaderSize = 8 + 1 + HeaderLineSize + StatusLineSize;
 constexpr size_t CodePageFieldPosition = UncodedHeaderSize;
 constexpr size_t PayloadHeaderSize = UncodedHeaderSize + 2;
-constexpr size_t LargestPayload = PayloadHeaderSize + SegmentSize;
+constexpr uint16_t LargeFormMark = 0xFFFF;
+constexpr size_t LargeLengthPosition = PayloadHeaderSize;
+constexpr size_t LargeCountPosition = PayloadHeaderSize + 4;
+constexpr size_t LargeHeaderSize = PayloadHeaderSize + 8;
+constexpr size_t LargestClassicPayload = PayloadHeaderSize + SegmentSize;
+constexpr size_t LargestPayload = LargeHeaderSize + LargeImageSize(LargestText, MostLines);
 
 enum class PayloadFault : uint8_t {
     None,
@@ -62,7 +73,9 @@ PayloadFault ReadTrailer(const uint8_t* trailer, uint32_t& length, uint32_t& che
 // Rebuilds the image in segment (SegmentSize bytes) from a payload, after the
 // trailer's checksum is matched against the stub's CRC-32 continued over the
 // payload; codePage is the one recorded (437 in the older form), and is set
-// with UnknownCodePage too, so that a reader can name it.
+// with UnknownCodePage too, so that a reader can name it. A payload of the
+// Large layout leaves segment alone: doc then points into the payload, which
+// must outlive it.
 PayloadFault UnpackPayload(const uint8_t* payload, uint32_t length, uint32_t checksum, uint8_t* segment,
                            DocumentImage& doc, StoredSettings& settings, uint16_t& codePage,
                            uint32_t stubChecksum = 0);

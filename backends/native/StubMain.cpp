@@ -3,6 +3,7 @@
 // code page the document records. Built against musl with no C++ runtime.
 #include <fcntl.h>
 #include <string.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,19 +16,20 @@ using namespace selfshow::terminal;
 
 namespace {
 
-uint8_t PayloadBytes[LargestPayload];
 uint8_t Segment[SegmentSize];
 
-int Damaged(const char* program, const char* why) {
+int Report(const char* program, const char* what, const char* why) {
     // The name it was started by may hold bytes a terminal acts on.
     char name[256 * PrintableExpansion];
     const size_t length = WritePrintable(reinterpret_cast<const uint8_t*>(program), strlen(program), name, sizeof name);
-    const char* parts[] = {": this file is damaged: ", why, "\n"};
+    const char* parts[] = {what, why, "\n"};
     if (write(2, name, length) < 0) return 1;
     for (const char* part : parts)
         if (write(2, part, strlen(part)) < 0) break;
     return 1;
 }
+
+int Damaged(const char* program, const char* why) { return Report(program, ": this file is damaged: ", why); }
 
 bool ReadAt(int fd, uint8_t* into, size_t length, off_t at) {
     while (length) {
@@ -71,15 +73,21 @@ int main(int argc, char** argv) {
     if (fault != PayloadFault::None) return Damaged(program, DescribePayloadFault(fault));
     const off_t stubLength = size - off_t(TrailerSize) - off_t(length);
     uint32_t stubChecksum = 0;
-    if (stubLength < 0 || !StubChecksum(fd, stubLength, PayloadBytes, sizeof PayloadBytes, stubChecksum) ||
-        !ReadAt(fd, PayloadBytes, length, stubLength))
+    // The segment serves as the buffer the stub is read through, before it holds an image.
+    if (stubLength < 0 || !StubChecksum(fd, stubLength, Segment, sizeof Segment, stubChecksum))
+        return Damaged(program, DescribePayloadFault(PayloadFault::CutShort));
+    // As much memory as this payload takes, no more: a Large image is read where it lies.
+    void* mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return Report(program, ": this file is not shown: ", "there is not enough memory for its document");
+    uint8_t* const payloadBytes = static_cast<uint8_t*>(mapped);
+    if (!ReadAt(fd, payloadBytes, length, stubLength))
         return Damaged(program, DescribePayloadFault(PayloadFault::CutShort));
     close(fd);
     DocumentImage doc{};
     StoredSettings settings{};
     TerminalOptions options{};
     uint16_t codePage = 0;
-    fault = UnpackPayload(PayloadBytes, length, checksum, Segment, doc, settings, codePage, stubChecksum);
+    fault = UnpackPayload(payloadBytes, length, checksum, Segment, doc, settings, codePage, stubChecksum);
     if (fault == PayloadFault::None) FindCodePage(codePage, options.Page);  // a known one: UnpackPayload checks it
     // Here the checksum covers the viewer too, so either may be what changed.
     if (fault == PayloadFault::BadChecksum)

@@ -370,13 +370,14 @@ function ended() {
 async function start() {
   const instance = await WebAssembly.instantiate(module, { env: imports });
   ex = instance.exports;
+  const payloadAt = ex.payload_buffer(payload.length);  // grows the memory: views of it are made after
   mem = new Uint8Array(ex.memory.buffer);
   cellsAt = ex.screen_cells();
-  mem.set(payload, ex.payload_buffer());
+  if (payloadAt) mem.set(payload, payloadAt);
   painted.fill(-1);
   exitCode = null;
   $('a').hidden = true;
-  if (ex.load_document(payload.length)) {
+  if (!payloadAt || ex.load_document(payload.length)) {
     state = 'broken';
     live.textContent = 'This page\'s document is damaged: it cannot be shown.';
     return;

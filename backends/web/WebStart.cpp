@@ -1,8 +1,9 @@
 // The page's entry points into the viewer, and the slot of a pure virtual
 // function (the block moves a freestanding compiler calls are in
-// backends/runtime). The page copies the document's payload into
-// PayloadBuffer and calls selfshow_start with its length; the screen and
-// the asyncify save area are read through the addresses exported here.
+// backends/runtime). The page asks for a payload buffer of its document's
+// length, copies the payload there and calls load_document with the length;
+// the screen and the asyncify save area are read through the addresses
+// exported here.
 #include "backends/web/WebPlatform.h"
 #include "backends/native/Payload.h"
 #include "viewer/Viewer.h"
@@ -14,7 +15,11 @@ selfshow::Viewer TheViewer;
 selfshow::DocumentImage TheDocument;
 selfshow::StoredSettings TheSettings;
 uint8_t Segment[selfshow::SegmentSize];
-uint8_t PayloadBuffer[selfshow::terminal::LargestPayload + selfshow::terminal::TrailerSize];
+// Grown for the payload at its start: a Large image is read where it lies.
+uint8_t* PayloadBuffer = nullptr;
+uint32_t PayloadRoom = 0;
+
+constexpr uint32_t WasmPage = 65536;
 
 // Asyncify's save area: its own two-word header (the next free byte and the
 // end), then the saved frames of the unwound calls.
@@ -27,8 +32,19 @@ struct AsyncifyArea {
 
 extern "C" {
 
-[[clang::export_name("payload_buffer")]] uint8_t* PayloadBufferAddress() { return PayloadBuffer; }
-[[clang::export_name("payload_capacity")]] uint32_t PayloadCapacity() { return sizeof PayloadBuffer; }
+// Room for length bytes of payload and trailer, grown once in the memory's
+// pages; null when the memory cannot grow so far. The page's views of the
+// memory are to be made again after the call.
+[[clang::export_name("payload_buffer")]] uint8_t* PayloadBufferAddress(uint32_t length) {
+    if (length <= PayloadRoom) return PayloadBuffer;
+    if (length > selfshow::terminal::LargestPayload + selfshow::terminal::TrailerSize) return nullptr;
+    const uint32_t pages = length / WasmPage + 1;
+    const int32_t first = __builtin_wasm_memory_grow(0, pages);
+    if (first < 0) return nullptr;
+    PayloadBuffer = reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(first) * WasmPage);
+    PayloadRoom = pages * WasmPage;
+    return PayloadBuffer;
+}
 [[clang::export_name("screen_cells")]] const uint8_t* ScreenCellsAddress() { return &ThePc.Screen.Cells[0].Char; }
 // The title bar's 80 bytes as the viewer last set them: the tab's title,
 // whatever the screen shows meanwhile (a command's message, a prompt).
@@ -45,7 +61,7 @@ extern "C" {
 // Unpacks the payload; 0 when it is sound, else the payload fault's number.
 [[clang::export_name("load_document")]] uint32_t LoadDocument(uint32_t length) {
     using namespace selfshow::terminal;
-    if (length > sizeof PayloadBuffer) return static_cast<uint32_t>(PayloadFault::NoTrailer);
+    if (!PayloadBuffer || length > PayloadRoom) return static_cast<uint32_t>(PayloadFault::NoTrailer);
     // The page paints and types in its code page's tables, which the tool put in; the viewer needs none.
     uint16_t codePage = 0;
     PayloadFault fault = UnpackStandalonePayload(PayloadBuffer, length, Segment, TheDocument, TheSettings, codePage);

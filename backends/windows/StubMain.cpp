@@ -26,7 +26,6 @@ constexpr size_t HeadSize = 4096;
 constexpr size_t PeHeadersSize = 512;  // from "PE\0\0" to past the optional header's data directories
 constexpr uint16_t ImageOrigin = 0x100;
 
-uint8_t PayloadBytes[terminal::LargestPayload];
 uint8_t Segment[SegmentSize];
 uint8_t Head[HeadSize];
 uint8_t PeHeaders[PeHeadersSize];
@@ -72,10 +71,17 @@ terminal::PayloadFault ReadPayload(HANDLE file, uint64_t end, DocumentImage& doc
     uint32_t length = 0, checksum = 0;
     const terminal::PayloadFault fault = terminal::ReadTrailer(trailer, length, checksum);
     if (fault != terminal::PayloadFault::None) return fault;
-    if (length > end - terminal::TrailerSize ||
-        !ReadAt(file, PayloadBytes, length, end - terminal::TrailerSize - length))
-        return terminal::PayloadFault::CutShort;
-    return terminal::UnpackPayload(PayloadBytes, length, checksum, Segment, doc, settings, codePage);
+    if (length > end - terminal::TrailerSize) return terminal::PayloadFault::CutShort;
+    // As much memory as this payload takes, no more: a Large image is read where it lies.
+    auto* payload = static_cast<uint8_t*>(VirtualAlloc(nullptr, length, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    if (!payload) Refused("there is not enough memory for its document");
+    const terminal::PayloadFault unpacked =
+        ReadAt(file, payload, length, end - terminal::TrailerSize - length)
+            ? terminal::UnpackPayload(payload, length, checksum, Segment, doc, settings, codePage)
+            : terminal::PayloadFault::CutShort;
+    if (unpacked != terminal::PayloadFault::None || doc.Layout == DocumentLayout::Classic)
+        VirtualFree(payload, 0, MEM_RELEASE);
+    return unpacked;
 }
 
 // The document of a file that is a DOS document image in front of its PE
