@@ -8,17 +8,11 @@
 #include <map>
 #include <memory>
 
-#include "backends/model/KeyScript.h"
-#include "backends/model/ModelPc.h"
+#include "tests/LargeDocuments.h"
 #include "tests/TestFiles.h"
-#include "tool/DocumentFile.h"
-#include "viewer/Viewer.h"
 
-namespace selfshow {
+namespace selfshow::testing {
 namespace {
-
-using testing::Bytes;
-using testing::WithoutTrailingBlanks;
 
 bool Build(const std::vector<uint8_t>& text, LoadedDocument& loaded, std::string& error,
            const BuildSettings& settings = {}) {
@@ -154,103 +148,43 @@ TEST(LargeLayout, StatusLineHoldsSevenDigitsAndAShorterKeySummary) {
               std::string(60, 's') + "Row=0000000");
 }
 
-// A document of numbered lines, "line N", of which one line, "QUETZAL
-// crosses", starts three bytes before a 64 KB boundary, so a search for it
-// matches across the boundary. Built once per size for the whole test binary.
-struct BigDocument {
-    LoadedDocument Loaded;
-    uint32_t QuetzalLine = 0;
-};
-
-const BigDocument& NumberedDocument(uint32_t lines, uint32_t boundary) {
-    static std::map<uint64_t, std::unique_ptr<BigDocument>> made;
-    std::unique_ptr<BigDocument>& slot = made[uint64_t{lines} << 32 | boundary];
-    if (slot) return *slot;
-    slot = std::make_unique<BigDocument>();
-    std::vector<uint8_t> text;
-    text.reserve(size_t{lines} * 14);
-    bool placed = false;
-    for (uint32_t i = 0; i < lines; ++i) {
-        std::string line = "line " + std::to_string(i);
-        if (!placed && text.size() + 37 > boundary) {
-            // A filler that leaves the next line starting three bytes before the boundary.
-            line = std::string(boundary - 5 - text.size(), '-');
-            placed = true;
-            slot->QuetzalLine = i + 1;
-        } else if (placed && i == slot->QuetzalLine) {
-            line = "QUETZAL crosses";
-        }
-        text.insert(text.end(), line.begin(), line.end());
-        text.push_back(CR);
-        text.push_back(LF);
-    }
-    std::string error;
-    EXPECT_TRUE(Build(text, slot->Loaded, error)) << error;
-    EXPECT_EQ(slot->Loaded.Doc.LineStart(slot->QuetzalLine), boundary - 3);
-    return *slot;
-}
-
-struct ModelRun {
-    ModelPc Pc;
-    Viewer View{};
-    RunEnd End = RunEnd::Idle;
-    std::string Trimmed(int row) const { return WithoutTrailingBlanks(Pc.RowText(row)); }
-    std::string RowFigure() const { return Pc.RowText(24).substr(60, 11); }
-};
-
-// The viewer on the shared image, without copying it.
-std::unique_ptr<ModelRun> RunOn(const LoadedDocument& loaded, const std::string& keys) {
-    auto run = std::make_unique<ModelRun>();
-    std::string error;
-    EXPECT_TRUE(ParseKeyScript(keys, run->Pc.Keys, error)) << error;
-    InitViewer(run->View, run->Pc, loaded.Doc, loaded.Settings);
-    run->End = run->Pc.Run(run->View);
-    return run;
-}
-
 std::string Seven(uint32_t number) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "Row=%07u", number);
     return digits;
 }
 
-struct ScreenCase {
-    const char* Name;
-    uint32_t Lines;
-    uint32_t Boundary;  // a multiple of 64 KB inside the text
-    uint32_t JumpTo;    // a line number, counted from 1
-};
-
+// Each size at each step, the model's screen: the row figure and the rows
+// that say the view is where the step puts it.
 TEST(LargeLayout, ModelShowsHomeEndJumpAndSearchAcrossEachBoundary) {
-    const ScreenCase cases[] = {
-        {"past the Classic segment", 7000, 0x10000, 5000},
-        {"64 KB of line table", 20000, 0x20000, 16385},
-        {"past 65,536 lines", 70000, 0xA0000, 65537},
-        {"the most lines", MostLines, 0x2000000, 4194304},
-    };
-    for (const ScreenCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        const BigDocument& big = NumberedDocument(c.Lines, c.Boundary);
+    for (const LargeSize* size : {&PastTheSegment, &PastTheLineNumbers, &TheMostLines}) {
+        SCOPED_TRACE(size->Name);
+        const LargeDocument& big = NumberedDocument(size->Lines, size->Boundary);
         const DocumentImage& doc = big.Loaded.Doc;
         ASSERT_EQ(doc.Layout, DocumentLayout::Large);
-        ASSERT_EQ(doc.RealLines(), c.Lines);
-
-        const auto home = RunOn(big.Loaded, "End Home");
-        EXPECT_EQ(home->Trimmed(1), "line 0");
-        EXPECT_EQ(home->RowFigure(), Seven(1));
-
-        const auto end = RunOn(big.Loaded, "End");
-        EXPECT_EQ(end->Trimmed(23), "line " + std::to_string(c.Lines - 1));
-        EXPECT_EQ(end->RowFigure(), Seven(c.Lines - 22));
-
-        const auto jump = RunOn(big.Loaded, "\"n\" \"" + std::to_string(c.JumpTo) + "\" Enter");
-        EXPECT_EQ(jump->Trimmed(1), "line " + std::to_string(c.JumpTo - 1));
-        EXPECT_EQ(jump->RowFigure(), Seven(c.JumpTo));
-
-        const auto found = RunOn(big.Loaded, "\"f\" \"quetzal\" Enter");
-        EXPECT_EQ(found->View.State.TopLine, int32_t(big.QuetzalLine));
-        EXPECT_EQ(found->Trimmed(1), "QUETZAL crosses");
-        EXPECT_EQ(found->RowFigure(), Seven(big.QuetzalLine + 1));
+        ASSERT_EQ(doc.RealLines(), size->Lines);
+        const std::vector<BoundaryStep> steps = BoundarySteps(*size);
+        std::string keys;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            SCOPED_TRACE(steps[i].Name);
+            keys += " " + steps[i].Keys;
+            const auto run = RunOn(big.Loaded, keys);
+            const int32_t top = run->View.State.TopLine;
+            EXPECT_EQ(run->RowFigure(), Seven(static_cast<uint32_t>(top) + 1));
+            if (i == 0) {
+                EXPECT_EQ(top, int32_t(size->Lines) - 23);
+                EXPECT_EQ(run->Trimmed(23), "line " + std::to_string(size->Lines - 1));
+            } else if (i == 1) {
+                EXPECT_EQ(top, 0);
+                EXPECT_EQ(run->Trimmed(1), "line 0");
+            } else if (i == 2) {
+                EXPECT_EQ(top, int32_t(size->JumpTo) - 1);
+                EXPECT_EQ(run->Trimmed(1), "line " + std::to_string(size->JumpTo - 1));
+            } else {
+                EXPECT_EQ(top, int32_t(big.QuetzalLine));
+                EXPECT_EQ(run->Trimmed(1), "QUETZAL crosses");
+            }
+        }
     }
 }
 
@@ -267,7 +201,7 @@ TEST(LargeLayout, LineNumberFieldTakesSevenCells) {
         {"70000", 69999},
         {"70001", 0},
     };
-    const BigDocument& big = NumberedDocument(70000, 0xA0000);
+    const LargeDocument& big = NumberedDocument(PastTheLineNumbers.Lines, PastTheLineNumbers.Boundary);
     for (const FieldCase& c : cases) {
         const auto run = RunOn(big.Loaded, std::string("\"n\" \"") + c.Typed + "\" Enter");
         EXPECT_EQ(run->View.State.TopLine, c.TopLine) << c.Typed;
@@ -288,4 +222,4 @@ TEST(LargeLayout, ClassicDocumentOfManyShortLinesKeepsFourDigits) {
 }
 
 }  // namespace
-}  // namespace selfshow
+}  // namespace selfshow::testing

@@ -21,6 +21,27 @@ const fixture = name => path.join(sourceDir, 'tests', 'web', 'docs', name);
 const pageEnvironment = ['--env', 'COMSPEC=BROWSER'];
 
 // Document, key script, and what the case shows.
+// A document past one segment: 70,000 numbered lines, one of them, QUETZAL,
+// starting three bytes before the 64 KB boundary at A0000h of the text (its
+// CR LF line ends counted), so that the search matches across it.
+const largeDoc = (() => {
+  const file = path.join(work, 'large.txt'), boundary = 0xA0000, lines = [];
+  let size = 0, quetzal = -1;
+  for (let i = 0; i < 70000; ++i) {
+    let line = 'line ' + i;
+    if (quetzal < 0 && size + 37 > boundary) {
+      line = '-'.repeat(boundary - 5 - size);
+      quetzal = i + 1;
+    } else if (i === quetzal) {
+      line = 'QUETZAL crosses';
+    }
+    lines.push(line);
+    size += line.length + 2;
+  }
+  fs.writeFileSync(file, lines.join('\n') + '\n');
+  return file;
+})();
+
 const cases = [
   ['first screen', sample('plain.txt'), ''],
   ['paging and sideways', sample('plain.txt'), 'PgDn PgDn Down Down Right Right Left End Home PgUp Up'],
@@ -52,6 +73,11 @@ const cases = [
    'KP3/off KP3/on KP2/off KP2/on KP6/off KP6/on KP8/off KP4/off KP1/off KP9/off KP7/off KP./on KP0/off'],
   ['timed scrolling, faster and slower', fixture('scroll.txt'), '+40 Ins +30 Ins +30 Del +50 Esc'],
   ['timed scrolling paused', fixture('scroll.txt'), '+20 Space +50 Space +20 Up'],
+  ['past one segment: End', largeDoc, 'End'],
+  ['past one segment: Home', largeDoc, 'End Home'],
+  ['past one segment: a line-number jump past 65,536', largeDoc, 'End Home "n" "65537" Enter'],
+  // The keys of one case fit the PC's keyboard buffer of 15.
+  ['past one segment: a search across 64 KB', largeDoc, 'End Home "f" "quetzal" Enter'],
 ];
 
 const browserKeys = {
