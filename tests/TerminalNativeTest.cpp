@@ -126,7 +126,9 @@ const Damage Damages[] = {
     {"FlippedTextByte", [](std::string& f) { f[f.size() - terminal::TrailerSize - 40] ^= 0x20; }, "checksum"},
     {"LostTrailer", [](std::string& f) { f.resize(f.size() - 5); }, "carries no document"},
     {"CutInTheMiddle", [](std::string& f) { f.erase(f.size() - 300, 100); }, "checksum"},
-    {"LengthBeyondTheFile", [](std::string& f) { f[f.size() - terminal::TrailerSize + 2] = 0x7F; }, "header"},
+    // Within the most a payload takes, but more than the file holds.
+    {"LengthBeyondTheFile", [](std::string& f) { f[f.size() - terminal::TrailerSize + 2] = 0x7F; }, "cut short"},
+    {"LengthBeyondTheLargest", [](std::string& f) { f[f.size() - terminal::TrailerSize + 3] = 0x7F; }, "header"},
     // A header that says the text starts at FF00h, under a checksum made to
     // match it: the checksum cannot tell, the layout check must.
     {"LyingHeaderUnderAMatchingChecksum",
