@@ -1,6 +1,7 @@
 // The DOS executable in DOSBox: keys go into the BIOS keyboard buffer before
 // the viewer starts (PUTKEYS.COM), the screen is saved after it ends
-// (DUMPSCR.COM), and every cell must equal the model's for the same file.
+// (DUMPSCR.COM), or while it waits for a key (WAITDUMP.COM, resident), and
+// every cell must equal the model's for the same file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,7 +46,7 @@ struct DosFolder {
     testing::ScratchFolder Scratch;
     fs::path Dir = Scratch.Dir();
     DosFolder() {
-        for (const char* helper : {"PUTKEYS.COM", "DUMPSCR.COM"})
+        for (const char* helper : {"PUTKEYS.COM", "DUMPSCR.COM", "WAITDUMP.COM"})
             fs::copy_file(HelperDir() / helper, Dir / helper);
     }
 };
@@ -220,6 +221,7 @@ TEST(DosBox, IsInstalled) {
     EXPECT_EQ(std::system("command -v dosbox >/dev/null"), 0) << "dosbox is not installed (Debian package dosbox)";
     EXPECT_TRUE(fs::exists(HelperDir() / "PUTKEYS.COM"));
     EXPECT_TRUE(fs::exists(HelperDir() / "DUMPSCR.COM"));
+    EXPECT_TRUE(fs::exists(HelperDir() / "WAITDUMP.COM"));
 }
 
 // The case in DOSBox and on the model, with the two screens compared cell for cell.
@@ -246,6 +248,82 @@ TEST_P(DosScreenTest, CellsEqualTheModel) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, DosScreenTest,
                          ::testing::Combine(::testing::ValuesIn(ScreenCases), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).Name) +
+                                    (std::get<1>(info.param) ? "Mode7" : "Mode3");
+                         });
+
+// The screen while the viewer waits for a key, its status row on it (the
+// viewer's end blanks that row): WAITDUMP.COM, resident, saves the screen
+// the first time the viewer asks for a key once the keys are used up, then
+// gives it Esc to end. One DOSBox session a case.
+DosScreen WaitingScreenInDosBox(const DosFolder& folder, const std::vector<ScriptKey>& keys, bool hercules) {
+    std::ofstream batch(folder.Dir / "RUN.BAT");
+    std::string putKeys = "PUTKEYS";
+    for (const ScriptKey& key : keys) putKeys.append(1, ' ').append(Hex4(key.Pressed));
+    batch << "@echo off\r\nWAITDUMP W.BIN\r\n" << putKeys << "\r\nVIEW.EXE\r\nexit\r\n";
+    batch.close();
+    std::ofstream(folder.Dir / "dosbox.conf")
+        << "[dosbox]\nmachine=" << (hercules ? "hercules" : "svga_s3") << "\n[cpu]\ncycles=max\n"
+        << "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[midi]\nmpu401=none\n";
+    const std::string command = "cd '" + folder.Dir.string() +
+                                "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60"
+                                " dosbox -conf dosbox.conf -c 'mount c .' -c 'c:' -c 'RUN.BAT' -c 'exit' >dosbox.log 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << "dosbox failed or timed out: " << command;
+    DosScreen screen;
+    const std::vector<uint8_t> dump = ReadBytes(folder.Dir / "W.BIN");
+    if (dump.size() != ScreenBytes + 3) return screen;
+    screen.Cells.assign(dump.begin(), dump.begin() + ScreenBytes);
+    screen.CursorRow = dump[ScreenBytes];
+    screen.CursorColumn = dump[ScreenBytes + 1];
+    screen.Mode = dump[ScreenBytes + 2];
+    return screen;
+}
+
+std::string ShortLines(int lines) {
+    std::string text;
+    for (int i = 1; i <= lines; ++i) text += "line " + std::to_string(i) + "\n";
+    return text;
+}
+const std::string ThirteenHundred = ShortLines(1300);
+// Words in one case only: AARDVARK in capitals, zzyzx in small letters.
+const std::string OneCase = ShortLines(29) + "AARDVARK\n" + ShortLines(19) + "zzyzx\n" + ShortLines(20);
+
+struct WaitingCase {
+    const char* Name;
+    const char* Source;
+    const char* Keys;    // at most 15, the viewer left waiting for the next
+    const char* Status;  // what the status row must show, written out
+};
+
+const WaitingCase WaitingCases[] = {
+    {"RowByGoto", ThirteenHundred.c_str(), "\"n1178\" Enter", "Row=1178,Col=001"},
+    {"RowAtTheEnd", ThirteenHundred.c_str(), "End", "Row=1278,Col=001"},
+    {"RowAndColumn", ThirteenHundred.c_str(), "PgDn PgDn Down Right Right", "Row=0048,Col=041"},
+    {"SearchFoldsSmallToCapitals", OneCase.c_str(), "\"f\" \"aardvark\" Enter", "Row=0030"},
+    {"SearchFoldsCapitalsToSmall", OneCase.c_str(), "\"f\" \"ZZYZX\" Enter", "Row=0050"},
+};
+
+class DosWaitingTest : public ::testing::TestWithParam<std::tuple<WaitingCase, bool>> {};
+
+TEST_P(DosWaitingTest, TheScreenWhileTheViewerWaitsEqualsTheModel) {
+    const auto& [c, hercules] = GetParam();
+    DosFolder folder;
+    const fs::path view = BuildView(folder, ScreenCase{c.Name, c.Source, "", nullptr});
+    const std::vector<ScriptKey> keys = Keys(c.Keys);
+    RunEnd end{};
+    const auto model = ModelRunOf(view, keys, hercules ? 7 : 3, end);
+    ASSERT_EQ(end, RunEnd::Idle) << "the keys must leave the viewer waiting";
+    const DosScreen dos = WaitingScreenInDosBox(folder, keys, hercules);
+    ASSERT_FALSE(dos.Cells.empty()) << "no screen dump from DOSBox";
+    ExpectSameScreen(dos, model->Pc);
+    std::string status;
+    for (int column = 0; column < ScreenColumns; ++column) status += static_cast<char>(dos.Cells[(24 * 80 + column) * 2]);
+    EXPECT_NE(status.find(c.Status), std::string::npos) << status;
+}
+
+INSTANTIATE_TEST_SUITE_P(Waiting, DosWaitingTest,
+                         ::testing::Combine(::testing::ValuesIn(WaitingCases), ::testing::Bool()),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).Name) +
                                     (std::get<1>(info.param) ? "Mode7" : "Mode3");
