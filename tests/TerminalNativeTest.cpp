@@ -144,25 +144,30 @@ const Damage Damages[] = {
      "header"},
 };
 
-class DamagedExecutable : public ::testing::TestWithParam<Damage> {};
+// Each damage to each processor's file, the aarch64 one under its emulator.
+class DamagedExecutable : public ::testing::TestWithParam<std::tuple<Damage, NativeCpuCase>> {};
 
 TEST_P(DamagedExecutable, SaysSoAndShowsNothing) {
+    const auto& [damage, cpu] = GetParam();
     const ScratchFolder folder;
-    const std::string good = BuildNative(folder, std::string("native-") + GetParam().Name, Document());
+    const std::string good = BuildNative(folder, std::string("native-") + damage.Name, Document(), cpu.Option);
     std::string bytes = ReadText(good);
-    GetParam().Apply(bytes);
+    damage.Apply(bytes);
     WriteText(good, bytes);
-    PtyTerminal terminal({good});
+    PtyTerminal terminal(RunnerFor(cpu, good));
     const int status = terminal.Wait();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(terminal.Output().find("this file is damaged"), std::string::npos) << terminal.Output();
-    EXPECT_NE(terminal.Output().find(GetParam().Says), std::string::npos) << terminal.Output();
+    EXPECT_NE(terminal.Output().find(damage.Says), std::string::npos) << terminal.Output();
     EXPECT_EQ(terminal.Output().find("\x1b["), std::string::npos) << "the screen was not touched";
 }
 
-INSTANTIATE_TEST_SUITE_P(Damages, DamagedExecutable, ::testing::ValuesIn(Damages),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedExecutable,
+                         ::testing::Combine(::testing::ValuesIn(Damages), ::testing::ValuesIn(NativeCpus)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).Name) + std::get<1>(info.param).Name;
+                         });
 
 TEST(NativeExecutable, WritesWholeOrNotAtAll) {
     const ScratchFolder folder;
