@@ -234,5 +234,33 @@ TEST_P(Dos8086WaitingTest, TheScreenWhileTheViewerWaitsIsTheModels) {
 INSTANTIATE_TEST_SUITE_P(Documents, Dos8086WaitingTest, ::testing::ValuesIn(WaitingCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// The large layout's viewer on a small document: the same page as the
+// classic viewer's, drawn from a document read from the file into memory
+// of its own.
+TEST(Dos8086Large, ExecutesOnly8086InstructionsAndShowsTheClassicPage) {
+    for (const TraceCase& c : TraceCases) {
+        SCOPED_TRACE(c.Name);
+        const DosFile classic(c.Name, c.Source);
+        LoadedDocument document;
+        std::string error;
+        ASSERT_TRUE(ImageFromSource(testing::Bytes(c.Source), BuildSettings{}, document, error)) << error;
+        std::vector<uint8_t> file;
+        ASSERT_TRUE(BuildLargeDosExecutable(StoredText(document), document.Settings, 437, {}, file, error)) << error;
+        const std::string path = classic.Folder.Path("LARGE.EXE");
+        testing::WriteBytes(path, file);
+        const std::string model = classic.Folder.Path("model.json");
+        int status = -1;
+        CommandOutput(std::string(SELFSHOW_BINARY) + " simulate " + classic.Path + " --keys '" + c.Keys + "' > " + model,
+                      status);
+        ASSERT_EQ(status, 0);
+        const std::string out = CommandOutput(
+            Check("trace-8086.py") + " " + path + " --keys '" + TraceKeys(c.Keys) + "' --model " + model + " 2>&1",
+            status);
+        EXPECT_NE(out.find("end exit"), std::string::npos) << out;
+        EXPECT_NE(out.find("every executed instruction is an 8086 instruction"), std::string::npos) << out;
+        std::cout << out;
+    }
+}
+
 }  // namespace
 }  // namespace selfshow

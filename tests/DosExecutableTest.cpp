@@ -175,22 +175,68 @@ TEST(DosExecutable, StoresTheSettings) {
 
 TEST(DosExecutable, IsReproducible) { EXPECT_EQ(Build(Lines(40, 30)), Build(Lines(40, 30))); }
 
-TEST(DosExecutable, RefusesATextTooLargeWithTheFigures) {
-    // An image whose text starts in front of the DOS viewer's TextStart can
-    // hold one byte more than the viewer leaves room for; the DOS build
-    // refuses it and writes nothing.
+// An image whose text starts in front of the DOS viewer's TextStart can hold
+// more than the viewer's segment leaves room for.
+LoadedDocument OneLongLine(size_t length) {
     LoadedDocument document;
     document.Segment = std::make_unique<uint8_t[]>(SegmentSize);
-    const size_t length = SegmentSize - DosViewerTextStart - 3;  // + 2 table entries: one byte too many
     std::memset(document.Segment.get() + ImageOrigin, 'x', length - 2);
     std::memcpy(document.Segment.get() + ImageOrigin + length - 2, "\r\n", 2);
     document.Doc = DocumentImage{document.Segment.get(), ImageOrigin, static_cast<uint16_t>(length), 0, 0};
     DeriveLineTable(document.Segment.get(), document.Doc);
+    return document;
+}
+
+TEST(DosExecutable, WritesTheLargeLayoutOnlyWhenTheSegmentCannotHoldTheDocument) {
+    // A text of one line and its two table entries filling the segment to
+    // its last byte keeps the classic layout; one byte more takes the large.
+    const size_t fits = SegmentSize - DosViewerTextStart - 4;
+    const struct {
+        size_t Length;
+        const uint8_t (&Signature)[4];
+    } cases[] = {{fits, dos::LayoutSignature}, {fits + 1, dos::LargeLayoutSignature}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Length);
+        const LoadedDocument document = OneLongLine(c.Length);
+        std::vector<uint8_t> file;
+        std::string error;
+        ASSERT_TRUE(BuildDosExecutable(document, {}, file, error)) << error;
+        EXPECT_EQ(0, std::memcmp(file.data() + MzHeaderSize + dos::LayoutRecordPosition - ImageOrigin, c.Signature, 4));
+    }
+}
+
+// A text of the given lines, each `width` bytes and its CR LF.
+std::vector<uint8_t> LinesOf(size_t lines, size_t width) {
+    std::vector<uint8_t> text;
+    for (size_t i = 0; i < lines; ++i) {
+        text.insert(text.end(), width, 'a' + i % 26);
+        text.push_back('\r');
+        text.push_back('\n');
+    }
+    return text;
+}
+
+TEST(DosExecutable, RefusesALargeDocumentNoPcHoldsOrALineTheViewerCannotReach) {
+    const struct {
+        const char* Name;
+        std::vector<uint8_t> Text;
+        const char* Figure;
+    } cases[] = {
+        {"past conventional memory", LinesOf(10'000, 64), "a PC has at most 640 KB"},
+        {"a line too long", LinesOf(1, dos::LongestLargeLine + 1), "lines of at most 65519 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<uint8_t> file;
+        std::string error;
+        EXPECT_FALSE(BuildLargeDosExecutable(c.Text, StoredSettings{}, 437, {}, file, error));
+        EXPECT_NE(error.find(c.Figure), std::string::npos) << error;
+        EXPECT_TRUE(file.empty());
+    }
     std::vector<uint8_t> file;
     std::string error;
-    EXPECT_FALSE(BuildDosExecutable(document, {}, file, error));
-    EXPECT_NE(error.find(std::to_string(SegmentSize - DosViewerTextStart)), std::string::npos) << error;
-    EXPECT_TRUE(file.empty());
+    EXPECT_TRUE(BuildLargeDosExecutable(LinesOf(1, dos::LongestLargeLine), StoredSettings{}, 437, {}, file, error))
+        << error;
 }
 
 TEST(ImageFile, ReadsTheFixedLayout) {

@@ -307,8 +307,15 @@ bool BuildFile(const LoadedDocument& document, const std::vector<std::vector<uin
     case BuiltKind::Dos: return BuildDosExecutable(document, notice, file.Bytes, error);
     case BuiltKind::DosWindows: {
         std::vector<uint8_t> dos;
-        return BuildDosExecutable(document, notice, dos, error) &&
-               BuildDosWindowsExecutable(dos, o.Cpu, file.Bytes, error);
+        if (!BuildDosExecutable(document, notice, dos, error)) return false;
+        // The Windows viewer of this file reads its document from the DOS
+        // image's segment, which a document of the large layout does not fit.
+        if (DosFreeMemoryNeeded(dos) != 0) {
+            error = "the document does not fit one segment, which the DOS and Windows file's Windows viewer reads: "
+                    "build the DOS file and the Windows file each on its own";
+            return false;
+        }
+        return BuildDosWindowsExecutable(dos, o.Cpu, file.Bytes, error);
     }
     case BuiltKind::Windows: return BuildWindowsExecutable(document, o.Cpu, file.Bytes, error);
     case BuiltKind::Native: return BuildNativeExecutable(document, o.Native, file.Bytes, error);
@@ -369,6 +376,10 @@ int BuildCommand(const Arguments& args) {
     ReportCommands(document, o.Kind != Target::Html, WritesPage(o.Kind));
     std::cerr << "selfshow build: wrote " << WrittenList(o, files) << " from " << Printable(o.Text) << ", " << document.Doc.RealLines()
               << (document.Doc.RealLines() == 1 ? " line\n" : " lines\n");
+    for (const PlannedFile& file : files)
+        if (const uint32_t needed = file.Kind == BuiltKind::Dos ? DosFreeMemoryNeeded(file.Bytes) : 0)
+            std::cerr << "selfshow build: note: " << Printable(file.Path) << " needs " << (needed + 1023) / 1024
+                      << " KB of free conventional memory on DOS\n";
     return 0;
 }
 

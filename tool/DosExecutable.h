@@ -41,12 +41,28 @@ bool NoticeText(const std::vector<std::vector<uint8_t>>& documentNotice, size_t 
 // Whether this tool carries the DOS viewer (a build without nasm has none).
 inline bool HasDosViewer() { return DosViewerImageSize != 0; }
 
-// The whole file for a document; false, with the figures, when the document
-// does not fit the viewer's segment, or when the tool has no DOS viewer.
+// The whole file for a document: the classic layout when the text and its
+// line table fit the viewer's segment, else the large layout. False, with
+// the figures, when the document needs more memory than a PC has, or when
+// the tool has no DOS viewer.
 bool BuildDosExecutable(const LoadedDocument& document, const std::vector<std::vector<uint8_t>>& documentNotice,
                         std::vector<uint8_t>& file, std::string& error);
 
-// The MZ header for a load module of imageSize bytes.
-void WriteMzHeader(size_t imageSize, uint8_t (&header)[MzHeaderSize]);
+// The large layout's file for a stored text (CR LF line ends, the last line
+// ended) with its settings and code page.
+bool BuildLargeDosExecutable(const std::vector<uint8_t>& text, const StoredSettings& settings, uint16_t codePage,
+                             const std::vector<std::vector<uint8_t>>& documentNotice, std::vector<uint8_t>& file,
+                             std::string& error);
+
+// The free conventional memory a DOS file of the large layout needs to show
+// its document, in bytes (its program segment prefix, image, and the block
+// it reads the document into, with that block's header); 0 for a file of
+// another layout.
+uint32_t DosFreeMemoryNeeded(const std::vector<uint8_t>& file);
+
+// The MZ header for a load module of imageSize bytes; DOS is asked for the
+// whole 64 KB segment with it, or, for the large layout's viewer, which
+// takes its document's memory itself, for the module alone.
+void WriteMzHeader(size_t imageSize, uint8_t (&header)[MzHeaderSize], bool wholeSegment = true);
 
 }  // namespace selfshow

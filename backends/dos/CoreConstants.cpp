@@ -154,6 +154,7 @@ constexpr Letters MovingCommandLetters = MovingLetters();
 
 const Text Texts[] = {
     {"LayoutSignature.Text", dos::LayoutSignature, sizeof dos::LayoutSignature},
+    {"LargeLayoutSignature.Text", dos::LargeLayoutSignature, sizeof dos::LargeLayoutSignature},
     {"MovingCommands.Letters", MovingCommandLetters.Bytes, MovingCommandLetters.Length},
     StringText("WrongModeMessage.Text", WrongModeMessage),
     StringText("FileNamePrompt.Text", FileNamePrompt),

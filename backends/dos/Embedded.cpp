@@ -12,8 +12,15 @@ selfshow_dos_viewer_end:
     .balign 8
 DosViewerImageSize:
     .dc.a selfshow_dos_viewer_end - DosViewerImage
+    .balign 16
+DosLargeViewerImage:
+    .incbin "VIEWERL.BIN"
+selfshow_dos_large_viewer_end:
+    .balign 8
+DosLargeViewerImageSize:
+    .dc.a selfshow_dos_large_viewer_end - DosLargeViewerImage
     .popsection
-    .globl DosViewerImage, DosViewerImageSize
+    .globl DosViewerImage, DosViewerImageSize, DosLargeViewerImage, DosLargeViewerImageSize
 )");
 
 static_assert(sizeof(size_t) == sizeof(void*), "the assembler writes the size address-sized (.dc.a)");

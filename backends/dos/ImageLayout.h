@@ -15,6 +15,11 @@ namespace selfshow::dos {
 constexpr uint16_t LayoutRecordPosition = 0x102;
 constexpr uint8_t LayoutSignature[4] = {'S', 's', 'V', '2'};
 constexpr uint8_t FirstLayoutSignature[4] = {'S', 's', 'V', '1'};
+// The record of the large layout's viewer (SsV3): the same fields as SsV2,
+// TextStart then naming the end of the image, and LargeDocumentFields at
+// FieldsPosition. The text and its line table stay in the file behind the
+// image; the viewer reads them into a block of memory it takes at start.
+constexpr uint8_t LargeLayoutSignature[4] = {'S', 's', 'V', '3'};
 
 struct LayoutRecord {
     uint8_t Signature[4];
@@ -37,8 +42,33 @@ struct DocumentFields {
 };
 static_assert(sizeof(DocumentFields) == 6);
 
-// The layout record of an image (segment: the whole 64 KB, the image from
-// 100h), in either form; false when the image holds none.
+// The large layout's fields: consecutive little-endian words and double
+// words. The file holds the text from TextPosition (a whole number of
+// paragraphs into the file), NUL bytes up to LineTableOffset, then LineCount
+// 32-bit entries, each a line's first byte counted from the first text byte.
+#pragma pack(push, 1)
+struct LargeDocumentFields {
+    uint32_t DocumentLength;
+    uint32_t LineCount;
+    uint32_t TextPosition;        // in the file
+    uint32_t LineTableOffset;     // DocumentLength rounded up to a paragraph
+    uint16_t DocumentParagraphs;  // the block the viewer reads text and table into
+};
+#pragma pack(pop)
+static_assert(sizeof(LargeDocumentFields) == 18);
+
+constexpr uint32_t ParagraphSize = 16;
+// The viewer reaches a line from a segment register set at its first byte,
+// whose offset is then below 16: a line, with its CR LF, fills at most the
+// rest of that segment.
+constexpr uint32_t LongestLargeLine = 0x10000 - (ParagraphSize - 1) - 2;
+// Conventional memory: no PC gives a program more, so the builder refuses a
+// document that would need more than this free.
+constexpr uint32_t ConventionalMemory = 640 * 1024;
+
+// The layout record of an image of the classic layout (segment: the whole
+// 64 KB, the image from 100h), in either form; false when the image holds
+// none (a large layout's record included: see HasLargeLayoutRecord).
 inline bool ReadLayoutRecord(const uint8_t* segment, LayoutRecord& record) {
     const uint8_t* at = segment + LayoutRecordPosition;
     const auto carries = [&](const uint8_t (&signature)[4]) {
@@ -56,6 +86,14 @@ inline bool ReadLayoutRecord(const uint8_t* segment, LayoutRecord& record) {
     record.NoticePosition = word(10);
     record.NoticeSize = word(12);
     record.CodePage = second ? word(14) : DefaultCodePage;
+    return true;
+}
+
+// Whether the image from 100h (at least the record's 16 bytes of it) is the
+// large layout's viewer.
+inline bool HasLargeLayoutRecord(const uint8_t* image) {
+    for (size_t i = 0; i < sizeof LargeLayoutSignature; ++i)
+        if (image[LayoutRecordPosition - 0x100 + i] != LargeLayoutSignature[i]) return false;
     return true;
 }
 

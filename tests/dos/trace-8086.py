@@ -3,14 +3,16 @@
 instruction it executes must be one the 8086 has (isa8086.py), and the run
 stops at the first that is not, as a real 8086 would go wrong there.
 
-usage: trace-8086.py FILE --keys "SS:CC ..." [--model JSON] [--waiting] [--limit N]
+usage: trace-8086.py FILE --keys "SS:CC ..." [--model JSON] [--waiting] [--limit N] [--memory KB]
 
 The PC (unicorn's x86 in 16-bit mode) has a colour text screen in mode 3 and
 a minimal BIOS and DOS: the video services of int 10h the viewer uses, the
 keyboard of int 16h fed from --keys (scan:char pairs in hex), a tick clock
 (int 1Ah) that moves on with every reading, the CRT status port, and of DOS
-(int 21h) string output, memory resizing, files kept in memory, a command
-that runs and returns at once, and the program's end. The run ends at the
+(int 21h) its version (5.0), character and string output, memory blocks
+below --memory KB (640 unless told), files kept in memory (the program's own
+among them, named behind the environment as C:\DOC.EXE), a command that
+runs and returns at once, and the program's end. The run ends at the
 program's end, when it waits for a key none is left of (idle), at a
 non-8086 instruction, or after --limit instructions. --model names the
 JSON of `selfshow simulate` for the same file and keys: the screen left
@@ -31,6 +33,8 @@ import isa8086
 
 PSP_SEGMENT = 0x1000
 ENVIRONMENT_SEGMENT = 0x0F00
+PROGRAM_NAME = b"C:\\DOC.EXE"
+
 VIDEO = 0xB8000
 ROWS, COLUMNS = 25, 80
 CARRY, ZERO = 0x0001, 0x0040
@@ -112,7 +116,7 @@ def Cp437(ch):
 class Pc:
     """The emulated PC with its BIOS and DOS, running one program."""
 
-    def __init__(self, path, keys, limit):
+    def __init__(self, path, keys, limit, memory=640):
         self.uc = unicorn.Uc(unicorn.UC_ARCH_X86, unicorn.UC_MODE_16)
         self.uc.mem_map(0, 0x100000)
         self.screen = Screen(self.uc)
@@ -120,6 +124,9 @@ class Pc:
         self.ticks, self.retrace, self.executed = 0, 0, 0
         self.end, self.exit_code, self.fault = None, None, None
         self.files, self.handles = {}, {}
+        self.memory_top = memory * 64  # the first paragraph behind conventional memory
+        self.program_end = self.memory_top  # DOS gives a program all it has
+        self.blocks = []  # (segment, paragraphs) taken with function 48h
         self.judged = {}
         self.md = isa8086.Disassembler()
         self.load(open(path, "rb").read())
@@ -135,7 +142,8 @@ class Pc:
         psp[0x2C:0x2E] = ENVIRONMENT_SEGMENT.to_bytes(2, "little")
         psp[0x81] = 0x0D
         self.uc.mem_write(PSP_SEGMENT * 16, bytes(psp))
-        self.uc.mem_write(ENVIRONMENT_SEGMENT * 16, b"COMSPEC=C:\\COMMAND.COM\0\0")
+        self.uc.mem_write(ENVIRONMENT_SEGMENT * 16, b"COMSPEC=C:\\COMMAND.COM\0\0\x01\0" + PROGRAM_NAME + b"\0")
+        self.files[PROGRAM_NAME] = bytearray(data)
         if data[:2] == b"MZ":
             word = lambda at: int.from_bytes(data[at:at + 2], "little")
             size = word(4) * 512 - (512 - word(2) if word(2) else 0)
@@ -268,8 +276,37 @@ class Pc:
         if ah == 0x09:
             for ch in self.string_at(ds, dx, ord("$")):
                 self.screen.teletype(ch)
-        elif ah == 0x4A:
-            pass  # resizing the program's block always works
+        elif ah == 0x4A:  # resizing the program's block, which starts at its prefix
+            if self.reg("ES") == PSP_SEGMENT:
+                self.program_end = min(PSP_SEGMENT + bx, self.memory_top)
+        elif ah == 0x48:  # a block behind the program's and the ones taken before, each behind a header
+            start = max([self.program_end] + [s + n for s, n in self.blocks]) + 1
+            if start + bx > self.memory_top:
+                self.set("BX", max(self.memory_top - start, 0))
+                failed = True
+            else:
+                self.blocks.append((start, bx))
+                self.set("AX", start)
+        elif ah == 0x30:
+            self.set("AX", 0x0005)
+        elif ah == 0x02:
+            self.screen.teletype(dx & 0xFF)
+        elif ah == 0x42:
+            if bx not in self.handles or al != 0:
+                failed = True
+            else:
+                self.handles[bx][1] = cx << 16 | dx
+                self.set("DX", cx)
+                self.set("AX", dx)
+        elif ah == 0x3F:
+            if bx not in self.handles:
+                failed = True
+            else:
+                name, at = self.handles[bx]
+                part = bytes(self.files[name][at:at + cx])
+                self.uc.mem_write(ds * 16 + dx, part)
+                self.handles[bx][1] = at + len(part)
+                self.set("AX", len(part))
         elif ah in (0x3C, 0x3D):
             name = self.string_at(ds, dx, 0).upper()
             if ah == 0x3C or name in self.files:
@@ -312,8 +349,9 @@ def main():
     ap.add_argument("--model")
     ap.add_argument("--limit", type=int, default=50_000_000)
     ap.add_argument("--waiting", action="store_true")
+    ap.add_argument("--memory", type=int, default=640)
     args = ap.parse_args()
-    pc = Pc(args.file, args.keys, args.limit)
+    pc = Pc(args.file, args.keys, args.limit, args.memory)
     end = pc.run()
     print("%s: end %s after %d instructions, %d keys left" % (args.file, end, pc.executed, len(pc.keys)))
     if pc.fault:

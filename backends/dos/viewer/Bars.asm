@@ -40,13 +40,52 @@ DrawBar:
         jb      .cell
         ret
 
+%ifdef LargeLayout
+; UpdateStatusLine: Row and Col digits into the status line, then DrawFooter.
+; Changes AX, BX, CX, DX, DI.
+UpdateStatusLine:
+        mov     ax, [TopLine]
+        mov     dx, [TopLine + 2]
+        add     ax, 1
+        adc     dx, 0
+        mov     di, StatusLine + RowDigitsEnd
+        mov     cx, RowDigits
+        call    StoreDigits
+        mov     ax, [ColumnOffset]
+        inc     ax
+        xor     dx, dx
+        mov     di, StatusLine + ColDigitsEnd
+        mov     cx, 3
+        call    StoreDigits
+        jmp     DrawFooter
+
+; StoreDigits: DX:AX number, DI its last cell, CX digits, stored from the
+; last cell back: each digit by two divisions, the high word's first.
+; Changes AX, BX, CX, DX, DI.
+StoreDigits:
+        push    bp
+        mov     bx, 10
+.digit: mov     bp, ax
+        mov     ax, dx
+        xor     dx, dx
+        div     bx                      ; AX the high word's quotient, DX what it leaves
+        xchg    ax, bp
+        div     bx
+        add     dl, '0'
+        mov     [di], dl
+        dec     di
+        mov     dx, bp
+        loop    .digit
+        pop     bp
+        ret
+%else
 ; UpdateStatusLine: Row and Col digits into the status line, then DrawFooter.
 ; Changes AX, BX, CX, DX, DI.
 UpdateStatusLine:
         mov     ax, [TopLine]
         inc     ax
         mov     di, StatusLine + RowDigitsEnd
-        mov     cx, 4
+        mov     cx, RowDigits
         call    StoreDigits
         mov     ax, [ColumnOffset]
         inc     ax
@@ -66,6 +105,7 @@ StoreDigits:
         dec     di
         loop    .digit
         ret
+%endif
 
 ; ClearTextArea: clears rows 1-23 in TextAttribute and draws the title bar.
 ; Changes AX, BX, CX, DX.

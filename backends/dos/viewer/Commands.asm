@@ -62,7 +62,7 @@ Code.Commands:
 ; point. Changes every register but SI's role.
 DispatchCommand:
         inc     si
-        lodsb                           ; the command byte
+        TextLodsb                       ; the command byte
         call    MovesTheView
         jne     .act
         call    MovingCommandsHeld
@@ -108,7 +108,9 @@ MovesTheView:
         push    di
         mov     di, MovingCommands
         mov     cx, MovingCommandsEnd - MovingCommands
+        StateEs
         repne   scasb
+        TextEs
         pop     di
         pop     cx
         je      .r
@@ -134,13 +136,13 @@ Proceeded:
 ; inside one segment regardless. Changes AX, CX, DX.
 TakeArgument:
         xor     dx, dx
-.read:  lodsb
+.read:  TextLodsb
         cmp     al, '}'
         je      .r
         cmp     al, CR
         je      .r
         jcxz    .counted
-        stosb
+        StateStosb
         dec     cx
 .counted:
         dec     dx
@@ -160,10 +162,12 @@ TakeBarText:
         push    di
         push    cx
         mov     al, ' '
+        StateEs
         rep     stosb
+        TextEs
         pop     cx
         pop     di
-        lodsb
+        TextLodsb
         cmp     al, '{'
         stc
         jne     .r
@@ -210,13 +214,13 @@ RunDocumentCommand:
         jne     .consume
         call    MovingCommandsHeld
         je      .consume
-        cmp     byte [si], '{'
+        cmp     byte [InText(si)], '{'
         jne     .run
         mov     byte [CommandRunSinceKey], 1
 .run:   call    RunCommand
         jmp     HomeKey
 .consume:
-        lodsb
+        TextLodsb
         cmp     al, '{'
         jne     Proceeded
         call    SkipArgument
@@ -233,6 +237,11 @@ StringJump:
         mov     cx, SearchCapacity
         call    TakeArgument
         mov     byte [di], 0
+%ifdef LargeLayout
+        add     word [TopLine], 1
+        adc     word [TopLine + 2], 0
+%else
         inc     word [TopLine]
+%endif
         mov     al, ReEntry.DoSearch
         ret

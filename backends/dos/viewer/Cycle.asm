@@ -142,22 +142,37 @@ StartUp:
         call    DisplayString
         int     20h
 .shown: mov     word [TopLine], 0
+%ifdef LargeLayout
+        mov     word [TopLine + 2], 0
+%endif
         mov     al, ReEntry.Restart
         ret
 
-; Restart: re-applies the leading colour code. Changes AX, CL, SI.
+; Restart: re-applies the leading colour code. Changes AX, CL, SI (and ES
+; in the large layout).
 Restart:
+%ifdef LargeLayout
+        mov     ax, [DocumentLength]
+        or      ax, [DocumentLength + 2]
+        jz      .r
+        mov     es, [TextSegment]
+        cmp     byte [es:0], Tilde
+        jne     .r
+        mov     si, 1
+%else
         cmp     word [DocumentLength], 0
         je      .r
         cmp     byte [TextStart], Tilde
         jne     .r
         mov     si, TextStart + 1
+%endif
         call    ParseColour
 .r:     ret
 
 ; ReadKey: waits for a key the main loop handles. Gives BL the dispatch
 ; index, and for index 0 AL the label character. Changes AX, BX, CX, DI.
 ReadKey:
+        EsIsState
 .read:  call    ReadKeyboard
         mov     cl, al
         or      cl, 20h                 ; S or s
@@ -250,6 +265,32 @@ Quit:
 
 ; DrawPage: the lines from TopLine on, rows 1-23. Gives AL Proceed, or the
 ; re-entry point a command abandoned the pass for. Changes every register.
+%ifdef LargeLayout
+DrawPage:
+        mov     word [DrawRow], FirstTextRow
+        mov     ax, [TopLine]
+        mov     dx, [TopLine + 2]
+        mov     cx, PageLines
+.row:   call    IsRealLine
+        jnc     .proceed
+        push    dx
+        push    ax
+        push    cx
+        call    DrawDocumentLine
+        pop     cx
+        pop     bx
+        pop     dx
+        cmp     al, ReEntry.Proceed
+        jne     .r
+        mov     ax, bx
+        add     ax, 1
+        adc     dx, 0
+        inc     word [DrawRow]
+        loop    .row
+.proceed:
+        mov     al, ReEntry.Proceed
+.r:     ret
+%else
 DrawPage:
         mov     word [DrawRow], FirstTextRow
         mov     ax, [TopLine]
@@ -269,6 +310,7 @@ DrawPage:
 .proceed:
         mov     al, ReEntry.Proceed
 .r:     ret
+%endif
 
 ; StartKeylessRun: the reader has just been asked for a key; the passes
 ; that follow start a new run. Changes nothing but flags.
@@ -282,6 +324,9 @@ GotoTop:
         xor     ax, ax
         mov     [ColumnOffset], ax
         mov     [TopLine], ax
+%ifdef LargeLayout
+        mov     [TopLine + 2], ax
+%endif
         mov     al, ReEntry.Restart
         ret
 
@@ -317,6 +362,11 @@ CountPass:
 RunIsTooLong:
         mov     ax, [LineCount]
         add     ax, PushOffPasses
+%ifdef LargeLayout
+        mov     bx, [LineCount + 2]     ; CF: more lines than 16 bits hold
+        adc     bx, 0
+        neg     bx
+%endif
         call    AtMostLongestRun
         cmp     cx, ax
         jb      .short
@@ -325,6 +375,11 @@ RunIsTooLong:
         jne     .bound
         call    AnchorsAtMost
         add     ax, [LineCount]
+%ifdef LargeLayout
+        mov     bx, [LineCount + 2]
+        adc     bx, 0
+        neg     bx
+%endif
         jc      .capped
         add     ax, PushOffPasses
 .capped:
@@ -346,6 +401,53 @@ AtMostLongestRun:
 
 ; AnchorsAtMost: gives AX the number of ~# in the text, whatever follows:
 ; at least as many as the anchors. Changes BX, SI.
+%ifdef LargeLayout
+; The text in parts of 32 KB, each from its own paragraph; the count stops
+; at FFFFh, above any bound it is taken into. Changes ES too.
+AnchorsAtMost:
+        push    cx
+        push    dx
+        xor     bx, bx
+        mov     es, [TextSegment]
+        xor     si, si
+        mov     ax, [DocumentLength]
+        mov     dx, [DocumentLength + 2]
+        sub     ax, 1                   ; the last byte has no byte behind it
+        sbb     dx, 0
+        jb      .done
+.part:  mov     cx, 8000h
+        test    dx, dx
+        jnz     .some
+        cmp     ax, cx
+        jae     .some
+        mov     cx, ax
+.some:  sub     ax, cx
+        sbb     dx, 0
+        jcxz    .done
+.scan:  es lodsb
+        cmp     al, Tilde
+        jne     .next
+        cmp     byte [es:si], '#'
+        jne     .next
+        inc     bx
+        jnz     .next
+        dec     bx
+.next:  loop    .scan
+        push    ax
+        mov     ax, si
+        mov     cl, 4
+        shr     ax, cl
+        mov     cx, es
+        add     ax, cx
+        mov     es, ax
+        and     si, 15
+        pop     ax
+        jmp     .part
+.done:  mov     ax, bx
+        pop     dx
+        pop     cx
+        ret
+%else
 AnchorsAtMost:
         push    cx
         xor     bx, bx
@@ -364,3 +466,4 @@ AnchorsAtMost:
 .done:  mov     ax, bx
         pop     cx
         ret
+%endif

@@ -26,11 +26,11 @@ HexValue:
 ; TextAttribute and are consumed; otherwise nothing is consumed and nothing
 ; changes. Changes AX, CL, SI.
 ParseColour:
-        mov     al, [si]
+        mov     al, [InText(si)]
         call    HexValue
         jc      .r
         mov     ah, al
-        mov     al, [si + 1]
+        mov     al, [InText(si + 1)]
         call    HexValue
         jc      .r
         mov     cl, 4
@@ -41,7 +41,7 @@ ParseColour:
         inc     si
 .r:     ret
 
-; DrawDocumentLine: AX line, drawn on row DrawRow as a page row: ColumnOffset
+; DrawDocumentLine: AX line (DX:AX in the large layout), drawn on row DrawRow as a page row: ColumnOffset
 ; raw bytes are skipped first, codes included and none of them interpreted;
 ; a line end among them leaves the row blank. Gives AL as DrawLine.
 ; Changes every register.
@@ -50,7 +50,7 @@ DrawDocumentLine:
         call    LineStart
         mov     cx, [ColumnOffset]
         jcxz    DrawLine
-.skip:  lodsb
+.skip:  TextLodsb
         cmp     al, CR
         je      DrawLine.proceed
         cmp     al, LF
@@ -68,7 +68,7 @@ DrawLine:
         mov     dl, 0                   ; column
 .column:
         call    VideoSetCursor
-.byte:  lodsb
+.byte:  TextLodsb
         cmp     al, CR
         je      .proceed
         cmp     al, LF
@@ -76,7 +76,7 @@ DrawLine:
         cmp     al, Tilde
         jne     .show
         ; ActOnCode: SI at the byte after the tilde
-        mov     al, [si]
+        mov     al, [InText(si)]
         cmp     al, Tilde               ; literal tilde
         je      .literal
         cmp     al, '{'                 ; brace escape: the brace is read next as a character

@@ -27,6 +27,7 @@ Code.EditField:
 ; Gives AL the ending key's character: Char.Enter or Char.Esc. Keeps DI;
 ; changes AX, BX, CX, DX, SI.
 EditField:
+        EsIsState
         mov     [FieldCapacity], bl
         call    ReadCursor
         mov     [EditStart], dx

@@ -7,22 +7,26 @@ LineNumberPrompt: db    LineNumberPrompt.Words, 0
         section code
 Code.GotoLine:
 
-; ParseLineNumber: DI the four cells of LineNumberField. Up to three leading
-; spaces, then digits up to a space, a NUL or the fourth cell; whatever
-; follows the ending space is not read. Gives AX the number with CF clear,
-; or CF set. Changes BX, CX, DX, SI.
+; ParseLineNumber: DI the LineNumberCells cells of LineNumberField. Up to
+; one space fewer than the cells, then digits up to a space, a NUL or the
+; last cell; whatever follows the ending space is not read. Gives AX the
+; number (DX:AX in the large layout) with CF clear, or CF set. Changes BX,
+; CX, DX, SI, and DI in the large layout.
 ParseLineNumber:
         mov     si, di
         xor     ax, ax
         mov     bh, 0                   ; 0: no digit read yet, 1: digits
-        mov     cx, LineNumberCapacity
+        mov     cx, LineNumberCells
+%ifdef LargeLayout
+        xor     di, di                  ; the number's high word
+%endif
 .cell:  mov     bl, [si]
         inc     si
         cmp     bh, 0
         jne     .digits
         cmp     bl, ' '
         jne     .digit
-        cmp     cx, 1                   ; a fourth space leaves no cell for a digit
+        cmp     cx, 1                   ; a space in the last cell leaves none for a digit
         jne     .next
         jmp     .digit
 .digits:
@@ -34,6 +38,22 @@ ParseLineNumber:
         cmp     bl, 9
         ja      .invalid
         mov     bh, 1
+%ifdef LargeLayout
+        xchg    ax, di
+        mov     dx, 10
+        mul     dx                      ; the high word times ten
+        xchg    ax, di
+        mov     dx, 10
+        mul     dx
+        add     di, dx
+        add     al, bl
+        adc     ah, 0
+        adc     di, 0
+.next:  loop    .cell
+.valid: mov     dx, di
+        clc
+        ret
+%else
         mov     dx, 10
         mul     dx
         add     al, bl
@@ -41,6 +61,7 @@ ParseLineNumber:
 .next:  loop    .cell
 .valid: clc
         ret
+%endif
 .invalid:
         stc
         ret
@@ -51,11 +72,27 @@ GotoLine:
         mov     si, LineNumberPrompt
         mov     dl, LineNumberColumn
         mov     di, LineNumberField
-        mov     bl, LineNumberCapacity
+        mov     bl, LineNumberCells
         call    AskOnStatusRow
         jnc     .redraw
         call    ParseLineNumber
         jc      .redraw
+%ifdef LargeLayout
+        cmp     dx, [RealLines + 2]     ; no further than RealLines
+        jb      .within
+        ja      .redraw
+        cmp     ax, [RealLines]
+        ja      .redraw
+.within:
+        mov     cx, ax
+        or      cx, dx
+        jz      .top
+        sub     ax, 1
+        sbb     dx, 0
+.top:   mov     [TopLine], ax
+        mov     [TopLine + 2], dx
+        jmp     Redrawn
+%else
         mov     cx, [LineCount]         ; RealLines
         jcxz    .lines
         dec     cx
@@ -65,5 +102,6 @@ GotoLine:
         je      .top
         dec     ax
 .top:   mov     [TopLine], ax
+%endif
 .redraw:
         jmp     Redrawn

@@ -9,7 +9,7 @@ Code.Labels:
 ; character. Changes AX, SI.
 ScanLineForLabel:
         mov     ah, 0                   ; 0 text, 1 after a tilde, 2 after ~#
-.read:  lodsb
+.read:  TextLodsb
         cmp     al, CR
         je      .no
         cmp     ah, 1
@@ -40,6 +40,24 @@ ScanLineForLabel:
 GotoLabel:
         mov     dl, al
         call    OffsetBehindColumn
+%ifdef LargeLayout
+        mov     ax, [TopLine]
+        mov     [ScanTop], ax
+        mov     ax, [TopLine + 2]
+        mov     [ScanTop + 2], ax
+        mov     bp, ScanLineForLabel
+        call    ScanPasses
+        test    dx, dx
+        js      .redraw
+        mov     bx, ax
+        sub     si, 3                   ; the tilde, from the same paragraph as the line's start
+        mov     di, si
+        call    LineStart
+        sub     di, si
+        mov     [ColumnOffset], di
+        mov     [TopLine], bx
+        mov     [TopLine + 2], dx
+%else
         mov     ax, [TopLine]
         mov     bp, ScanLineForLabel
         call    ScanPasses
@@ -52,5 +70,6 @@ GotoLabel:
         sub     ax, si
         mov     [ColumnOffset], ax
         mov     [TopLine], bx
+%endif
 .redraw:
         jmp     Redrawn

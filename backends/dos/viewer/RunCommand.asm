@@ -12,13 +12,16 @@ Code.RunCommand:
 
 ; RunCommand: SI at the byte behind the X. Gives back the memory behind the
 ; image, so that the interpreter can load there, reads the command, runs it
-; and waits for a key. SI is left behind what was read.
+; and waits for a key. SI is left behind what was read. The large layout's
+; viewer gave it back at start, when it took a block for the document.
 ; Changes AX, BX, CX, DX, DI.
 RunCommand:
+%ifndef LargeLayout
         call    ImageParagraphs
         mov     ah, 4Ah                 ; ResizeMemory: ES names our block
         int     21h
-        lodsb
+%endif
+        TextLodsb
         cmp     al, '{'
         jne     .r
         call    TakeCommand
@@ -42,6 +45,7 @@ RunCommand:
         call    ReadKeyboard
 .r:     ret
 
+%ifndef LargeLayout
 ; ImageParagraphs: gives BX the paragraphs from the program segment prefix
 ; to the end of the LineTable. Changes AX, CX, DX.
 ImageParagraphs:
@@ -63,23 +67,30 @@ ImageParagraphs:
         or      ax, dx
         mov     bx, ax
         ret
+%endif
 
 ; TakeCommand: SI at the command. Copies it up to } or CR, raw (an LF does
 ; not end it), at most LongestCommand bytes, into Tail: length byte, "/C ",
 ; the command, CR. Changes AX, CX, DI.
 TakeCommand:
         mov     di, Tail + 1
+%ifdef LargeLayout
+        mov     word [di], '/C'
+        mov     byte [di + 2], ' '
+        add     di, 3
+%else
         mov     ax, '/C'
         stosw
         mov     al, ' '
         stosb
+%endif
         mov     cx, LongestCommand
-.copy:  lodsb
+.copy:  TextLodsb
         cmp     al, '}'
         je      .end
         cmp     al, CR
         je      .end
-        stosb
+        StateStosb
         loop    .copy
 .end:   mov     byte [di], CR
         mov     ax, di

@@ -23,7 +23,7 @@ SearchLine:
         push    bx
         push    di
 .candidate:
-        lodsb
+        TextLodsb
         cmp     al, CR
         je      .no
         call    Capital
@@ -34,7 +34,7 @@ SearchLine:
         mov     cx, 1                   ; matched
 .more:  cmp     cx, [SearchLength]
         jae     .yes
-        mov     al, [bx]
+        mov     al, [InText(bx)]
         inc     bx
         cmp     al, CR                  ; no later candidate could fit before the line end either
         je      .no
@@ -51,15 +51,27 @@ SearchLine:
         pop     bx
         ret
 
-; SearchFrom: AX topLine, CX firstOffset; then ShowMatch: the line found
-; is shown from its first byte, no match leaves the view. Gives AL Redraw.
+; SearchFrom: AX topLine (DX:AX in the large layout), CX firstOffset; then
+; ShowMatch: the line found is shown from its first byte, no match leaves
+; the view. Gives AL Redraw.
 SearchFrom:
         mov     bp, SearchLine
+%ifdef LargeLayout
+        mov     [ScanTop], ax
+        mov     [ScanTop + 2], dx
+        call    ScanPasses
+        test    dx, dx
+        js      .redraw
+        mov     word [ColumnOffset], 0
+        mov     [TopLine], ax
+        mov     [TopLine + 2], dx
+%else
         call    ScanPasses
         test    ax, ax
         js      .redraw
         mov     word [ColumnOffset], 0
         mov     [TopLine], ax
+%endif
 .redraw:
         jmp     Redrawn
 
@@ -87,6 +99,9 @@ DoSearch:
         loop    .capital
         call    OffsetBehindColumn
         mov     ax, [TopLine]
+%ifdef LargeLayout
+        mov     dx, [TopLine + 2]
+%endif
         jmp     SearchFrom
 .redraw:
         jmp     Redrawn
@@ -104,6 +119,12 @@ FindString:
 ; no capitals; from the line below the top line, at its start.
 ContinueSearch:
         mov     ax, [TopLine]
+%ifdef LargeLayout
+        mov     dx, [TopLine + 2]
+        add     ax, 1
+        adc     dx, 0
+%else
         inc     ax
+%endif
         xor     cx, cx
         jmp     SearchFrom

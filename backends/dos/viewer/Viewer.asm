@@ -9,6 +9,13 @@
 ; stack; the code; its constant data; the settings and header fields the
 ; builder fills in; then, at TextStart, the text and its line table.
 ;
+; Assembled with LargeLayout defined, the same routines make the viewer of a
+; document too large for one segment: its text and 32-bit line table stay in
+; the file behind the image, and the viewer reads them at start into a block
+; of memory of their own (Load.asm). Lines and positions are then 32-bit,
+; a line is reached through a segment register normalised at its first byte
+; (ES), and the state stays where DS names it.
+;
 ; Conventions: CS = DS = ES = SS = the program segment prefix's segment, the
 ; direction flag clear. A routine changes the registers its opening comment
 ; names; a re-entry point comes back in AL. Flags are never preserved.
@@ -22,6 +29,51 @@
 ; written at build time by backends/dos/CoreConstants.cpp) ---
 %include "CoreConstants.inc"
 
+; --- what differs between the two layouts ---
+%ifdef LargeLayout
+  %define InText(at) es:at              ; a byte of the line ES:SI is in
+  %define TextLodsb es lodsb
+LineWords       equ     2               ; a line number: low word, high word
+RowDigits       equ     RowDigits.Large
+LineNumberCells equ     LineNumberCells.Large
+%define SignatureText LargeLayoutSignature.Text
+; A string instruction on the state while ES names a line: ES is the
+; state's for it, then the line's again.
+%macro StateEs 0
+        push    es
+        push    ds
+        pop     es
+%endmacro
+%macro TextEs 0
+        pop     es
+%endmacro
+%macro StateStosb 0
+        mov     [di], al
+        inc     di
+%endmacro
+; ES the state's, in a routine entered with ES naming a line, if any.
+%macro EsIsState 0
+        push    ds
+        pop     es
+%endmacro
+%else
+  %define InText(at) at
+  %define TextLodsb lodsb
+LineWords       equ     1
+RowDigits       equ     RowDigits.Classic
+LineNumberCells equ     LineNumberCells.Classic
+%define SignatureText LayoutSignature.Text
+%macro StateEs 0
+%endmacro
+%macro TextEs 0
+%endmacro
+%macro StateStosb 0
+        stosb
+%endmacro
+%macro EsIsState 0
+%endmacro
+%endif
+
 NoticeRoom      equ     389     ; a notice of five document lines, with its 1Ah
 StackSize       equ     320     ; measured deepest use plus room for interrupts
 
@@ -31,7 +83,7 @@ StackSize       equ     320     ; measured deepest use plus room for interrupts
         section entry
 EntryPoint:
         jmp     short Start
-        db      LayoutSignature.Text
+        db      SignatureText
         dw      TextStart, ImageSettings, ImageFields, NoticeStart, NoticeSize
         dw      DefaultCodePage
 
@@ -51,7 +103,11 @@ Start:
         mov     cx, ZeroEnd - ZeroStart
         xor     al, al
         rep     stosb
+%ifdef LargeLayout
+        jmp     near LoadDocument
+%else
         jmp     near InitViewer
+%endif
 
 ; The notice is there for a listing of the file; the viewer never reads it,
 ; so once running it keeps its state and its stack there.
@@ -70,6 +126,9 @@ StackTop:
 %include "Services.asm"
 %include "VideoCall.asm"
 %include "DocumentImage.asm"
+%ifdef LargeLayout
+%include "Load.asm"
+%endif
 %include "Cycle.asm"
 %include "Bars.asm"
 %include "Viewport.asm"
@@ -96,7 +155,17 @@ TextAttribute:          db 0
 HeaderLine:             times HeaderLineSize db 0
 StatusLine:             times StatusLineSize db 0
 ImageFields:
+%ifdef LargeLayout
+; LargeDocumentFields (backends/dos/ImageLayout.h)
+DocumentLength:         dd 0
+LineCount:              dd 0
+TextPosition:           dd 0    ; in the file: the text, then the line table
+LineTableOffset:        dd 0    ; from the first text byte, a whole number of paragraphs
+DocumentParagraphs:     dw 0    ; the block they are read into
+TextStart:                      ; the end of the image: nothing of the document follows in memory
+%else
 DocumentLength:         dw 0
 LineCount:              dw 0
 LineTablePosition:      dw 0
 TextStart:
+%endif

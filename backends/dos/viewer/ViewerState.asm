@@ -4,7 +4,7 @@
         absolute NoticeStart
 ZeroStart:
 ; ViewerState
-TopLine:                resw 1
+TopLine:                resw LineWords
 ColumnOffset:           resw 1
 DrawRow:                resw 1
 ScrollRequest:          resb 1
@@ -20,7 +20,7 @@ CrtStatusPort:          resw 1
 DirectOffset:           resw 1
 SearchLength:           resw 1
 SearchField:            resb SearchCapacity + 1
-LineNumberField:        resb LineNumberCapacity + 1
+LineNumberField:        resb LineNumberCells + 1
 FileNameField:          resb FileNameCapacity + 1
 PassesSinceKey:         resw 1
 CommandRunSinceKey:     resb 1
@@ -36,6 +36,16 @@ Tail:                   resb 1 + 3 + LongestCommand + 1  ; length, "/C ", the co
 ExecBlock:              resw 7
 SavedStackSegment:      resw 1
 SavedStackPointer:      resw 1
+%ifdef LargeLayout
+; where the document was read to, and figures of it taken once at start
+TextSegment:            resw 1  ; the first text byte at offset 0
+TableSegment:           resw 1  ; entry 0 of the line table at offset 0
+RealLines:              resw 2  ; LineCount - 1
+LastTop:                resw 2  ; RealLines - PageLines: the top line of the last full page, negative when one page holds all
+; ScanPasses: the top line it started from, the line it is at
+ScanTop:                resw 2
+ScanLine:               resw 2
+%endif
 ZeroEnd:
 
         section code

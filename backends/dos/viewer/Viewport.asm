@@ -3,6 +3,30 @@
         section code
 Code.Viewport:
 
+%ifdef LargeLayout
+; ClampTopLine: TopLine into 0 to LastTop. Changes AX, CX, DX.
+ClampTopLine:
+        mov     ax, [TopLine]
+        mov     dx, [TopLine + 2]
+        mov     cx, [LastTop + 2]
+        test    cx, cx
+        js      .zero                   ; fits on one page
+        test    dx, dx
+        js      .zero
+        cmp     dx, cx
+        jb      .r
+        ja      .last
+        cmp     ax, [LastTop]
+        jbe     .r
+.last:  mov     ax, [LastTop]
+        mov     dx, cx
+        jmp     .store
+.zero:  xor     ax, ax
+        xor     dx, dx
+.store: mov     [TopLine], ax
+        mov     [TopLine + 2], dx
+.r:     ret
+%else
 ; ClampTopLine: TopLine into 0 to LastTopLine. Changes AX, CX.
 ClampTopLine:
         mov     ax, [TopLine]
@@ -19,6 +43,7 @@ ClampTopLine:
 .zero:  xor     ax, ax
 .store: mov     [TopLine], ax
 .r:     ret
+%endif
 
 ; ScrollTextArea: AH 06h up or 07h down, by one line in TextAttribute.
 ; Changes AX, BX, CX, DX.
@@ -32,6 +57,48 @@ ScrollTextArea:
 ; ScrollForwardOne and ScrollBackOne: the view one line on or back, the
 ; new line drawn into the row that came free. Give AL Proceed, or where a
 ; command on that line sends the cycle. Change every register.
+%ifdef LargeLayout
+ScrollForwardOne:
+        mov     ax, [TopLine]
+        mov     dx, [TopLine + 2]
+        mov     cx, [LastTop + 2]
+        test    cx, cx
+        js      .proceed
+        cmp     ax, [LastTop]
+        sbb     dx, cx
+        jge     .proceed
+        add     word [TopLine], 1
+        adc     word [TopLine + 2], 0
+        mov     ah, 06h
+        call    ScrollTextArea
+        mov     word [DrawRow], LastTextRow
+        mov     ax, [TopLine]
+        mov     dx, [TopLine + 2]
+        add     ax, PageLines - 1
+        adc     dx, 0
+        jmp     DrawDocumentLine
+.proceed:
+        mov     al, ReEntry.Proceed
+        ret
+
+ScrollBackOne:
+        call    AtFirstLine
+        je      ScrollForwardOne.proceed
+        sub     word [TopLine], 1
+        sbb     word [TopLine + 2], 0
+        mov     ah, 07h
+        call    ScrollTextArea
+        mov     word [DrawRow], FirstTextRow
+        mov     ax, [TopLine]
+        mov     dx, [TopLine + 2]
+        jmp     DrawDocumentLine
+
+; AtFirstLine: ZF set when TopLine is 0. Changes AX.
+AtFirstLine:
+        mov     ax, [TopLine]
+        or      ax, [TopLine + 2]
+        ret
+%else
 ScrollForwardOne:
         mov     cx, [LineCount]
         cmp     cx, PageLines
@@ -63,6 +130,7 @@ ScrollBackOne:
         mov     word [DrawRow], FirstTextRow
         mov     ax, [TopLine]
         jmp     DrawDocumentLine
+%endif
 
 ; The handlers below give AL the next re-entry point and change every register.
 ScrollLeft:
@@ -82,6 +150,38 @@ ScrollRight:
         mov     [ColumnOffset], ax
         jmp     Redrawn
 
+%ifdef LargeLayout
+GotoEnd:
+        mov     word [ColumnOffset], 0
+        mov     ax, [LastTop]
+        mov     dx, [LastTop + 2]
+        jmp     ClampedRedraw
+
+PageUp:
+        call    AtFirstLine
+        je      MainLoopNext
+        mov     ax, [TopLine]
+        mov     dx, [TopLine + 2]
+        sub     ax, PageLines
+        sbb     dx, 0
+        jmp     ClampedRedraw
+
+PageDown:                               ; no line number comes near the 32-bit limit
+        mov     ax, [TopLine]
+        mov     dx, [TopLine + 2]
+        add     ax, PageLines
+        adc     dx, 0
+        ; fall through to ClampedRedraw
+
+; ClampedRedraw: DX:AX the new TopLine, clamped, then Redraw.
+ClampedRedraw:
+        mov     [TopLine], ax
+        mov     [TopLine + 2], dx
+        call    ClampTopLine
+Redrawn:
+        mov     al, ReEntry.Redraw
+        ret
+%else
 GotoEnd:
         mov     word [ColumnOffset], 0
         mov     ax, [LineCount]
@@ -110,13 +210,18 @@ ClampedRedraw:
 Redrawn:
         mov     al, ReEntry.Redraw
         ret
+%endif
 
 MainLoopNext:
         mov     al, ReEntry.MainLoop
         ret
 
 LineUp:
+%ifdef LargeLayout
+        call    AtFirstLine
+%else
         cmp     word [TopLine], 0
+%endif
         je      MainLoopNext
         call    ScrollBackOne
         jmp     StatusUnlessAbandoned

@@ -42,7 +42,8 @@ WriteDocument:
 ; empties an existing file; when only open works, the old contents are
 ; overwritten from the start and cut behind what was written, so no stale
 ; tail of a longer file survives, not even after a short write. Gives DX 0
-; when written, else the message to show. Changes AX, BX, CX, SI, BP.
+; when written, else the message to show. Changes AX, BX, CX, SI, BP (and
+; DI in the large layout, whose text is written in parts).
 WriteText:
         xor     bp, bp                  ; 1: opened, not created
         mov     dx, FileNameField
@@ -56,6 +57,15 @@ WriteText:
         jc      .r
         inc     bp
 .write: mov     bx, ax                  ; the handle
+%ifdef LargeLayout
+        mov     di, [DocumentLength]
+        mov     si, [DocumentLength + 2]
+        mov     dx, [TextSegment]
+        mov     al, 40h                 ; WriteFile
+        call    MoveTextBytes
+        mov     si, 0                   ; 1: complete
+        jc      .cut
+%else
         xor     si, si                  ; 1: complete
         mov     cx, [DocumentLength]
         mov     dx, TextStart
@@ -64,6 +74,7 @@ WriteText:
         jc      .cut
         cmp     ax, cx
         jne     .cut
+%endif
         inc     si
 .cut:   cmp     bp, 0
         je      .close
