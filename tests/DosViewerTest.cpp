@@ -411,6 +411,68 @@ TEST(DosViewer, RunsACommandThroughComspecAndRedraws) {
     EXPECT_EQ(std::string(made.begin(), made.end()).substr(0, 18), "made by the viewer");
 }
 
+// A file of the large layout for a text of LF line ends, with the settings
+// a build gives a document by default.
+std::vector<uint8_t> LargeDosFile(const std::string& text) {
+    LoadedDocument defaults;
+    std::string error;
+    EXPECT_TRUE(ImageFromSource(testing::Bytes("x\n"), BuildSettings{}, defaults, error)) << error;
+    std::vector<uint8_t> stored;
+    for (const char c : text) {
+        if (c == '\n') stored.push_back(CR);
+        stored.push_back(static_cast<uint8_t>(c));
+    }
+    std::vector<uint8_t> file;
+    EXPECT_TRUE(BuildLargeDosExecutable(stored, defaults.Settings, DefaultCodePage, {}, file, error)) << error;
+    return file;
+}
+
+// Numbered lines up to about `bytes` bytes of text.
+std::string NumberedBytes(size_t bytes) {
+    std::string text;
+    for (int i = 0; text.size() < bytes; ++i) text += "Line " + std::to_string(i) + " of the numbered text, some words\n";
+    return text;
+}
+
+// The large layout's viewer in DOS: T writes the whole text, across its
+// segments; ~/X runs a command in the memory behind the document's block;
+// a document that needs more memory than DOSBox has free is refused with a
+// message naming both figures.
+TEST(DosViewer, TheLargeLayoutWritesRunsAndTellsWhenMemoryIsShort) {
+    DosFolder folder;
+    const std::string written = NumberedBytes(200'000);
+    WriteBytes(folder.Dir / "WRITE.EXE", LargeDosFile(written));
+    const std::string before = NumberedBytes(100'000);
+    const std::string command = before + "~/X{echo made by the viewer>MADE.TXT}\n" + Numbered(10);
+    const std::string commandLine = std::to_string(std::count(before.begin(), before.end(), '\n') + 1);
+    WriteBytes(folder.Dir / "COMMAND.EXE", LargeDosFile(command));
+    // 1 KB lines: the table adds little; 636 KB of memory, 4 more than DOSBox has free.
+    std::string short_;
+    while (short_.size() < 628 * 1024) short_ += std::string(1022, 'm') + "\n";
+    const std::vector<uint8_t> tooLarge = LargeDosFile(short_);
+    ASSERT_GT(DosFreeMemoryNeeded(tooLarge), 633u * 1024);
+    WriteBytes(folder.Dir / "SHORT.EXE", tooLarge);
+    const std::vector<DosScreen> screens =
+        RunInDosBox(folder,
+                    {DosCase{"WRITE.EXE", Keys("\"t\" \"OUT.TXT\" Enter Esc")},
+                     DosCase{"COMMAND.EXE", Keys(("\"n" + commandLine + "\" Enter Space Esc").c_str())}, DosCase{"SHORT.EXE", {}}},
+                    false);
+    std::string stored;
+    for (const char c : written) stored += c == '\n' ? "\r\n" : std::string(1, c);
+    const std::vector<uint8_t> out = HostFile(folder, "OUT.TXT");
+    EXPECT_EQ(std::string(out.begin(), out.end()), stored);
+    const std::vector<uint8_t> made = HostFile(folder, "MADE.TXT");
+    EXPECT_EQ(std::string(made.begin(), made.end()).substr(0, 18), "made by the viewer");
+    ASSERT_EQ(screens[2].Cells.size(), ScreenBytes);
+    std::string shown;
+    for (size_t i = 0; i < ScreenBytes; i += 2) shown += static_cast<char>(screens[2].Cells[i]);
+    const std::string needed = std::to_string((DosFreeMemoryNeeded(tooLarge) + 1023) / 1024);
+    EXPECT_NE(shown.find("Not enough memory for this document: it needs " + needed + " KB of free memory, and this PC"),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find(" KB free."), std::string::npos) << shown;
+}
+
 // Cases that share one DOSBox session in each mode, each a document in code
 // page 437 and keys ending with Esc, compared cell for cell with the model.
 struct SessionCase {
