@@ -65,6 +65,21 @@ TEST(Dos8086, EveryInstructionOfTheViewersCodeIsAn8086One) {
     EXPECT_NE(out.find("are 8086 instructions"), std::string::npos) << out;
 }
 
+TEST(Dos8086, EveryInstructionOfTheLargeLayoutsViewerIsAn8086One) {
+    const testing::ScratchFolder folder;
+    const std::string path = folder.Path("LARGE.EXE");
+    std::vector<uint8_t> file;
+    std::string error;
+    ASSERT_TRUE(BuildLargeDosExecutable(testing::Bytes("a line\r\n"), StoredSettings{}, 437, {}, file, error)) << error;
+    testing::WriteBytes(path, file);
+    int status = -1;
+    const std::string out = CommandOutput(
+        Check("check-8086.py") + " " + path + Range(DosLargeViewerEntryCode) + Range(DosLargeViewerCode) + " 2>&1",
+        status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("are 8086 instructions"), std::string::npos) << out;
+}
+
 // A program from 100h: mov ax, 1; then an instruction of a later processor; int 20h.
 struct LaterInstruction {
     const char* Name;
@@ -258,7 +273,7 @@ TEST(Dos8086Large, ExecutesOnly8086InstructionsAndShowsTheClassicPage) {
             status);
         EXPECT_NE(out.find("end exit"), std::string::npos) << out;
         EXPECT_NE(out.find("every executed instruction is an 8086 instruction"), std::string::npos) << out;
-        std::cout << out;
+        EXPECT_NE(out.find("screen equals the model's"), std::string::npos) << out;
     }
 }
 
