@@ -185,7 +185,7 @@ SetTitle:
 
 SetKeySummary:
         mov     di, StatusLine
-        mov     cx, KeySummaryCells
+        mov     cx, SummaryCells
         call    TakeBarText
         jc      Proceeded
         call    DrawFooter

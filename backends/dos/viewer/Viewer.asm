@@ -36,6 +36,7 @@
 LineWords       equ     2               ; a line number: low word, high word
 RowDigits       equ     RowDigits.Large
 LineNumberCells equ     LineNumberCells.Large
+SummaryCells    equ     KeySummaryCells.Large
 %define SignatureText LargeLayoutSignature.Text
 ; A string instruction on the state while ES names a line: ES is the
 ; state's for it, then the line's again.
@@ -62,6 +63,7 @@ LineNumberCells equ     LineNumberCells.Large
 LineWords       equ     1
 RowDigits       equ     RowDigits.Classic
 LineNumberCells equ     LineNumberCells.Classic
+SummaryCells    equ     KeySummaryCells.Classic
 %define SignatureText LayoutSignature.Text
 %macro StateEs 0
 %endmacro
