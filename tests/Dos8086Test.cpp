@@ -7,6 +7,7 @@
 // find one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -248,6 +249,104 @@ TEST_P(Dos8086WaitingTest, TheScreenWhileTheViewerWaitsIsTheModels) {
 
 INSTANTIATE_TEST_SUITE_P(Documents, Dos8086WaitingTest, ::testing::ValuesIn(WaitingCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// Documents of the large layout across its boundaries, each with keys that
+// end waiting for the next one, so the Row figure and the prompts' fields
+// are compared too.
+struct LargeCase {
+    const char* Name;
+    std::string Source;
+    std::vector<std::string> Scripts;
+};
+
+// Numbered lines up to about `bytes` bytes.
+std::string NumberedBytes(size_t bytes) {
+    std::string text;
+    for (int i = 0; text.size() < bytes; ++i) text += "Line " + std::to_string(i) + " of the numbered text, some words\n";
+    return text;
+}
+
+// A text whose stored bytes and line table are one byte more than the
+// classic layout holds (59,544 bytes behind 1768h).
+std::string JustPastTheSegment() {
+    const std::string lines = Numbered(1000);
+    const size_t stored = lines.size() + 1000 + 2 * 1002;  // CRs added, the table of 1,002 entries
+    return lines + std::string(59'545 - stored - 2, '=') + "\n";
+}
+
+// `count` lines, most of them a dash, every thousandth its number.
+std::string DashLines(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += i % 1000 == 0 ? "L" + std::to_string(i) + "\n" : "-\n";
+    return text;
+}
+
+// Lines up to a few hundred bytes before the 64 KB boundary of the stored
+// text (LF stored as CR LF), then a line that runs across it with a word
+// 20 bytes past it.
+std::string LineAcrossTheSegment() {
+    std::string text = NumberedBytes(60'000);
+    const auto stored = [&] { return text.size() + std::count(text.begin(), text.end(), '\n'); };
+    while (stored() < SegmentSize - 320) text += "filler\n";
+    const size_t start = stored();
+    return text + std::string(SegmentSize + 20 - start, '.') + "the needle past the boundary " +
+           std::string(200, '.') + "\n" + Numbered(100);
+}
+
+const LargeCase LargeCases[] = {
+    {"JustPastTheSegment", JustPastTheSegment(), {"", "End", "\"n\" \"1000\" Enter", "\"f\" \"line 999 \" Enter"}},
+    {"SixtyFourKilobytesOfLineTable", DashLines(16'500), {"End", "\"n\" \"16385\" Enter Up", "\"n\" \"163\""}},
+    {"MoreThan65536Lines",
+     DashLines(70'000),
+     {"End", "End Home", "\"n\" \"32768\" Enter Down", "\"n\" \"65537\" Enter PgUp", "\"f\" \"l69000\" Enter",
+      "\"n\" \"69999\" Enter \"c\""}},
+    {"LineAcrossTheSegment", LineAcrossTheSegment(), {"\"f\" \"needle\" Enter", "\"f\" \"needle\" Enter Right Right PgDn"}},
+    {"FourHundredKilobytes",
+     NumberedBytes(400'000) + "~#3the label\n",
+     {"PgDn PgDn Up", "End", "F3", "\"f\" \"line 9000 \" Enter \"c\"", "\"t\" \"OUT.TXT\" Enter Space"}},
+};
+
+TEST(Dos8086Large, DocumentsAcrossTheBoundariesShowTheModelsScreenAfterEveryScript) {
+    for (const LargeCase& c : LargeCases) {
+        const DosFile file(c.Name, c.Source);
+        LoadedDocument built;
+        std::string error;
+        ASSERT_TRUE(LoadDocument(file.Path, BuildSettings{}, built, error)) << error;
+        ASSERT_EQ(built.Doc.Layout, DocumentLayout::Large) << c.Name;
+        for (const std::string& keys : c.Scripts) {
+            SCOPED_TRACE(std::string(c.Name) + ": " + keys);
+            const std::string model = file.Folder.Path("model.json");
+            int status = -1;
+            CommandOutput(std::string(SELFSHOW_BINARY) + " simulate " + file.Path + " --keys '" + keys + "' > " + model,
+                          status);
+            ASSERT_EQ(status, 0);
+            const std::string out = CommandOutput(Check("trace-8086.py") + " " + file.Path + " --waiting --keys '" +
+                                                      TraceKeys(keys.c_str()) + "' --model " + model + " 2>&1",
+                                                  status);
+            EXPECT_EQ(status, 0) << out;
+            EXPECT_NE(out.find("every executed instruction is an 8086 instruction"), std::string::npos) << out;
+            EXPECT_NE(out.find("screen equals the model's"), std::string::npos) << out;
+        }
+    }
+}
+
+// A PC with less free memory than the document needs: the viewer says both
+// figures and ends.
+TEST(Dos8086Large, APcWithTooLittleMemoryIsToldWhatTheDocumentNeeds) {
+    const DosFile file("short", NumberedBytes(400'000));
+    int status = -1;
+    const std::string out =
+        CommandOutput(Check("trace-8086.py") + " " + file.Path + " --memory 256 --show 2>&1", status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("end exit"), std::string::npos) << out;
+    // 256 KB less the 64 KB in front of the program; the document's figure as build gives it.
+    std::vector<uint8_t> bytes = testing::ReadBytes(file.Path);
+    const std::string needed = std::to_string((DosFreeMemoryNeeded(bytes) + 1023) / 1024);
+    EXPECT_NE(out.find("Not enough memory for this document: it needs " + needed + " KB of free memory, and this PC"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("has 192 KB free."), std::string::npos) << out;
+}
 
 // The large layout's viewer on a small document: the same page as the
 // classic viewer's, drawn from a document read from the file into memory

@@ -307,15 +307,8 @@ bool BuildFile(const LoadedDocument& document, const std::vector<std::vector<uin
     case BuiltKind::Dos: return BuildDosExecutable(document, notice, file.Bytes, error);
     case BuiltKind::DosWindows: {
         std::vector<uint8_t> dos;
-        if (!BuildDosExecutable(document, notice, dos, error)) return false;
-        // The Windows viewer of this file reads its document from the DOS
-        // image's segment, which a document of the large layout does not fit.
-        if (DosFreeMemoryNeeded(dos) != 0) {
-            error = "the document does not fit one segment, which the DOS and Windows file's Windows viewer reads: "
-                    "build the DOS file and the Windows file each on its own";
-            return false;
-        }
-        return BuildDosWindowsExecutable(dos, o.Cpu, file.Bytes, error);
+        return BuildDosExecutable(document, notice, dos, error) &&
+               BuildDosWindowsExecutable(dos, o.Cpu, file.Bytes, error);
     }
     case BuiltKind::Windows: return BuildWindowsExecutable(document, o.Cpu, file.Bytes, error);
     case BuiltKind::Native: return BuildNativeExecutable(document, o.Native, file.Bytes, error);

@@ -1,7 +1,9 @@
 // Reading a document image file: a DOS executable whose load module is the
 // image of one segment from 100h, as `selfshow build --target dos` writes it
 // or in the fixed layout that files without our layout record follow (with a
-// PE behind the load module when 3Ch names one there); or an executable that
+// PE behind the load module when 3Ch names one there); a DOS executable of
+// the large layout, whose text and line table follow its viewer in the file
+// (backends/dos/ImageLayout.h); or an executable that
 // carries the document appended behind its viewer stub. In a signed PE file
 // only what the signature covers is read: the bytes in front of its
 // certificate table.
@@ -31,13 +33,21 @@ bool PeBehindLoadModule(const std::vector<uint8_t>& file, size_t declared) {
     return pe && declared < file.size() && pe >= declared;
 }
 
+// Whether the load module is the large layout's viewer.
+bool IsLargeDosFile(const std::vector<uint8_t>& file) {
+    return file.size() >= MzHeaderSize + dos::LayoutRecordPosition - ImageOrigin + sizeof(dos::LayoutRecord) &&
+           dos::HasLargeLayoutRecord(file.data() + MzHeaderSize);
+}
+
 // The header rules of an image file; an empty string when they hold. moduleEnd
-// is where the load module ends in the file.
+// is where the load module ends in the file: the large layout's document
+// follows it, and its viewer asks DOS for no memory beyond it.
 std::string HeaderFault(const std::vector<uint8_t>& file, size_t& moduleEnd) {
     if (file.size() < MzHeaderSize) return "shorter than its 64-byte header";
     const size_t pages = HeaderWord(file, mz::Pages), lastPage = HeaderWord(file, mz::LastPageBytes);
     const size_t declared = mz::DeclaredSize(pages, lastPage);
-    moduleEnd = PeBehindLoadModule(file, declared) ? declared : file.size();
+    const bool large = IsLargeDosFile(file);
+    moduleEnd = (large && declared <= file.size()) || PeBehindLoadModule(file, declared) ? declared : file.size();
     if (pages == 0 || lastPage >= mz::PageSize || declared != moduleEnd)
         return "the header's page counts (" + std::to_string(pages) + " pages, " + std::to_string(lastPage) +
                " bytes in the last) do not give the file size " + std::to_string(file.size());
@@ -54,7 +64,11 @@ std::string HeaderFault(const std::vector<uint8_t>& file, size_t& moduleEnd) {
     if (image > SegmentSize - ImageOrigin)
         return "the load module of " + std::to_string(image) + " bytes does not fit in one segment from 100h";
     const size_t total = (image + 15) / 16 + HeaderWord(file, mz::MinimumExtra);
-    if (total != mz::LoadParagraphsTotal)
+    if (large) {
+        if (HeaderWord(file, mz::MinimumExtra) != 0)
+            return "the large layout's viewer asks for " + Hex(HeaderWord(file, mz::MinimumExtra)) +
+                   " paragraphs of minimum extra memory, not 0";
+    } else if (total != mz::LoadParagraphsTotal)
         return "load module and minimum extra memory make " + Hex(static_cast<unsigned>(total)) +
                " paragraphs, not 1000h";
     return "";
@@ -155,6 +169,70 @@ bool ImageFromNativeExecutable(const std::vector<uint8_t>& file, LoadedDocument&
     return false;
 }
 
+uint32_t DoubleWord(const uint8_t* at) {
+    return uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
+}
+
+// A DOS file of the large layout, its load module ending at moduleEnd: the
+// record and settings from the image, the document from behind it, which
+// must end the file as the builder writes it, into an image of the Large
+// layout.
+bool ImageFromLargeDosFile(const std::vector<uint8_t>& file, size_t moduleEnd, LoadedDocument& loaded,
+                           std::string& error) {
+    std::vector<uint8_t> segment(SegmentSize, 0);
+    std::memcpy(segment.data() + ImageOrigin, file.data() + MzHeaderSize, moduleEnd - MzHeaderSize);
+    const size_t imageEnd = ImageOrigin + moduleEnd - MzHeaderSize;
+    // The record's words are read as the second form's, whose signature the copy takes.
+    std::memcpy(segment.data() + dos::LayoutRecordPosition, dos::LayoutSignature, sizeof dos::LayoutSignature);
+    dos::LayoutRecord record{};
+    DosLayout layout{};
+    RecordedLayout(segment.data(), record, layout);
+    layout.TextStart = static_cast<uint16_t>(imageEnd);
+    if (record.TextStart != imageEnd || record.FieldsPosition + sizeof(dos::LargeDocumentFields) > imageEnd ||
+        !LayoutFits(layout, imageEnd)) {
+        error = "invalid document image: its layout record names positions outside the image";
+        return false;
+    }
+    const uint8_t* fields = segment.data() + record.FieldsPosition;
+    const uint32_t length = DoubleWord(fields + offsetof(dos::LargeDocumentFields, DocumentLength));
+    const uint32_t lines = DoubleWord(fields + offsetof(dos::LargeDocumentFields, LineCount));
+    const uint32_t textPosition = DoubleWord(fields + offsetof(dos::LargeDocumentFields, TextPosition));
+    const uint32_t tableOffset = DoubleWord(fields + offsetof(dos::LargeDocumentFields, LineTableOffset));
+    const uint16_t paragraphs = mz::Word(fields, static_cast<mz::Field>(offsetof(dos::LargeDocumentFields, DocumentParagraphs)));
+    const uint64_t documentBytes = uint64_t{tableOffset} + 4ull * lines;
+    const bool placed = length <= LargestText && lines <= MostLines + 1 && textPosition >= moduleEnd &&
+                        textPosition % dos::ParagraphSize == 0 &&
+                        tableOffset == (uint64_t{length} + dos::ParagraphSize - 1) / dos::ParagraphSize * dos::ParagraphSize &&
+                        textPosition + documentBytes == file.size() &&
+                        paragraphs == (documentBytes + dos::ParagraphSize - 1) / dos::ParagraphSize;
+    if (!placed) {
+        error = "invalid document image: the large layout's fields (" + std::to_string(length) + " bytes of text, " +
+                std::to_string(lines) + " line table entries from " + std::to_string(textPosition) +
+                ") do not place the text and its line table at the end of the file of " + std::to_string(file.size()) +
+                " bytes";
+        return false;
+    }
+    const size_t extent = size_t{length} + 4 * size_t{lines};
+    loaded.Segment = std::make_unique<uint8_t[]>(extent);
+    std::memcpy(loaded.Segment.get(), file.data() + textPosition, length);
+    std::memcpy(loaded.Segment.get() + length, file.data() + textPosition + tableOffset, 4 * size_t{lines});
+    DocumentImage& doc = loaded.Doc;
+    doc = DocumentImage{loaded.Segment.get(), 0, length, lines, length, DocumentLayout::Large,
+                        static_cast<uint32_t>(extent)};
+    const ImageCheck check = ValidateImage(doc);
+    if (check.Fault != ImageFault::None) {
+        error = DescribeImageCheck(check);
+        return false;
+    }
+    StoredSettings& settings = loaded.Settings;
+    settings.TextAttribute = segment[layout.TextAttributePosition];
+    std::memcpy(settings.StatusLine, segment.data() + layout.StatusLinePosition, StatusLineSize);
+    std::memcpy(settings.HeaderLine, segment.data() + layout.HeaderLinePosition, HeaderLineSize);
+    if (TakeRecordedCodePage(record.CodePage, loaded, error)) return true;
+    error = "invalid document image: " + error;
+    return false;
+}
+
 bool ImageFromFile(const std::vector<uint8_t>& file, LoadedDocument& loaded, std::string& error) {
     const PayloadPlace place = FindPayloadPlace(file);
     if (place.Fault != terminal::PayloadFault::None) {
@@ -173,6 +251,7 @@ bool ImageFromFile(const std::vector<uint8_t>& file, LoadedDocument& loaded, std
                 "signature does not cover";
         return false;
     }
+    if (IsLargeDosFile(file)) return ImageFromLargeDosFile(file, moduleEnd, loaded, error);
     loaded.Segment = std::make_unique<uint8_t[]>(SegmentSize);
     uint8_t* segment = loaded.Segment.get();
     std::memcpy(segment + ImageOrigin, file.data() + MzHeaderSize, moduleEnd - MzHeaderSize);

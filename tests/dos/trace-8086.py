@@ -3,7 +3,7 @@
 instruction it executes must be one the 8086 has (isa8086.py), and the run
 stops at the first that is not, as a real 8086 would go wrong there.
 
-usage: trace-8086.py FILE --keys "SS:CC ..." [--model JSON] [--waiting] [--limit N] [--memory KB]
+usage: trace-8086.py FILE --keys "SS:CC ..." [--model JSON] [--waiting] [--limit N] [--memory KB] [--show]
 
 The PC (unicorn's x86 in 16-bit mode) has a colour text screen in mode 3 and
 a minimal BIOS and DOS: the video services of int 10h the viewer uses, the
@@ -20,7 +20,7 @@ must equal its rows, attrs and cursor. Exit status 0 only when the program
 ended by itself on 8086 code alone, with the model's screen where asked;
 with --waiting, only when it is left waiting for a key once the keys are
 used up, and the screen is compared then: the status row, which the
-program's end blanks, is on it.
+program's end blanks, is on it. --show prints the rows of the screen left.
 """
 import argparse
 import json
@@ -350,6 +350,7 @@ def main():
     ap.add_argument("--limit", type=int, default=50_000_000)
     ap.add_argument("--waiting", action="store_true")
     ap.add_argument("--memory", type=int, default=640)
+    ap.add_argument("--show", action="store_true")
     args = ap.parse_args()
     pc = Pc(args.file, args.keys, args.limit, args.memory)
     end = pc.run()
@@ -359,6 +360,9 @@ def main():
     else:
         print("every executed instruction is an 8086 instruction")
     same = True
+    if args.show:
+        for row in pc.screen.model_form()["rows"]:
+            print(row.rstrip())
     if args.model:
         same = SameAsModel(pc.screen.model_form(), json.load(open(args.model)))
     return 0 if end == ("idle" if args.waiting else "exit") and not pc.fault and same else 1
