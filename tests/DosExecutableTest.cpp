@@ -2,6 +2,8 @@
 // and line table, and reading such files back, ours and the fixed layout.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <cstring>
 
@@ -175,33 +177,79 @@ TEST(DosExecutable, StoresTheSettings) {
 
 TEST(DosExecutable, IsReproducible) { EXPECT_EQ(Build(Lines(40, 30)), Build(Lines(40, 30))); }
 
-// An image whose text starts in front of the DOS viewer's TextStart can hold
-// more than the viewer's segment leaves room for.
-LoadedDocument OneLongLine(size_t length) {
-    LoadedDocument document;
-    document.Segment = std::make_unique<uint8_t[]>(SegmentSize);
-    std::memset(document.Segment.get() + ImageOrigin, 'x', length - 2);
-    std::memcpy(document.Segment.get() + ImageOrigin + length - 2, "\r\n", 2);
-    document.Doc = DocumentImage{document.Segment.get(), ImageOrigin, static_cast<uint16_t>(length), 0, 0};
-    DeriveLineTable(document.Segment.get(), document.Doc);
-    return document;
-}
-
-TEST(DosExecutable, WritesTheLargeLayoutOnlyWhenTheSegmentCannotHoldTheDocument) {
-    // A text of one line and its two table entries filling the segment to
-    // its last byte keeps the classic layout; one byte more takes the large.
-    const size_t fits = SegmentSize - DosViewerTextStart - 4;
+TEST(DosExecutable, WritesTheLargeLayoutOnlyForADocumentOfTheLargeLayout) {
+    // One line whose stored bytes and two table entries take the 59,544
+    // bytes the classic layout holds keeps the classic file; one byte more takes the large layout's, and reads back
+    // as the same text of the Large layout.
+    constexpr size_t Room = SegmentSize - DefaultTextStart;
     const struct {
-        size_t Length;
+        size_t Stored;
         const uint8_t (&Signature)[4];
-    } cases[] = {{fits, dos::LayoutSignature}, {fits + 1, dos::LargeLayoutSignature}};
+        DocumentLayout Layout;
+    } cases[] = {{Room, dos::LayoutSignature, DocumentLayout::Classic},
+                 {Room + 1, dos::LargeLayoutSignature, DocumentLayout::Large}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Length);
-        const LoadedDocument document = OneLongLine(c.Length);
-        std::vector<uint8_t> file;
+        SCOPED_TRACE(c.Stored);
+        const std::string source = std::string(c.Stored - 4 - 2, 'x') + "\n";
+        LoadedDocument document;
         std::string error;
+        ASSERT_TRUE(ImageFromSource(testing::Bytes(source), BuildSettings{}, document, error)) << error;
+        std::vector<uint8_t> file;
         ASSERT_TRUE(BuildDosExecutable(document, {}, file, error)) << error;
         EXPECT_EQ(0, std::memcmp(file.data() + MzHeaderSize + dos::LayoutRecordPosition - ImageOrigin, c.Signature, 4));
+        LoadedDocument read;
+        ASSERT_TRUE(ImageFromFile(file, read, error)) << error;
+        EXPECT_EQ(read.Doc.Layout, c.Layout);
+        EXPECT_EQ(StoredText(read), StoredText(document));
+        EXPECT_EQ(0, std::memcmp(read.Settings.StatusLine, document.Settings.StatusLine, StatusLineSize));
+    }
+}
+
+// A DOS file of the large layout that is not as the builder writes it is
+// refused, naming what is wrong, never read in part.
+TEST(ImageFile, RefusesADamagedFileOfTheLargeLayout) {
+    std::vector<uint8_t> text;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string line = "line " + std::to_string(i) + " of a text too large for one segment\r\n";
+        text.insert(text.end(), line.begin(), line.end());
+    }
+    std::vector<uint8_t> built;
+    std::string error;
+    ASSERT_TRUE(BuildLargeDosExecutable(text, StoredSettings{}, 437, {}, built, error)) << error;
+    LoadedDocument read;
+    ASSERT_TRUE(ImageFromFile(built, read, error)) << error;
+    EXPECT_EQ(read.Doc.Layout, DocumentLayout::Large);
+    EXPECT_EQ(read.Doc.RealLines(), 3000u);
+
+    const auto fields = [&](std::vector<uint8_t>& file) {
+        const uint16_t at = static_cast<uint16_t>(file[MzHeaderSize + 8 + 2] | file[MzHeaderSize + 8 + 3] << 8);
+        return file.data() + MzHeaderSize + at - ImageOrigin;
+    };
+    const struct {
+        const char* Name;
+        std::function<void(std::vector<uint8_t>&)> Damage;
+        const char* Says;
+    } cases[] = {
+        {"cut short", [](std::vector<uint8_t>& f) { f.pop_back(); }, "do not place the text and its line table"},
+        {"one byte more", [](std::vector<uint8_t>& f) { f.push_back(0); }, "do not place the text and its line table"},
+        {"paragraphs", [&](std::vector<uint8_t>& f) { ++fields(f)[offsetof(dos::LargeDocumentFields, DocumentParagraphs)]; },
+         "do not place the text and its line table"},
+        {"text inside the viewer", [&](std::vector<uint8_t>& f) { fields(f)[offsetof(dos::LargeDocumentFields, TextPosition)] -= 16; },
+         "do not place"},
+        {"a table entry", [](std::vector<uint8_t>& f) { f[f.size() - 8] ^= 1; }, "entry"},
+        {"a lone LF", [&](std::vector<uint8_t>& f) {
+             const uint8_t* at = fields(f) + offsetof(dos::LargeDocumentFields, TextPosition);
+             f[(at[0] | at[1] << 8 | at[2] << 16) + 3] = '\n';
+         }, "LF"},
+        {"minimum memory", [](std::vector<uint8_t>& f) { f[mz::MinimumExtra] = 1; }, "minimum extra memory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<uint8_t> file = built;
+        c.Damage(file);
+        LoadedDocument damaged;
+        EXPECT_FALSE(ImageFromFile(file, damaged, error));
+        EXPECT_NE(error.find(c.Says), std::string::npos) << error;
     }
 }
 
