@@ -611,6 +611,43 @@ TEST_P(DosSessionTest, TheLastPageEqualsTheModel) { ExpectSessionEqualsTheModel(
 
 TEST_P(DosSessionTest, HighBytesAndLongLinesEqualTheModel) { ExpectSessionEqualsTheModel(HighByteCases(), GetParam()); }
 
+// `count` lines, most of them a dash, every thousandth its number.
+std::string DashLines(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += i % 1000 == 0 ? "L" + std::to_string(i) + "\n" : "-\n";
+    return text;
+}
+
+// Documents of the large layout across its boundaries: just past what the
+// classic layout holds, 64 KB of line table, more than 65,536 lines (line
+// numbers past 32,767 and 65,535), a line across the 64 KB mark of the text,
+// and 400 KB with a label at its end.
+std::vector<SessionCase> LargeLayoutCases() {
+    const std::string justPast = Numbered(1000) + std::string(59'545 - (Numbered(1000).size() + 1000 + 2 * 1002) - 2, '=') + "\n";
+    std::string across = NumberedBytes(60'000);
+    const auto stored = [&] { return across.size() + std::count(across.begin(), across.end(), '\n'); };
+    while (stored() < SegmentSize - 320) across += "filler\n";
+    across += std::string(SegmentSize + 20 - stored(), '.') + "the needle past the boundary\n" + Numbered(50);
+    const std::string many = DashLines(70'000);
+    const std::string large = NumberedBytes(400'000) + "~#3the label\n";
+    return {
+        {"just past the segment", justPast, "End Esc"},
+        {"just past the segment", justPast, "\"n\" \"999\" Enter Esc"},
+        {"64 KB of line table", DashLines(16'500), "\"n\" \"16385\" Enter Up Esc"},
+        {"70,000 lines", many, "End Esc"},
+        {"70,000 lines", many, "\"n\" \"32768\" Enter Down Esc"},
+        {"70,000 lines", many, "\"n\" \"65537\" Enter PgUp Esc"},
+        {"70,000 lines", many, "\"f\" \"l69000\" Enter Esc"},
+        {"a line across 64 KB", across, "\"f\" \"needle\" Enter Right Esc"},
+        {"400 KB", large, "PgDn PgDn Up Esc"},
+        {"400 KB", large, "End Home Esc"},
+        {"400 KB", large, "F3 Esc"},
+        {"400 KB", large, "\"f\" \"line 9000 \" Enter \"c\" Esc"},
+    };
+}
+
+TEST_P(DosSessionTest, TheLargeLayoutEqualsTheModel) { ExpectSessionEqualsTheModel(LargeLayoutCases(), GetParam()); }
+
 INSTANTIATE_TEST_SUITE_P(Modes, DosSessionTest, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "Mode7" : "Mode3"); });
 
