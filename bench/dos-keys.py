@@ -88,7 +88,7 @@ def main():
             ]
             rows.append((kilobytes, len(text) + lines, lines, os.path.getsize(program), first, steps))
     print("| text | lines | file | first screen | " + " | ".join(name for name, _ in rows[0][5]) + " |")
-    print("|---" * (5 + len(rows[0][5])) + "|")
+    print("|---" * (4 + len(rows[0][5])) + "|")
     for kilobytes, stored, lines, size, first, steps in rows:
         print("| %d KB (%s bytes stored) | %s | %s | %s | " % (kilobytes, format(stored, ","), format(lines, ","),
                                                              format(size, ","), format(first, ","))
