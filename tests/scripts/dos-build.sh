@@ -30,7 +30,7 @@ cmp -s "$work/DOC.EXE" "$work/again.EXE" || fail "not reproducible"
 "$selfshow" build "$work/doc.txt" -o "$work/both.exe" --target both || fail "build both"
 [ -s "$work/both.EXE" ] && [ -x "$work/both" ] || fail "both: expected both.EXE and both, got $(ls "$work")"
 
-# Refusals: a usage error, a lone CR, a text too large; no output and no temporary file remain.
+# Refusals: a usage error, a lone CR, a text too large for DOS; no output and no temporary file remain.
 expect_refusal() {
   local what=$1 pattern=$2; shift 2
   if "$selfshow" build "$@" 2> "$work/err"; then fail "$what: accepted"; fi
@@ -38,6 +38,7 @@ expect_refusal() {
 }
 printf 'one\r\ntwo\rthree\r\n' > "$work/lonecr.txt"
 head -c 60000 /dev/zero | tr '\0' 'x' > "$work/large.txt"
+for i in $(seq 11000); do printf '%063d\n' "$i"; done > "$work/huge.txt"
 mkdir "$work/folder.exe"; : > "$work/err"
 before=$(ls -A "$work")
 expect_refusal "unknown option" "unknown option" "$work/doc.txt" --bogus 1
@@ -47,7 +48,7 @@ expect_refusal "unknown native cpu" "--native-cpu must be x86-64 or aarch64, not
 expect_refusal "native cpu without native" "--native-cpu is for --target native, both and all" "$work/doc.txt" --native-cpu aarch64
 expect_refusal "native cpu with windows" "--native-cpu is for" "$work/doc.txt" --target windows --native-cpu x86-64
 expect_refusal "lone CR" "CR without" "$work/lonecr.txt" -o "$work/LONECR.EXE"
-expect_refusal "too large" "60002 bytes of text" "$work/large.txt" -o "$work/LARGE.EXE"
+expect_refusal "too large for DOS" "a PC has at most 640 KB" "$work/huge.txt" -o "$work/HUGE.EXE"
 # The writer's temporary (OUT.XXXXXX beside OUT) cannot take the place of a folder.
 expect_refusal "output is a folder" "folder.exe" "$work/doc.txt" -o "$work/folder.exe"
 # --force builds over the check's errors, never over these: a lone CR (the
@@ -61,4 +62,8 @@ for target in dos native both html windows dos+windows all; do
 done
 [ "$(ls -A "$work")" = "$before" ] || fail "a refused build left files: $(ls -A "$work")"
 [ -z "$(ls -A "$work/folder.exe")" ] || fail "a refused build wrote into the folder"
+# A text past one segment builds the large layout, names the memory it needs and reads back.
+"$selfshow" build "$work/large.txt" -o "$work/LARGE.EXE" 2> "$work/err" || fail "build large: $(cat "$work/err")"
+grep -q "LARGE.EXE needs 65 KB of free conventional memory on DOS" "$work/err" || fail "large: $(cat "$work/err")"
+"$selfshow" extract "$work/LARGE.EXE" | cmp -s - <(tr -d '\n' < "$work/large.txt"; printf '\r\n') || fail "large: extract differs"
 echo "dos build: ok"
