@@ -66,4 +66,8 @@ done
 "$selfshow" build "$work/large.txt" -o "$work/LARGE.EXE" 2> "$work/err" || fail "build large: $(cat "$work/err")"
 grep -q "LARGE.EXE needs 65 KB of free conventional memory on DOS" "$work/err" || fail "large: $(cat "$work/err")"
 "$selfshow" extract "$work/LARGE.EXE" | cmp -s - <(tr -d '\n' < "$work/large.txt"; printf '\r\n') || fail "large: extract differs"
+"$selfshow" check "$work/LARGE.EXE" > "$work/out" || fail "large: check: $(cat "$work/out")"
+"$selfshow" simulate "$work/LARGE.EXE" --keys End --format text | grep -q "End,Row=0000001,Col=001" ||
+  fail "large: simulate: $("$selfshow" simulate "$work/LARGE.EXE" --format text | tail -1)"
+"$selfshow" "$work/LARGE.EXE" < /dev/null | grep -q "^xxxxxxxx" || fail "large: view shows no text"
 echo "dos build: ok"
