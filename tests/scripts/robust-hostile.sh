@@ -34,15 +34,17 @@ status=0
 grep -q "line table entry does not match the text" "$work/err" || fail "message: $(cat "$work/err")"
 [ "$(wc -l < "$work/err")" -eq 1 ] || fail "more than one line on standard error"
 
-# The most 30-byte lines, in steps of 50, that still build: within 1,600
-# bytes of a full segment. Its last page, then one back and one down.
+# The most 30-byte lines, in steps of 50, that still build in one segment
+# (the classic layout's record, SsV2; more take the large layout): within
+# 1,600 bytes of a full segment. Its last page, then one back and one down.
 lines=1000
 while python3 -c "
 import sys
 n = int(sys.argv[1])
 with open(sys.argv[2], 'w') as f:
     for i in range(n): f.write('line %05d of the largest one\n' % i)
-" $((lines + 50)) "$work/full.txt" && "$selfshow" build "$work/full.txt" -o "$work/full.exe" >/dev/null 2>&1; do
+" $((lines + 50)) "$work/full.txt" && "$selfshow" build "$work/full.txt" -o "$work/full.exe" >/dev/null 2>&1 &&
+  [ "$(head -c 70 "$work/full.exe" | tail -c 4)" = SsV2 ]; do
   lines=$((lines + 50))
 done
 python3 -c "
