@@ -54,7 +54,7 @@ expect_refusal "output is a folder" "folder.exe" "$work/doc.txt" -o "$work/folde
 # --force builds over the check's errors, never over these: a lone CR (the
 # line would show "first" and hide the rest), a text too large for the file,
 # an output that is a folder. Each target refuses them with --force too.
-expect_refusal "too large, --force" "60002 bytes of text" "$work/large.txt" -o "$work/LARGE.EXE" --force
+expect_refusal "too large for DOS, --force" "a PC has at most 640 KB" "$work/huge.txt" -o "$work/HUGE.EXE" --force
 for target in dos native both html windows dos+windows all; do
   expect_refusal "lone CR, --force, $target" "CR without" "$work/lonecr.txt" -o "$work/LONECR.EXE" --target "$target" --force
   case "$target" in both|all) continue ;; esac  # OUT names no one file of theirs
