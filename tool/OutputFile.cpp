@@ -1,6 +1,7 @@
 #include "tool/OutputFile.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <vector>
 
@@ -32,6 +33,20 @@ bool InspectTarget(const std::string& path, terminal::OutputTarget& target, std:
 
 }  // namespace
 
+FileSizeLimitTold::FileSizeLimitTold() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, &Saved);
+}
+
+FileSizeLimitTold::~FileSizeLimitTold() { sigaction(SIGXFSZ, &Saved, nullptr); }
+
+std::string DescribeWriteError(int error) {
+    if (error == EFBIG) return "the file would be larger than the file size limit (ulimit -f) allows; nothing written";
+    return std::strerror(error);
+}
+
 void RememberInput(dev_t device, ino_t inode) { Inputs().push_back(terminal::FileIdentity{device, inode}); }
 
 bool CheckOutputTarget(const std::string& path, std::string& error) {
@@ -42,10 +57,11 @@ bool CheckOutputTarget(const std::string& path, std::string& error) {
 bool WriteFileWhole(const std::string& path, const uint8_t* bytes, size_t size, FileMode mode, std::string& error) {
     terminal::OutputTarget target{};
     if (!InspectTarget(path, target, error)) return false;
+    const FileSizeLimitTold told;
     terminal::WholeFile file;
     if (!terminal::BeginWholeFile(path.c_str(), target, mode, file) || !terminal::WriteToWholeFile(file, bytes, size) ||
         !terminal::FinishWholeFile(file)) {
-        error = Printable(path) + ": " + std::strerror(errno);
+        error = Printable(path) + ": " + DescribeWriteError(errno);
         terminal::AbandonWholeFile(file);
         return false;
     }

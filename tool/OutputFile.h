@@ -4,6 +4,7 @@
 // the files this run reads; a device node, a directory, a named pipe or a
 // symbolic link is refused, never replaced. The rules and the writing are the
 // terminal viewer's (backends/terminal/WholeFile.h), whose T key keeps them too.
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <sys/types.h>
@@ -13,6 +14,24 @@
 namespace selfshow {
 
 using terminal::FileMode;
+
+// While one lives, a write past the file size limit (ulimit -f) fails with
+// EFBIG, to be told and cleaned up after, instead of ending the tool by
+// SIGXFSZ with its temporary file left behind. The signal's action is given
+// back after, so that programs the viewer starts get it as it was.
+class FileSizeLimitTold {
+public:
+    FileSizeLimitTold();
+    ~FileSizeLimitTold();
+    FileSizeLimitTold(const FileSizeLimitTold&) = delete;
+    FileSizeLimitTold& operator=(const FileSizeLimitTold&) = delete;
+
+private:
+    struct sigaction Saved {};
+};
+
+// A failed write's errno in words; EFBIG names the limit.
+std::string DescribeWriteError(int error);
 
 // A file read in this run (by device and inode): no output may replace it.
 void RememberInput(dev_t device, ino_t inode);
@@ -27,7 +46,9 @@ bool CheckOutputTarget(const std::string& path, std::string& error);
 // Checks the target, writes bytes under a temporary name in the same folder,
 // then renames it over path; on failure path is left as it was and error
 // names the cause. An existing file keeps its permission bits (an executable
-// gains execute permission where it has read permission); a new one gets the
+// gains execute permission where it has read permission) but never its
+// set-user-ID, set-group-ID or sticky bit, and the new file is the writer's;
+// a new one gets the
 // usual permissions under the umask, with the execute bits for an executable.
 bool WriteFileWhole(const std::string& path, const uint8_t* bytes, size_t size, FileMode mode, std::string& error);
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 
@@ -13,6 +14,7 @@
 #include "tool/CommandLine.h"
 #include "tool/Commands.h"
 #include "tool/DocumentFile.h"
+#include "tool/OutputFile.h"
 #include "tool/WebPage.h"
 
 namespace selfshow {
@@ -55,14 +57,23 @@ int ShowInBrowser(const LoadedDocument& loaded) {
     if (fd < 0) return Fail("cannot make a temporary file in " + path.substr(0, path.rfind('/')));
     const std::string page = WebPage(loaded);
     size_t done = 0;
-    while (done < page.size()) {
-        const ssize_t n = write(fd, page.data() + done, page.size() - done);
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
+    int why = 0;
+    {
+        const FileSizeLimitTold told;
+        while (done < page.size()) {
+            const ssize_t n = write(fd, page.data() + done, page.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                why = n < 0 ? errno : ENOSPC;
+                break;
+            }
+            done += static_cast<size_t>(n);
+        }
     }
-    if (close(fd) != 0 || done != page.size()) {
+    if (close(fd) != 0 && !why) why = errno;
+    if (why || done != page.size()) {
         unlink(path.c_str());
-        return Fail("cannot write " + path);
+        return Fail("cannot write " + path + ": " + DescribeWriteError(why ? why : ENOSPC));
     }
     std::cout << path << "\n";
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {

@@ -21,9 +21,12 @@ mode_t NewFilePermissions(FileMode mode) {
     return (mode == FileMode::Executable ? 0777 : 0666) & ~mask;
 }
 
-// An existing file's bits; an executable may be run by whoever may read it.
+// An existing file's permission bits; an executable may be run by whoever
+// may read it. Never its set-user-ID, set-group-ID or sticky bit: the new file
+// belongs to whoever writes it, so a set-user-ID program replaced by root
+// would run as root for anyone.
 mode_t KeptPermissions(mode_t existing, FileMode mode) {
-    mode_t bits = existing & 07777;
+    mode_t bits = existing & 0777;
     if (mode == FileMode::Executable) bits |= (bits & 0444) >> 2;
     return bits;
 }

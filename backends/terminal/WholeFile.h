@@ -59,7 +59,9 @@ struct WholeFile {
 
 // Makes the temporary file beside an inspected target; false (errno set)
 // when it cannot be made. An existing file's permission bits are kept (an
-// executable gains execute permission where it has read permission); a new
+// executable gains execute permission where it has read permission), but not
+// its set-user-ID, set-group-ID and sticky bits; the file that replaces it
+// belongs to whoever writes it. A new
 // file gets the usual ones under the umask, execute bits for an executable.
 bool BeginWholeFile(const char* path, const OutputTarget& target, FileMode mode, WholeFile& file);
 // Appends bytes; false (and the file marked failed) when not all were written.
