@@ -1,5 +1,6 @@
 #include "tests/SignedFile.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "backends/native/Payload.h"
@@ -33,6 +34,24 @@ size_t SecurityEntry(const std::vector<uint8_t>& file) {
     const uint32_t pe = windows::PeHeaderPosition(file.data(), file.size());
     const uint16_t magic = windows::Read16(file.data() + pe + 24);
     return pe + 24 + (magic == windows::Pe32Magic ? 96 : 112) + 8 * windows::CertificateDirectory;
+}
+
+std::vector<uint8_t> WithLongerOptionalHeader(std::vector<uint8_t> file, uint16_t extra) {
+    const uint32_t pe = windows::PeHeaderPosition(file.data(), file.size());
+    const size_t sizeField = pe + 4 + 16, sections = pe + 4 + 2;
+    const uint16_t optional = windows::Read16(file.data() + sizeField);
+    const size_t table = pe + windows::PeHeadersStart + optional;
+    const size_t tableSize = size_t{windows::Read16(file.data() + sections)} * 40;
+    const uint32_t headersEnd = Word32(file, pe + windows::PeHeadersStart + 60);  // SizeOfHeaders
+    if (table + tableSize + extra > headersEnd) return {};
+    std::copy_backward(file.begin() + static_cast<long>(table), file.begin() + static_cast<long>(table + tableSize),
+                       file.begin() + static_cast<long>(table + tableSize + extra));
+    std::fill(file.begin() + static_cast<long>(table), file.begin() + static_cast<long>(table + extra), 0);
+    const uint16_t longer = static_cast<uint16_t>(optional + extra);
+    file[sizeField] = static_cast<uint8_t>(longer);
+    file[sizeField + 1] = static_cast<uint8_t>(longer >> 8);
+    SetChecksum(file);
+    return file;
 }
 
 std::vector<uint8_t> Signed(std::vector<uint8_t> file) {

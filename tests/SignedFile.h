@@ -18,6 +18,11 @@ void SetChecksum(std::vector<uint8_t>& file);
 // The position of the security directory entry (table position, then size).
 size_t SecurityEntry(const std::vector<uint8_t>& file);
 
+// The file with an optional header `extra` bytes longer than the linker made
+// it (zeros behind the data directories, as SizeOfOptionalHeader allows):
+// the section table moves on by as much, into the headers' spare room.
+std::vector<uint8_t> WithLongerOptionalHeader(std::vector<uint8_t> file, uint16_t extra);
+
 // The file with a certificate table of made-up bytes, its checksum set again.
 std::vector<uint8_t> Signed(std::vector<uint8_t> file);
 

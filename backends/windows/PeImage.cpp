@@ -14,6 +14,8 @@ constexpr uint32_t WinCertificateHeaderSize = 8;  // dwLength, wRevision, wCerti
 uint16_t Read16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | at[1] << 8); }
 uint32_t Read32(const uint8_t* at) { return uint32_t{Read16(at)} | uint32_t{Read16(at + 2)} << 16; }
 
+size_t PeHeadersLength(const uint8_t* pe) { return PeHeadersStart + Read16(pe + 4 + OptionalSizeInCoff); }
+
 bool IsPeHeader(const uint8_t* pe, size_t length) {
     if (length < 4 + CoffHeaderSize || pe[0] != 'P' || pe[1] != 'E' || pe[2] != 0 || pe[3] != 0) return false;
     const uint16_t optionalSize = Read16(pe + 4 + OptionalSizeInCoff);

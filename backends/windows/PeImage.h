@@ -19,6 +19,14 @@ constexpr unsigned CertificateDirectory = 4;  // IMAGE_DIRECTORY_ENTRY_SECURITY:
 uint16_t Read16(const uint8_t* at);
 uint32_t Read32(const uint8_t* at);
 
+// The PE headers as the format sizes them: the signature, the COFF header,
+// and as many bytes of optional header as the COFF header's
+// SizeOfOptionalHeader says, up to 64 KB. Every reader reads them whole.
+constexpr size_t PeHeadersStart = 4 + CoffHeaderSize;
+constexpr size_t LongestPeHeaders = PeHeadersStart + 0xFFFF;
+// Given the first PeHeadersStart bytes at the PE header, the headers' length.
+size_t PeHeadersLength(const uint8_t* pe);
+
 // Whether the length bytes at pe are a signature "PE\0\0" with a whole
 // COFF header and optional header behind it.
 bool IsPeHeader(const uint8_t* pe, size_t length);

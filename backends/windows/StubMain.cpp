@@ -23,12 +23,11 @@ using namespace selfshow::windows;
 namespace {
 
 constexpr size_t HeadSize = 4096;
-constexpr size_t PeHeadersSize = 512;  // from "PE\0\0" to past the optional header's data directories
 constexpr uint16_t ImageOrigin = 0x100;
 
 uint8_t Segment[SegmentSize];
 uint8_t Head[HeadSize];
-uint8_t PeHeaders[PeHeadersSize];
+uint8_t PeHeaders[LongestPeHeaders];
 alignas(WindowsPc) uint8_t PcStorage[sizeof(WindowsPc)];
 alignas(Viewer) uint8_t ViewerStorage[sizeof(Viewer)];
 
@@ -127,9 +126,14 @@ CertificateTable FindCertificates(HANDLE file, uint32_t headLength, uint64_t fil
     if (headLength < LfanewPosition + 4 || Head[0] != 'M' || Head[1] != 'Z') return CertificateTable::Absent;
     const uint32_t pe = Read32(Head + LfanewPosition);
     if (pe >= fileSize) return CertificateTable::Absent;
+    // As the tool reads them: the optional header as long as the COFF header
+    // says, so that a longer one than usual hides no security directory.
     const uint64_t rest = fileSize - pe;
-    const uint32_t length = rest < PeHeadersSize ? static_cast<uint32_t>(rest) : PeHeadersSize;
-    if (!ReadAt(file, PeHeaders, length, pe)) return CertificateTable::Absent;
+    if (rest < PeHeadersStart || !ReadAt(file, PeHeaders, PeHeadersStart, pe)) return CertificateTable::Absent;
+    const uint64_t whole = PeHeadersLength(PeHeaders);
+    const uint32_t length = static_cast<uint32_t>(rest < whole ? rest : whole);
+    if (!ReadAt(file, PeHeaders + PeHeadersStart, length - PeHeadersStart, pe + PeHeadersStart))
+        return CertificateTable::Absent;
     return FindCertificateTable(PeHeaders, length, fileSize, start);
 }
 

@@ -420,6 +420,42 @@ TEST(WineViewer, ADocumentGraftedIntoTheSignatureIsRefused) {
     }
 }
 
+// The PE headers are read as long as the COFF header says: with an optional
+// header longer than usual (which the loader takes), a signed file is still
+// a signed one to the viewer as to the tool, shown as it is, and a document
+// grafted into its certificate table is refused by both.
+TEST(WineViewer, ALongerOptionalHeaderHidesNoSignature) {
+    const WineCase& c = WineCases[3];
+    const std::string other = testing::NumberedLines(30) + "Grafted ~/X{echo run by the graft>GRAFTED.TXT}\n";
+    LoadedDocument otherDocument;
+    std::vector<uint8_t> otherFile;
+    std::string error;
+    ASSERT_TRUE(ImageFromSource(std::vector<uint8_t>(other.begin(), other.end()), BuildSettings{}, otherDocument, error));
+    ASSERT_TRUE(BuildWindowsExecutable(otherDocument, WindowsCpu::X86_64, otherFile, error)) << error;
+    CaseFolder folder("longer-optional-header");
+    BuildSettings settings;
+    BuildView(folder.Dir, c, Kind::Windows, settings);
+    const std::vector<uint8_t> longer = testing::WithLongerOptionalHeader(ReadBytes(folder.Dir / "VIEW.EXE"), 320);
+    ASSERT_FALSE(longer.empty()) << "no room in the headers for a longer optional header";
+    const std::vector<uint8_t> signedFile = testing::Signed(longer);
+    WriteBytes(folder.Dir / "VIEW.EXE", signedFile);
+    LoadedDocument read;
+    EXPECT_TRUE(ImageFromBytes(signedFile, BuildSettings{}, read, error, "")) << error;
+    const auto model = testing::Simulate(*c.Source, c.Keys);
+    ExpectSameScreen(RunUnderWine(folder.Dir, model->Pc.Keys), model->Pc);
+
+    const std::vector<uint8_t> grafted = testing::GraftIntoCertificateTable(signedFile, testing::AppendedPayload(otherFile));
+    EXPECT_FALSE(ImageFromBytes(grafted, BuildSettings{}, read, error, ""));
+    EXPECT_NE(error.find("a document lies in or behind its signature's certificate table"), std::string::npos) << error;
+    WriteBytes(folder.Dir / "GRAFT.EXE", grafted);
+    std::string err;
+    EXPECT_EQ(RunWithoutConsole(folder.Dir, "GRAFT.EXE", err), 1);
+    EXPECT_NE(err.find("this file is not shown: a document lies in or behind its signature's certificate table"),
+              std::string::npos)
+        << err;
+    EXPECT_FALSE(fs::exists(folder.Dir / "GRAFTED.TXT"));
+}
+
 // T never writes over the viewer's own file, by its name or another one for it.
 TEST(WineViewer, TheTKeyNeverWritesOverItsOwnFile) {
     CaseFolder folder("own-file");
