@@ -263,6 +263,34 @@ TEST(WindowsExecutable, EveryReaderOfTheToolRefusesAGraftedSignedFile) {
     }
 }
 
+// A dos+windows file carries its document once, in the DOS image. A payload
+// behind the Windows viewer too is refused by every reader of the tool
+// unless it is the same document, since DOS would show the image's.
+TEST(WindowsExecutable, ADosWindowsFileWithTwoDocumentsIsRefused) {
+    testing::ScratchFolder folder;
+    const LoadedDocument document = Source(Text);
+    const std::vector<uint8_t> file = DosWindowsFile(WindowsCpu::I686, document);
+    std::vector<uint8_t> same = file, two = file;
+    const std::vector<uint8_t> itsOwn = testing::AppendedPayload(WindowsFile(WindowsCpu::X86_64, document));
+    const std::vector<uint8_t> another = testing::AppendedPayload(WindowsFile(WindowsCpu::X86_64, Source(OtherText)));
+    same.insert(same.end(), itsOwn.begin(), itsOwn.end());
+    two.insert(two.end(), another.begin(), another.end());
+    ExpectSameDocument(same, document);
+    ExpectRefused(two, "its DOS image and the document behind its Windows viewer differ", "two documents");
+    const std::string path = folder.Path("TWO.EXE");
+    testing::WriteBytes(path, two);
+    const std::string screenshot = "screenshot -o '" + folder.Path("out.png") + "'";
+    for (const std::string command : {"view", "extract", "check", "simulate", screenshot.c_str()}) {
+        SCOPED_TRACE(command);
+        int status = 0;
+        const std::string out = testing::CommandOutput(
+            std::string(SELFSHOW_BINARY) + " " + command + " '" + path + "' </dev/null 2>&1", status);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << out;
+        EXPECT_NE(out.find("DOS would show one and Windows another"), std::string::npos) << out;
+        EXPECT_EQ(out.find("Another text"), std::string::npos) << out;
+    }
+}
+
 // Every key a script can name reaches the viewer as itself through the console.
 TEST(WindowsConsoleKeys, EveryScriptKeyComesThroughTheConsoleAsItself) {
     std::string script = "Esc Enter Tab Backspace Space Up Down Left Right Home End PgUp PgDn Ins Del F11 F12 "

@@ -233,13 +233,12 @@ bool ImageFromLargeDosFile(const std::vector<uint8_t>& file, size_t moduleEnd, L
     return false;
 }
 
-bool ImageFromFile(const std::vector<uint8_t>& file, LoadedDocument& loaded, std::string& error) {
-    const PayloadPlace place = FindPayloadPlace(file);
-    if (place.Fault != terminal::PayloadFault::None) {
-        error = std::string("not a document image: ") + terminal::DescribePayloadFault(place.Fault);
-        return false;
-    }
-    if (place.TrailerEnd) return ImageFromPayload(file, place.TrailerEnd, loaded, error);
+namespace {
+
+// The document image a DOS executable's load module holds (or, in the large
+// layout, names behind it), read up to the signed end in a signed file.
+bool ImageFromDosImage(const std::vector<uint8_t>& file, const PayloadPlace& place, LoadedDocument& loaded,
+                       std::string& error) {
     size_t moduleEnd = file.size();
     const std::string headerFault = HeaderFault(file, moduleEnd);
     if (!headerFault.empty()) {
@@ -292,6 +291,34 @@ bool ImageFromFile(const std::vector<uint8_t>& file, LoadedDocument& loaded, std
     // The classic layout has no record, and is 437.
     if (TakeRecordedCodePage(recorded ? record.CodePage : DefaultCodePage, loaded, error)) return true;
     error = "invalid document image: " + error;
+    return false;
+}
+
+// A payload behind the Windows viewer of a file whose DOS image holds a
+// document too: DOS shows the image's, every other reader the payload's,
+// so the two must be one document.
+bool SameAsTheDosImage(const std::vector<uint8_t>& file, const PayloadPlace& place, const LoadedDocument& loaded) {
+    LoadedDocument dos;
+    std::string ignored;
+    if (!PeBehindLoadModule(file, mz::DeclaredSize(HeaderWord(file, mz::Pages), HeaderWord(file, mz::LastPageBytes))) ||
+        !ImageFromDosImage(file, place, dos, ignored))
+        return true;
+    return terminal::SameDocument(loaded.Doc, loaded.Settings, loaded.Page.Number, dos.Doc, dos.Settings,
+                                  dos.Page.Number);
+}
+
+}  // namespace
+
+bool ImageFromFile(const std::vector<uint8_t>& file, LoadedDocument& loaded, std::string& error) {
+    const PayloadPlace place = FindPayloadPlace(file);
+    if (place.Fault != terminal::PayloadFault::None) {
+        error = std::string("not a document image: ") + terminal::DescribePayloadFault(place.Fault);
+        return false;
+    }
+    if (!place.TrailerEnd) return ImageFromDosImage(file, place, loaded, error);
+    if (!ImageFromPayload(file, place.TrailerEnd, loaded, error)) return false;
+    if (SameAsTheDosImage(file, place, loaded)) return true;
+    error = std::string("not a document image: ") + terminal::DescribePayloadFault(terminal::PayloadFault::TwoDocuments);
     return false;
 }
 

@@ -77,6 +77,9 @@ const char* DescribePayloadFault(PayloadFault fault) {
                "cover; only one that ends where the table begins is read";
     case PayloadFault::UnsoundCertificates: return "its security directory names a certificate table outside the file";
     case PayloadFault::UnknownCodePage: return "the document's code page is none that this viewer knows";
+    case PayloadFault::TwoDocuments:
+        return "its DOS image and the document behind its Windows viewer differ, so DOS would show one and "
+               "Windows another";
     }
     return "unknown fault";
 }
@@ -86,6 +89,22 @@ uint32_t Crc32(const uint8_t* bytes, size_t length, uint32_t previous) {
     uint32_t c = previous ^ 0xFFFFFFFFu;
     for (size_t i = 0; i < length; ++i) c = CrcTable[(c ^ bytes[i]) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
+}
+
+bool SameDocument(const DocumentImage& a, const StoredSettings& aSettings, uint16_t aPage, const DocumentImage& b,
+                  const StoredSettings& bSettings, uint16_t bPage) {
+    if (aPage != bPage || a.DocumentLength != b.DocumentLength || a.LineCount != b.LineCount ||
+        aSettings.TextAttribute != bSettings.TextAttribute)
+        return false;
+    for (size_t i = 0; i < HeaderLineSize; ++i)
+        if (aSettings.HeaderLine[i] != bSettings.HeaderLine[i]) return false;
+    for (size_t i = 0; i < StatusLineSize; ++i)
+        if (aSettings.StatusLine[i] != bSettings.StatusLine[i]) return false;
+    for (uint32_t i = 0; i < a.DocumentLength; ++i)
+        if (a.Byte(a.TextStart + i) != b.Byte(b.TextStart + i)) return false;
+    for (uint32_t line = 0; line < a.LineCount; ++line)
+        if (a.LineStart(line) - a.TextStart != b.LineStart(line) - b.TextStart) return false;
+    return true;
 }
 
 size_t PayloadSize(const DocumentImage& doc) { return HeaderSize(doc) + ImageBytes(doc) + TrailerSize; }

@@ -53,6 +53,10 @@ enum class PayloadFault : uint8_t {
     OutsideSignature,
     UnsoundCertificates,  // the security directory names bytes outside the file
     UnknownCodePage,      // the code page recorded is none of the known ones
+    // A file for DOS and Windows whose DOS image and payload (behind the
+    // Windows viewer) hold different documents: DOS would show one, every
+    // other reader the other.
+    TwoDocuments,
 };
 
 const char* DescribePayloadFault(PayloadFault fault);
@@ -79,6 +83,11 @@ PayloadFault ReadTrailer(const uint8_t* trailer, uint32_t& length, uint32_t& che
 PayloadFault UnpackPayload(const uint8_t* payload, uint32_t length, uint32_t checksum, uint8_t* segment,
                            DocumentImage& doc, StoredSettings& settings, uint16_t& codePage,
                            uint32_t stubChecksum = 0);
+
+// Whether two copies of a document are the same to every reader: text,
+// lines, settings and code page (the text may start elsewhere in each).
+bool SameDocument(const DocumentImage& a, const StoredSettings& aSettings, uint16_t aPage, const DocumentImage& b,
+                  const StoredSettings& bSettings, uint16_t bPage);
 
 // A payload that stands alone, its trailer at its end and nothing in front
 // (the web page carries one so): the trailer read, its length matched

@@ -26,6 +26,7 @@ constexpr size_t HeadSize = 4096;
 constexpr uint16_t ImageOrigin = 0x100;
 
 uint8_t Segment[SegmentSize];
+uint8_t DosSegment[SegmentSize];  // the DOS image's copy, held against the payload's
 uint8_t Head[HeadSize];
 uint8_t PeHeaders[LongestPeHeaders];
 alignas(WindowsPc) uint8_t PcStorage[sizeof(WindowsPc)];
@@ -86,28 +87,30 @@ terminal::PayloadFault ReadPayload(HANDLE file, uint64_t end, DocumentImage& doc
 // The document of a file that is a DOS document image in front of its PE
 // header: the load module is the image from 100h, and its layout record says
 // where the text, the settings and the header fields are, and the code page
-// (437 in the record's first form). The load module must end by limit.
-bool ReadDosImage(HANDLE file, uint64_t limit, DocumentImage& doc, StoredSettings& settings, uint16_t& codePage) {
+// (437 in the record's first form). The load module must end by limit; it is
+// read into segment.
+bool ReadDosImage(HANDLE file, uint64_t limit, uint8_t* segment, DocumentImage& doc, StoredSettings& settings,
+                  uint16_t& codePage) {
     const uint32_t header = mz::Word(Head, mz::HeaderParagraphs) * 16u, pages = mz::Word(Head, mz::Pages),
                    lastPage = mz::Word(Head, mz::LastPageBytes);
     const uint32_t declared = static_cast<uint32_t>(mz::DeclaredSize(pages, lastPage));
     if (pages == 0 || declared > limit || declared <= header || declared - header > SegmentSize - ImageOrigin)
         return false;
     const uint32_t imageEnd = ImageOrigin + declared - header;
-    if (!ReadAt(file, Segment + ImageOrigin, declared - header, header)) return false;
+    if (!ReadAt(file, segment + ImageOrigin, declared - header, header)) return false;
     dos::LayoutRecord record{};
-    if (!dos::ReadLayoutRecord(Segment, record)) return false;
+    if (!dos::ReadLayoutRecord(segment, record)) return false;
     const uint16_t textStart = record.TextStart, settingsAt = record.SettingsPosition, fieldsAt = record.FieldsPosition;
     if (textStart > imageEnd || settingsAt < ImageOrigin || fieldsAt < ImageOrigin ||
         settingsAt + sizeof(StoredSettings) > textStart || fieldsAt + sizeof(dos::DocumentFields) > textStart)
         return false;
-    doc = DocumentImage{Segment, textStart, Read16(Segment + fieldsAt), Read16(Segment + fieldsAt + 2),
-                        Read16(Segment + fieldsAt + 4)};
-    settings.TextAttribute = Segment[settingsAt];
+    doc = DocumentImage{segment, textStart, Read16(segment + fieldsAt), Read16(segment + fieldsAt + 2),
+                        Read16(segment + fieldsAt + 4)};
+    settings.TextAttribute = segment[settingsAt];
     for (size_t i = 0; i < StatusLineSize; ++i)
-        settings.StatusLine[i] = Segment[settingsAt + offsetof(StoredSettings, StatusLine) + i];
+        settings.StatusLine[i] = segment[settingsAt + offsetof(StoredSettings, StatusLine) + i];
     for (size_t i = 0; i < HeaderLineSize; ++i)
-        settings.HeaderLine[i] = Segment[settingsAt + offsetof(StoredSettings, HeaderLine) + i];
+        settings.HeaderLine[i] = segment[settingsAt + offsetof(StoredSettings, HeaderLine) + i];
     codePage = record.CodePage;
     return doc.LineTablePosition + 2u * doc.LineCount <= imageEnd;
 }
@@ -145,6 +148,18 @@ uint64_t SignedEnd(HANDLE file, uint32_t start) {
     return start - sizeof padding + WithoutSigningPadding(padding, sizeof padding);
 }
 
+// A payload in a file whose DOS image holds a document too: DOS shows the
+// image's, so the payload must be the same document, or the file is refused.
+void RefuseASecondDocument(HANDLE file, uint64_t end, const DocumentImage& doc, const StoredSettings& settings,
+                           uint16_t codePage) {
+    DocumentImage dosDoc{};
+    StoredSettings dosSettings{};
+    uint16_t dosPage = 0;
+    if (ReadDosImage(file, end, DosSegment, dosDoc, dosSettings, dosPage) &&
+        !terminal::SameDocument(doc, settings, codePage, dosDoc, dosSettings, dosPage))
+        Refused(terminal::DescribePayloadFault(terminal::PayloadFault::TwoDocuments));
+}
+
 void FindDocument(DocumentImage& doc, StoredSettings& settings, CodePage& page) {
     static wchar_t path[MAX_PATH];
     const DWORD got = GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -168,8 +183,10 @@ void FindDocument(DocumentImage& doc, StoredSettings& settings, CodePage& page) 
     const uint64_t end = isSigned ? SignedEnd(file, certificates) : fileSize;
     uint16_t codePage = 0;
     terminal::PayloadFault fault = ReadPayload(file, end, doc, settings, codePage);
-    if (fault == terminal::PayloadFault::NoTrailer && ReadDosImage(file, end, doc, settings, codePage))
+    if (fault == terminal::PayloadFault::NoTrailer && ReadDosImage(file, end, Segment, doc, settings, codePage))
         fault = terminal::PayloadFault::None;
+    else if (fault == terminal::PayloadFault::None)
+        RefuseASecondDocument(file, end, doc, settings, codePage);
     if (fault == terminal::PayloadFault::None && !FindCodePage(codePage, page))
         fault = terminal::PayloadFault::UnknownCodePage;  // a payload's is checked already; a DOS record's is not
     CloseHandle(file);

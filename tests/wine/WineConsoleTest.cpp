@@ -456,6 +456,30 @@ TEST(WineViewer, ALongerOptionalHeaderHidesNoSignature) {
     EXPECT_FALSE(fs::exists(folder.Dir / "GRAFTED.TXT"));
 }
 
+// DOS shows the DOS image's document, so the Windows viewer refuses a payload
+// behind it that holds another: one file, one document.
+TEST(WineViewer, ADosWindowsFileWithTwoDocumentsIsRefused) {
+    const std::string other = testing::NumberedLines(30) + "Grafted ~/X{echo run by the graft>GRAFTED.TXT}\n";
+    LoadedDocument otherDocument;
+    std::vector<uint8_t> otherFile;
+    std::string error;
+    ASSERT_TRUE(ImageFromSource(std::vector<uint8_t>(other.begin(), other.end()), BuildSettings{}, otherDocument, error));
+    ASSERT_TRUE(BuildWindowsExecutable(otherDocument, WindowsCpu::X86_64, otherFile, error)) << error;
+    CaseFolder folder("two-documents");
+    BuildSettings settings;
+    BuildView(folder.Dir, WineCases[3], Kind::DosWindowsX86_64, settings);
+    std::vector<uint8_t> two = ReadBytes(folder.Dir / "VIEW.EXE");
+    const std::vector<uint8_t> payload = testing::AppendedPayload(otherFile);
+    two.insert(two.end(), payload.begin(), payload.end());
+    WriteBytes(folder.Dir / "TWO.EXE", two);
+    std::string err;
+    EXPECT_EQ(RunWithoutConsole(folder.Dir, "TWO.EXE", err), 1);
+    EXPECT_NE(err.find("this file is not shown: its DOS image and the document behind its Windows viewer differ"),
+              std::string::npos)
+        << err;
+    EXPECT_FALSE(fs::exists(folder.Dir / "GRAFTED.TXT"));
+}
+
 // T never writes over the viewer's own file, by its name or another one for it.
 TEST(WineViewer, TheTKeyNeverWritesOverItsOwnFile) {
     CaseFolder folder("own-file");
