@@ -13,6 +13,7 @@
 
 #include "backends/dos/ViewerLayout.h"
 #include "backends/model/KeyScript.h"
+#include "tests/PayloadEdit.h"
 #include "tests/TestFiles.h"
 #include "tool/DocumentFile.h"
 #include "tool/DosExecutable.h"
@@ -169,6 +170,35 @@ TEST_P(Dos8086TraceTest, ExecutesOnly8086InstructionsAndLeavesTheModelsScreen) {
     EXPECT_NE(out.find("end exit"), std::string::npos) << out;
     EXPECT_NE(out.find("every executed instruction is an 8086 instruction"), std::string::npos) << out;
     EXPECT_NE(out.find("screen equals the model's"), std::string::npos) << out;
+}
+
+// Every other reader refuses a file whose record names no known code page;
+// the DOS viewer too: at once, with its message on the first row, and no
+// document drawn.
+TEST(Dos8086, AnUnknownCodePageEndsTheViewerWithItsMessage) {
+    const DosFile file("UNKNOWN", Numbered(5));
+    std::vector<uint8_t> bytes = testing::ReadBytes(file.Path);
+    testing::SetLayoutCodePage(bytes, 1234);
+    testing::WriteBytes(file.Path, bytes);
+    const std::string message = "This file is damaged: the document's code page is none that this viewer knows";
+    std::string rows = "\"" + message + std::string(80 - message.size(), ' ') + "\"";
+    for (int row = 1; row < 25; ++row) rows += ", \"" + std::string(80, ' ') + "\"";
+    std::string cells;
+    for (int row = 0; row < 25; ++row) {
+        cells += std::string(row ? ", " : "") + "\"";
+        for (int column = 0; column < 80; ++column) cells += "07";
+        cells += "\"";
+    }
+    const std::string model = file.Folder.Path("model.json");
+    testing::WriteText(model, "{\"rows\": [" + rows + "], \"attrs\": [" + cells + "], \"cursor\": [1, 0]}");
+    int status = -1;
+    const std::string out = CommandOutput(Check("trace-8086.py") + " " + file.Path + " --model " + model + " 2>&1", status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("end exit"), std::string::npos) << out;
+    EXPECT_NE(out.find("screen equals the model's"), std::string::npos) << out;
+    LoadedDocument loaded;
+    std::string error;
+    EXPECT_FALSE(ImageFromBytes(bytes, BuildSettings{}, loaded, error, "UNKNOWN.EXE"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, Dos8086TraceTest, ::testing::ValuesIn(TraceCases),

@@ -157,6 +157,7 @@ const Text Texts[] = {
     {"LargeLayoutSignature.Text", dos::LargeLayoutSignature, sizeof dos::LargeLayoutSignature},
     {"MovingCommands.Letters", MovingCommandLetters.Bytes, MovingCommandLetters.Length},
     StringText("WrongModeMessage.Text", WrongModeMessage),
+    StringText("UnknownCodePageMessage.Text", dos::UnknownCodePageMessage),
     StringText("FileNamePrompt.Text", FileNamePrompt),
     StringText("CannotOpenMessage.Text", CannotOpenMessage),
     StringText("NotWrittenMessage.Text", NotWrittenMessage),
@@ -217,6 +218,11 @@ void Write(FILE* out) {
     }
     std::fprintf(out, "\n; the texts of codes/Codes.h, actions/Actions.h, locate/Prompt.h and viewer/Viewer.h\n");
     for (const Text& text : Texts) Define(out, text);
+    // The code pages a file may record, as the words of a table.
+    std::fprintf(out, "\n; platform/CodePage.h: CodePageNumbers\n%%define CodePageNumbers.Words ");
+    for (int i = 0; i < CodePageCount; ++i) std::fprintf(out, "%s%u", i ? ", " : "", unsigned{CodePageNumbers[i]});
+    std::fprintf(out, "\n");
+    Equ(out, "CodePageCount", CodePageCount);
     // The re-entry points in the order of the enum, and how many there are.
     std::fprintf(out, "\n; state/ViewerState.h: ReEntry\n");
     unsigned points = 0;

@@ -34,6 +34,12 @@ static_assert(sizeof(LayoutRecord) == 16);
 // Where the builder writes the document's code page.
 constexpr uint16_t LayoutCodePagePosition = LayoutRecordPosition + offsetof(LayoutRecord, CodePage);
 
+// A record's code page that is none of CodePageNumbers makes every other
+// reader refuse the file; the DOS viewer refuses it too, at its start: it
+// says this (through DOS, ending in '$') and ends.
+constexpr uint8_t UnknownCodePageMessage[] =
+    "\aThis file is damaged: the document's code page is none that this viewer knows\r\n$";
+
 // The header fields the builder stores: consecutive 16-bit words.
 struct DocumentFields {
     uint16_t DocumentLength;

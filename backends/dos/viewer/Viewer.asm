@@ -81,12 +81,15 @@ StackSize       equ     320     ; measured deepest use plus room for interrupts
 
 ; --- entry code and layout record (read by tool/DosExecutable.cpp) ---
 ; The record's last word is the document's code page, which the builder
-; writes; the viewer never reads it, since a PC shows the bytes in its own.
+; writes. A PC shows the bytes in its own, so the viewer only checks it: a
+; word that is none of the known code pages makes every other reader refuse
+; the file, and so does this one (CheckCodePage).
         section entry
 EntryPoint:
         jmp     short Start
         db      SignatureText
         dw      TextStart, ImageSettings, ImageFields, NoticeStart, NoticeSize
+RecordedCodePage:
         dw      DefaultCodePage
 
 ; CS names our program segment prefix (the header's CS and SS are FFF0h).
@@ -101,6 +104,7 @@ Start:
         mov     sp, StackTop
         sti
         cld
+        call    CheckCodePage
         mov     di, ZeroStart
         mov     cx, ZeroEnd - ZeroStart
         xor     al, al
@@ -111,6 +115,22 @@ Start:
         jmp     near InitViewer
 %endif
 
+; CheckCodePage: the record's code page must be one of CodePageNumbers;
+; otherwise the viewer says so and ends at once, by int 20h, as StartUp does
+; without a text mode. Changes AX, CX, DX, SI.
+CheckCodePage:
+        mov     dx, [RecordedCodePage]
+        mov     si, KnownCodePages
+        mov     cx, CodePageCount
+.next:  lodsw
+        cmp     ax, dx
+        je      .r
+        loop    .next
+        mov     dx, UnknownCodePageMessage
+        call    DisplayString
+        int     20h
+.r:     ret
+
 ; The notice is there for a listing of the file; the viewer never reads it,
 ; so once running it keeps its state and its stack there.
 NoticeStart:
@@ -118,6 +138,10 @@ NoticeStart:
 CodeStart:
         section data follows=code align=1
 DataStart:
+
+        section data
+KnownCodePages:         dw CodePageNumbers.Words
+UnknownCodePageMessage: db UnknownCodePageMessage.Text
 
 %include "ViewerState.asm"
         section entry
