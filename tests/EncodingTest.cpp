@@ -41,6 +41,7 @@ TEST(Encoding, EveryByteOfEveryCodePageRoundTripsThroughUtf8) {
             const std::string utf8 = CodePageToUtf8(page, &byte, 1);
             std::vector<uint8_t> back;
             std::string error;
+            if (byte == '\r' || byte == '\n') continue;  // its glyph (♪, ◙) has no form: see below
             ASSERT_TRUE(Utf8ToCodePage(Bytes(utf8), page, back, error)) << number << " " << b << error;
             ASSERT_EQ(back.size(), 1u) << number << " " << b;
             uint8_t expected = b == 0 ? ' ' : byte;
@@ -192,6 +193,10 @@ TEST(Encoding, EveryCharacterTakesItsNearestForm) {
         {437, "x\xEE\x80\x80y\xC2\x85", "x?y?",
          {"warning U+E000 has no code page 437 form: it has none near it either, so it is written as '?'",
           "warning U+0085 has no code page 437 form"}},
+        // The PC's glyphs for LF and CR: stored as their bytes, they would end the line.
+        {437, "a\xE2\x97\x99" "b\xE2\x99\xAA" "c", "a?bc",
+         {"warning U+25D9 (◙) has no code page 437 form: it has none near it either, so it is written as '?'",
+          "note U+266A (♪)"}},
         {437, "\xE2\x80\x94 \xE2\x80\x9Cq\xE2\x80\x9D \xEF\xAC\x81", "- \"q\" fi",
          {"note U+2014 (—) has no code page 437 form: written as '-'", "note U+201C", "note U+201D", "note U+FB01"}},
     };

@@ -434,6 +434,21 @@ TEST(ConvertedText, NoCutBringsACodeAlive) {
     }
 }
 
+// A line end written as a character reference would split the line outside
+// the margin: it is a space, with a warning at its own column; ◙, whose byte
+// ends a line, is a character without a form, at its column.
+TEST(MarkdownSource, ALineEndHasNoFormInALine) {
+    CheckedDocument checked = Checked("Some text &#10; more &#13; end \xE2\x97\x99 x\n", SourceFormat::Markdown);
+    std::vector<std::pair<uint32_t, Severity>> told;
+    for (const Finding& f : checked.Findings)
+        if (f.Line == 1 && f.Column > 1) told.push_back({f.Column, f.Level});
+    const std::vector<std::pair<uint32_t, Severity>> expected = {
+        {11, Severity::Warning}, {18, Severity::Warning}, {24, Severity::Warning}};
+    EXPECT_EQ(told, expected);
+    const auto run = Simulate(std::move(checked.Loaded), "");
+    EXPECT_EQ(run->RowUtf8(2), "  Some text more end ? x") << "one line, its spaces flowed as any";
+}
+
 // The tilde the converters write keeps its place on screen: the colour code
 // that guards a pair shows nothing, and a title's tilde keeps a space behind it.
 TEST(ConvertedText, AGuardedTildeShowsAsWritten) {

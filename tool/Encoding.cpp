@@ -102,10 +102,15 @@ const Replacement* ReplacementOf(char32_t cp) {
     return nullptr;
 }
 
+// A character whose byte in the code page is a CR or an LF (◙ and ♪ at 0Ah
+// and 0Dh, the PC's glyphs for them) cannot be stored: the byte would end
+// the line there. It has no form, as a character the code page lacks.
+bool IsLineEndGlyph(char32_t cp, uint8_t byte) { return cp != byte && (byte == '\r' || byte == '\n'); }
+
 // The code page's bytes for a code point, or false.
 bool InPage(const CodePage& page, char32_t cp, std::vector<uint8_t>& out) {
     uint8_t byte = 0;
-    if (!page.ByteOf(cp, byte)) return false;
+    if (!page.ByteOf(cp, byte) || IsLineEndGlyph(cp, byte)) return false;
     out.push_back(byte);
     return true;
 }

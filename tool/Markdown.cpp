@@ -239,8 +239,18 @@ CellRow Spaces(size_t count) { return CellRow(count, TextCell{' ', MarkdownPalet
 std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
 std::vector<uint8_t> Layout::Decode(const char* utf8, size_t length, Place at) {
+    // A text holds a line end only from a character reference (&#10;, &#13;):
+    // stored, it would end the line; it is a space, told at its place.
+    std::vector<uint8_t> text(utf8, utf8 + length);
+    for (size_t i = 0, column = 0; i < text.size(); ++i) {
+        if ((text[i] & 0xC0) != 0x80) ++column;  // one line: the column is the character
+        if (text[i] != '\n' && text[i] != '\r') continue;
+        Warn(Place{at.Line, at.Column + static_cast<uint32_t>(column) - 1},
+             "a character reference to a line end (&#10; or &#13;) would end the line here; it is written as a space");
+        text[i] = ' ';
+    }
     DecodedText decoded;
-    DecodeUtf8(std::vector<uint8_t>(utf8, utf8 + length), Settings.Reading.Page, decoded);
+    DecodeUtf8(text, Settings.Reading.Page, decoded);
     for (const CharacterUse& use : decoded.Tally.Uses()) {
         // A byte that is not UTF-8 reaches the layout as U+FFFD, and is told where it stands in the source.
         if (use.CodePoint == 0xFFFD && SkipReplacementFaults) continue;

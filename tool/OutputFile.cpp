@@ -43,7 +43,7 @@ FileSizeLimitTold::FileSizeLimitTold() {
 FileSizeLimitTold::~FileSizeLimitTold() { sigaction(SIGXFSZ, &Saved, nullptr); }
 
 std::string DescribeWriteError(int error) {
-    if (error == EFBIG) return "the file would be larger than the file size limit (ulimit -f) allows; nothing written";
+    if (error == EFBIG) return std::string(std::strerror(error)) + ": past the file size limit (ulimit -f); nothing written";
     return std::strerror(error);
 }
 
