@@ -244,6 +244,17 @@ TEST(WindowsExecutable, ASignedFileIsReadOnlyInFrontOfItsCertificateTable) {
         }
 }
 
+// Signing pads with 7 zero bytes at most: a document further in front of the
+// table is refused, and the message says that, not that the file is none.
+TEST(WindowsExecutable, MoreZeroBytesThanSigningPadsWithAreTold) {
+    for (const size_t zeros : {size_t{8}, size_t{100}}) {
+        std::vector<uint8_t> file = WindowsFile(WindowsCpu::X86_64, Source(Text));
+        file.insert(file.end(), zeros, 0);
+        ExpectRefused(testing::Signed(file), "more zero bytes lie between its document and its signature's certificate table",
+                      "zeros in front of the table");
+    }
+}
+
 // Every command that reads a document reads it through the same rule.
 TEST(WindowsExecutable, EveryReaderOfTheToolRefusesAGraftedSignedFile) {
     testing::ScratchFolder folder;

@@ -77,6 +77,9 @@ const char* DescribePayloadFault(PayloadFault fault) {
                "cover; only one that ends where the table begins is read";
     case PayloadFault::UnsoundCertificates: return "its security directory names a certificate table outside the file";
     case PayloadFault::UnknownCodePage: return "the document's code page is none that this viewer knows";
+    case PayloadFault::PaddedPastSignature:
+        return "more zero bytes lie between its document and its signature's certificate table than the 7 that "
+               "signing pads with, so the document does not end where the signed bytes do";
     case PayloadFault::TwoDocuments:
         return "its DOS image and the document behind its Windows viewer differ, so DOS would show one and "
                "Windows another";

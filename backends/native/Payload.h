@@ -57,6 +57,9 @@ enum class PayloadFault : uint8_t {
     // Windows viewer) hold different documents: DOS would show one, every
     // other reader the other.
     TwoDocuments,
+    // A signed file whose document ends further in front of the certificate
+    // table than the padding signing adds: more zero bytes lie between.
+    PaddedPastSignature,
 };
 
 const char* DescribePayloadFault(PayloadFault fault);

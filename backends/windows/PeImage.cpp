@@ -53,6 +53,12 @@ size_t WithoutSigningPadding(const uint8_t* bytes, size_t end) {
     return stripped;
 }
 
+size_t WithoutZeros(const uint8_t* bytes, size_t end) {
+    const size_t from = end;
+    while (end > 0 && from - end < ZerosLookedAt && bytes[end - 1] == 0) --end;
+    return end;
+}
+
 uint32_t ChecksumPosition(const uint8_t* head, size_t length) {
     const uint32_t pe = PeHeaderPosition(head, length);
     return pe ? static_cast<uint32_t>(pe + 4 + CoffHeaderSize + ChecksumInOptional) : 0;

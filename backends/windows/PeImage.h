@@ -51,6 +51,11 @@ CertificateTable FindCertificateTable(const uint8_t* pe, size_t length, uint64_t
 // where they end without that padding: up to 7 zero bytes fewer.
 size_t WithoutSigningPadding(const uint8_t* bytes, size_t end);
 constexpr size_t SigningPaddingLimit = 7;
+// Where the bytes in front of end stop being zeros, looking back over at most
+// ZerosLookedAt of them: where a document behind more padding than signing
+// adds would end, so that the readers can say so.
+constexpr size_t ZerosLookedAt = 512;
+size_t WithoutZeros(const uint8_t* bytes, size_t end);
 
 // The position of the optional header's CheckSum field; 0 when not a PE.
 uint32_t ChecksumPosition(const uint8_t* head, size_t length);

@@ -160,6 +160,16 @@ void RefuseASecondDocument(HANDLE file, uint64_t end, const DocumentImage& doc, 
         Refused(terminal::DescribePayloadFault(terminal::PayloadFault::TwoDocuments));
 }
 
+// Whether a document trailer ends in front of the certificate table at
+// start behind more zero bytes than signing pads with, as the tool looks.
+bool TrailerPastPadding(HANDLE file, uint32_t start) {
+    uint8_t zeros[ZerosLookedAt];
+    const uint32_t length = start < sizeof zeros ? start : static_cast<uint32_t>(sizeof zeros);
+    if (!ReadAt(file, zeros, length, start - length)) return false;
+    const size_t zeroBytes = length - WithoutZeros(zeros, length);
+    return zeroBytes > SigningPaddingLimit && TrailerEndsAt(file, start - zeroBytes);
+}
+
 void FindDocument(DocumentImage& doc, StoredSettings& settings, CodePage& page) {
     static wchar_t path[MAX_PATH];
     const DWORD got = GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -183,6 +193,8 @@ void FindDocument(DocumentImage& doc, StoredSettings& settings, CodePage& page) 
     const uint64_t end = isSigned ? SignedEnd(file, certificates) : fileSize;
     uint16_t codePage = 0;
     terminal::PayloadFault fault = ReadPayload(file, end, doc, settings, codePage);
+    if (isSigned && fault == terminal::PayloadFault::NoTrailer && TrailerPastPadding(file, certificates))
+        Refused(terminal::DescribePayloadFault(terminal::PayloadFault::PaddedPastSignature));
     if (fault == terminal::PayloadFault::NoTrailer && ReadDosImage(file, end, Segment, doc, settings, codePage))
         fault = terminal::PayloadFault::None;
     else if (fault == terminal::PayloadFault::None)

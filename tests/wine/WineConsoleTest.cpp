@@ -480,6 +480,23 @@ TEST(WineViewer, ADosWindowsFileWithTwoDocumentsIsRefused) {
     EXPECT_FALSE(fs::exists(folder.Dir / "GRAFTED.TXT"));
 }
 
+// More zero bytes in front of the certificate table than signing pads with:
+// the viewer says what is wrong, as the tool does.
+TEST(WineViewer, MoreZeroBytesThanSigningPadsWithAreTold) {
+    CaseFolder folder("padded");
+    BuildSettings settings;
+    BuildView(folder.Dir, WineCases[0], Kind::Windows, settings);
+    std::vector<uint8_t> file = ReadBytes(folder.Dir / "VIEW.EXE");
+    file.insert(file.end(), 8, 0);
+    WriteBytes(folder.Dir / "PADDED.EXE", testing::Signed(file));
+    std::string err;
+    EXPECT_EQ(RunWithoutConsole(folder.Dir, "PADDED.EXE", err), 1);
+    EXPECT_NE(err.find("this file is not shown: more zero bytes lie between its document and its signature's "
+                       "certificate table than the 7 that signing pads with"),
+              std::string::npos)
+        << err;
+}
+
 // T never writes over the viewer's own file, by its name or another one for it.
 TEST(WineViewer, TheTKeyNeverWritesOverItsOwnFile) {
     CaseFolder folder("own-file");
