@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "fuzz/CutReading.h"
+#include "tests/TestFiles.h"
 #include "tests/ViewerHarness.h"
 #include "tool/DocumentCheck.h"
 #include "tool/Encoding.h"
@@ -447,6 +448,33 @@ TEST(MarkdownSource, ALineEndHasNoFormInALine) {
     EXPECT_EQ(told, expected);
     const auto run = Simulate(std::move(checked.Loaded), "");
     EXPECT_EQ(run->RowUtf8(2), "  Some text more end ? x") << "one line, its spaces flowed as any";
+}
+
+// A ```selfshow block's commands are the author's own: check names each one
+// with its block, and build lists its ~/X at the same Markdown line.
+TEST(MarkdownSource, CommandsOfASelfshowBlockAreNamedWithTheBlock) {
+    std::string source = "# Doc\n\n";
+    for (int i = 0; i < 30; ++i) source += "Line " + std::to_string(i) + "\n\n";
+    const uint32_t fence = 63;
+    source += "```selfshow\n~/Q~/O~/N~/P~/R\nrun ~/X{echo hi}\n```\n";
+    const CheckedDocument checked = Checked(source, SourceFormat::Markdown);
+    ASSERT_TRUE(checked.Made);
+    std::vector<std::string> named;
+    for (const Finding& f : checked.Findings)
+        if (f.Message.find("is a command of the ```selfshow block that opens at line " + std::to_string(fence)) !=
+            std::string::npos)
+            named.push_back(std::to_string(f.Line) + ":" + std::to_string(f.Column) + " " + f.Message.substr(0, 3));
+    const std::vector<std::string> expected = {"64:1 ~/Q", "64:4 ~/O", "64:7 ~/N", "64:10 ~/P", "64:13 ~/R",
+                                               "65:5 ~/X"};
+    EXPECT_EQ(named, expected);
+    EXPECT_EQ(checked.CommandLines, std::vector<uint32_t>{65});
+    testing::ScratchFolder folder;
+    const std::string path = folder.Write("doc.md", source);
+    int status = 0;
+    const std::string out = testing::CommandOutput(std::string(SELFSHOW_BINARY) + " build '" + path + "' -o '" +
+                                                       folder.Path("doc") + "' --target native 2>&1",
+                                                   status);
+    EXPECT_NE(out.find("the document runs 1 command (~/X) on line 65;"), std::string::npos) << out;
 }
 
 // The tilde the converters write keeps its place on screen: the colour code

@@ -172,7 +172,7 @@ bool ParseBuildOptions(const Arguments& args, BuildOptions& o, bool& help, std::
 
 // The text checked as `check` checks it: warnings and errors printed, and
 // errors refuse the build unless forced.
-bool LoadText(const BuildOptions& o, LoadedDocument& document, bool& refused) {
+bool LoadText(const BuildOptions& o, LoadedDocument& document, std::vector<uint32_t>& commandLines, bool& refused) {
     std::vector<uint8_t> raw;
     std::string error;
     refused = false;
@@ -194,6 +194,7 @@ bool LoadText(const BuildOptions& o, LoadedDocument& document, bool& refused) {
         return false;
     }
     document = std::move(checked.Loaded);
+    commandLines = checked.CommandLines;
     return true;
 }
 
@@ -260,9 +261,9 @@ std::string CommandCount(size_t count) {
 }
 
 // A built executable runs the document's commands without asking, and a
-// page runs none: say so, with where they are.
-void ReportCommands(const LoadedDocument& document, bool executable, bool page) {
-    const std::vector<uint32_t> lines = CommandLines(StoredText(document));
+// page runs none: say so, with where they are (the source's lines, as check
+// cites them).
+void ReportCommands(const std::vector<uint32_t>& lines, bool executable, bool page) {
     if (lines.empty()) return;
     const std::string what = CommandCount(lines.size()) + " (~/X) on " + CommandPlaces(lines);
     if (executable)
@@ -350,8 +351,9 @@ int BuildCommand(const Arguments& args) {
     }
     LoadedDocument document;
     std::vector<std::vector<uint8_t>> notice;
+    std::vector<uint32_t> commandLines;
     bool refused = false;
-    if (!LoadText(o, document, refused)) return refused ? 1 : 2;
+    if (!LoadText(o, document, commandLines, refused)) return refused ? 1 : 2;
     if (!LoadNotice(o, document.Page, notice, error)) return Fail(error);
 
     // Every file is made and every target checked before any is written: nothing half-done.
@@ -366,7 +368,7 @@ int BuildCommand(const Arguments& args) {
         if (file.Kind == BuiltKind::Dos || file.Kind == BuiltKind::DosWindows) WarnUnlessDosName(file.Path);
         if (!WriteFileWhole(file.Path, file.Bytes.data(), file.Bytes.size(), file.Mode, error)) return Fail(error);
     }
-    ReportCommands(document, o.Kind != Target::Html, WritesPage(o.Kind));
+    ReportCommands(commandLines, o.Kind != Target::Html, WritesPage(o.Kind));
     std::cerr << "selfshow build: wrote " << WrittenList(o, files) << " from " << Printable(o.Text) << ", " << document.Doc.RealLines()
               << (document.Doc.RealLines() == 1 ? " line\n" : " lines\n");
     for (const PlannedFile& file : files)

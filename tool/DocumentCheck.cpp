@@ -37,6 +37,22 @@ bool MadeFromSource(const std::vector<uint8_t>& raw, const BuildSettings& settin
     return false;
 }
 
+// Each command a ```selfshow block brings into a Markdown document, named
+// with the block: the author's own codes, which the rest of the Markdown
+// cannot hold, so a reader of the source should see where each one is.
+void NameBlockCommands(const ConvertedSource& converted, const std::vector<uint8_t>& text, CheckedDocument& checked) {
+    for (const CutCommand& c : ReachableCommands(text)) {
+        if (c.Line > converted.Origins.size() || !converted.Origins[c.Line - 1].Verbatim) continue;
+        const LineOrigin& origin = converted.Origins[c.Line - 1];
+        const Finding at = AtSourcePlace(converted, Finding{c.Line, static_cast<uint32_t>(c.Code.Offset + 1), Severity::Info, ""});
+        std::string name = "~/" + std::string(1, static_cast<char>(c.Code.Byte));
+        if (c.Code.Command->Argument == ArgumentKind::Direct) name += "...}";
+        checked.Findings.push_back(Finding{at.Line, at.Column, Severity::Info,
+                                           name + " (" + c.Code.Command->Name + ") is a command of the ```selfshow block that opens at line " +
+                                               std::to_string(origin.Block) + "."});
+    }
+}
+
 }  // namespace
 
 CheckedDocument CheckDocument(const std::vector<uint8_t>& bytes, const BuildSettings& given) {
@@ -72,6 +88,9 @@ CheckedDocument CheckDocument(const std::vector<uint8_t>& bytes, const BuildSett
         if (std::none_of(checked.Findings.begin() + static_cast<long>(own), checked.Findings.end(), same))
             checked.Findings.push_back(moved);
     }
+    const std::vector<uint8_t> text = StoredText(checked.Loaded);
+    for (uint32_t line : CommandLines(text)) checked.CommandLines.push_back(AtSourcePlace(converted, Finding{line, 1, Severity::Info, ""}).Line);
+    NameBlockCommands(converted, text, checked);
     return checked;
 }
 

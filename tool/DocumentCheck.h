@@ -19,6 +19,7 @@ struct CheckedDocument {
     std::vector<uint8_t> SourceText;  // a source's document text in its code page (converted, for Markdown and ANSI art)
     CodePage Page = Cp437;            // the code page a source was read in
     std::string PageChoice;           // with --codepage auto, the sentence that says which it took
+    std::vector<uint32_t> CommandLines;  // the line of each ~/X command, in the source as the findings cite it
 };
 
 // A source is read in the format settings.Reading.From names (see

@@ -155,6 +155,12 @@ PayloadPlace FindPayloadPlace(const std::vector<uint8_t>& file) {
             return place;
         }
         place.SignedEnd = windows::WithoutSigningPadding(file.data(), certificates);
+        const size_t unpadded = windows::WithoutZeros(file.data(), certificates);
+        if (!trailerEndsAt(place.SignedEnd) && certificates - unpadded > windows::SigningPaddingLimit &&
+            trailerEndsAt(unpadded)) {
+            place.Fault = terminal::PayloadFault::PaddedPastSignature;
+            return place;
+        }
     }
     place.TrailerEnd = trailerEndsAt(place.SignedEnd) ? place.SignedEnd : 0;
     return place;

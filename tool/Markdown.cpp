@@ -556,7 +556,7 @@ void Layout::PassThrough(cmark_node* node) {
         LaidLine laid;
         laid.PassedThrough = true;
         laid.Source = ExpandTabs(Decode(text.data(), text.size(), at), tabs);
-        laid.Origin = LineOrigin{line, Block.Column, true};
+        laid.Origin = LineOrigin{line, Block.Column, true, Block.Line};
         Laid.push_back(std::move(laid));
     }
 }

@@ -16,6 +16,7 @@ struct LineOrigin {
     uint32_t Line = 1;     // the source line, from 1
     uint32_t Column = 1;   // where a finding on the line is placed; for a verbatim line, where its byte 1 stood
     bool Verbatim = false;  // the line is the source's own text, byte for byte
+    uint32_t Block = 0;     // for a verbatim line of a ```selfshow block, the line of its opening fence
 };
 
 struct ConvertedSource {
