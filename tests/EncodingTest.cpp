@@ -193,6 +193,8 @@ TEST(Encoding, EveryCharacterTakesItsNearestForm) {
         {437, "x\xEE\x80\x80y\xC2\x85", "x?y?",
          {"warning U+E000 has no code page 437 form: it has none near it either, so it is written as '?'",
           "warning U+0085 has no code page 437 form"}},
+        // A form is never a tilde, which would start a code: a full-width tilde before /X is no command.
+        {437, "\xEF\xBD\x9E/X{a}", "?/X{a}", {"note U+FF5E (～) has no code page 437 form: written as '?'"}},
         // The PC's glyphs for LF and CR: stored as their bytes, they would end the line.
         {437, "a\xE2\x97\x99" "b\xE2\x99\xAA" "c", "a?bc",
          {"warning U+25D9 (◙) has no code page 437 form: it has none near it either, so it is written as '?'",

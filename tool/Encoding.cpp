@@ -243,8 +243,24 @@ bool Transliterate(const CodePage& page, const std::vector<char32_t>& run, std::
     return true;
 }
 
+// A form is never a tilde: in a document a tilde starts a code, so a
+// character the author wrote as text (a full-width tilde, a swung dash)
+// would become a command. Such a form is written as "?".
+void WithoutTildes(std::vector<uint8_t>& bytes, size_t from = 0) {
+    for (size_t i = from; i < bytes.size(); ++i)
+        if (bytes[i] == '~') bytes[i] = '?';
+}
+
 // The form of a character the code page lacks, as it is written on its own.
+CharacterUse NearestFormOf(const CodePage& page, char32_t cp);
+
 CharacterUse FormOf(const CodePage& page, char32_t cp) {
+    CharacterUse use = NearestFormOf(page, cp);
+    WithoutTildes(use.Written);
+    return use;
+}
+
+CharacterUse NearestFormOf(const CodePage& page, char32_t cp) {
     CharacterUse use;
     use.CodePoint = cp;
     use.Kind = FormKind::Plain;
@@ -497,7 +513,9 @@ void DecodeUtf8(const std::vector<uint8_t>& utf8, const CodePage& page, DecodedT
             }
             run.push_back(d.CodePoint);
         }
+        const size_t word = out.Bytes.size();
         if (!Transliterate(page, run, out.Bytes)) out.Bytes.push_back('?');
+        WithoutTildes(out.Bytes, word);
         i = next - 1;
     }
 }
