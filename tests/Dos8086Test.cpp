@@ -378,6 +378,21 @@ TEST(Dos8086Large, APcWithTooLittleMemoryIsToldWhatTheDocumentNeeds) {
     EXPECT_NE(out.find("has 192 KB free."), std::string::npos) << out;
 }
 
+// A file cut short behind its viewer (a copy that stopped early): the viewer
+// says so and ends, drawing nothing from the half-read document.
+TEST(Dos8086Large, AFileCutShortIsToldAndNotShown) {
+    const DosFile file("cut", NumberedBytes(100'000));
+    std::vector<uint8_t> bytes = testing::ReadBytes(file.Path);
+    bytes.resize(bytes.size() - 100);
+    testing::WriteBytes(file.Path, bytes);
+    int status = -1;
+    const std::string out = CommandOutput(Check("trace-8086.py") + " " + file.Path + " --show 2>&1", status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("end exit"), std::string::npos) << out;
+    EXPECT_NE(out.find("This document cannot be read from its file."), std::string::npos) << out;
+    EXPECT_EQ(out.find("numbered text"), std::string::npos) << out;
+}
+
 // The large layout's viewer on a small document: the same page as the
 // classic viewer's, drawn from a document read from the file into memory
 // of its own.
