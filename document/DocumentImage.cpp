@@ -96,22 +96,26 @@ ImageCheck ValidateImage(const DocumentImage& image) {
     if (image.LineTablePosition != textEnd)
         return Fault(ImageFault::TablePosition, image.LineTablePosition, 0);
 
-    // Walk the text once, deriving each entry and comparing it with the stored one.
+    // Walk the text once, deriving each entry and comparing it with the
+    // stored one. The extent is checked: the text lies inside the segment (or
+    // the Large image) without wrapping, and is read directly.
+    const uint8_t* at = image.Segment;
     uint32_t line = 0;
     if (image.LineStart(0) != image.TextStart) return Fault(ImageFault::TableEntry, image.LineTablePosition, 0);
     for (uint32_t p = image.TextStart; p < textEnd; ++p) {
-        const uint8_t b = image.Byte(p);
+        const uint8_t b = at[p];
+        if (b > CR) continue;  // most bytes: neither line end
         if (b == CR) {
-            if (p + 1 >= textEnd || image.Byte(p + 1) != LF) return Fault(ImageFault::LoneCarriageReturn, p, line);
+            if (p + 1 >= textEnd || at[p + 1] != LF) return Fault(ImageFault::LoneCarriageReturn, p, line);
         } else if (b == LF) {
-            if (p == image.TextStart || image.Byte(p - 1) != CR) return Fault(ImageFault::LoneLineFeed, p, line);
+            if (p == image.TextStart || at[p - 1] != CR) return Fault(ImageFault::LoneLineFeed, p, line);
             ++line;
             const uint32_t entry = image.LineTablePosition + entrySize * line;
             if (line >= image.LineCount || image.LineStart(line) != p + 1)
                 return Fault(ImageFault::TableEntry, entry, line);
         }
     }
-    if (image.DocumentLength != 0 && image.Byte(textEnd - 1) != LF)
+    if (image.DocumentLength != 0 && at[textEnd - 1] != LF)
         return Fault(ImageFault::MissingFinalLineEnd, textEnd - 1, line);
     if (line + 1 != image.LineCount)
         return Fault(ImageFault::TableEntry, image.LineTablePosition + entrySize * (line + 1), line);

@@ -32,7 +32,35 @@ int32_t SearchFrom(Viewer& viewer, int32_t topLine, uint32_t firstOffset) {
 
 }  // namespace
 
+namespace {
+
+// The same scan over a Large image, whose bytes lie in one run that ends in
+// a CR (or its extent, read as one): the candidates for the first byte are
+// told by comparing with its two forms, a pointer's step at a time.
+bool LargeLineHoldsText(const DocumentImage& doc, uint32_t position, const uint8_t* capitals, uint16_t length) {
+    const uint8_t* const end = doc.Segment + doc.Extent;
+    const uint8_t* at = doc.Segment + (position < doc.Extent ? position : doc.Extent);
+    const uint8_t first = capitals[0];
+    // No byte's capital is a small letter (a field edited since it was measured may hold one).
+    if (first >= 'a' && first <= 'z') return false;
+    const uint8_t small = first >= 'A' && first <= 'Z' ? static_cast<uint8_t>(first + 0x20) : first;
+    for (;; ++at) {
+        if (at == end || *at == CR) return false;
+        if (*at != first && *at != small) continue;
+        uint16_t matched = 1;
+        for (const uint8_t* next = at + 1; matched < length; ++matched, ++next) {
+            // No later candidate could fit before the line end either.
+            if (next == end || *next == CR) return false;
+            if (Capital(*next) != capitals[matched]) break;
+        }
+        if (matched >= length) return true;
+    }
+}
+
+}  // namespace
+
 bool LineHoldsText(const DocumentImage& doc, uint32_t position, const uint8_t* capitals, uint16_t length) {
+    if (doc.Layout == DocumentLayout::Large) return LargeLineHoldsText(doc, position, capitals, length);
     for (;;) {
         const uint8_t first = doc.Byte(position++);
         if (first == CR) return false;

@@ -18,6 +18,17 @@ constexpr const char* Document =
     "cd end\n"
     "last hello\n";
 
+// The document in each layout: for the Large one, filler lines behind it
+// that hold none of the texts searched push it past one segment.
+std::string InLayout(const std::string& text, DocumentLayout layout) {
+    if (layout == DocumentLayout::Classic) return text;
+    std::string filler;
+    for (int i = 0; i < 6000; ++i) filler += "----------\n";
+    return text + filler;
+}
+
+constexpr DocumentLayout BothLayouts[] = {DocumentLayout::Classic, DocumentLayout::Large};
+
 void SetSearchText(ViewerState& s, const std::string& text) {
     for (size_t i = 0; i < sizeof s.SearchField.Text; ++i)
         s.SearchField.Text[i] = i < text.size() ? static_cast<uint8_t>(text[i]) : 0;
@@ -53,11 +64,13 @@ TEST(Search, FindAndContinueMoveTheView) {
         {"\"f\" \"hello\" Enter \"f\" Esc \"c\"", 2, 0},      // C after Esc: the text is empty
         {"\"f\" \"hello\" Enter \"c\" \"f\" Right Right Right Right Right Right Enter", 2, 0},  // "HELLO "
     };
-    for (const KeyCase& c : cases) {
-        auto run = Simulate(Document, c.Keys);
-        EXPECT_EQ(run->State().TopLine, c.TopLine) << c.Keys;
-        EXPECT_EQ(run->State().ColumnOffset, c.ColumnOffset) << c.Keys;
-    }
+    for (const DocumentLayout layout : BothLayouts)
+        for (const KeyCase& c : cases) {
+            auto run = Simulate(InLayout(Document, layout), c.Keys);
+            ASSERT_EQ(run->Document.Doc.Layout, layout);
+            EXPECT_EQ(run->State().TopLine, c.TopLine) << c.Keys;
+            EXPECT_EQ(run->State().ColumnOffset, c.ColumnOffset) << c.Keys;
+        }
 }
 
 TEST(Search, TextIsKeptInCapitalsForTheNextPrompt) {
@@ -110,14 +123,16 @@ TEST(Search, OnlyLettersAToZIgnoreCase) {
         {"a~#1b", "~#1", true},
         {"abc", "abcd", false},
     };
-    for (const MatchCase& c : cases) {
-        // Line 2 holds the search text itself: a scan that fails to stop at
-        // line 1's end reports line 1 for it.
-        auto run = Load(std::string("start\n") + c.Line + "\n" + c.Text + "\n");
-        SetSearchText(run->View.State, c.Text);
-        EXPECT_EQ(DoSearch(run->View), ReEntry::Redraw);
-        EXPECT_EQ(run->View.State.TopLine, c.Found ? 1 : 2) << c.Line << " / " << c.Text;
-    }
+    for (const DocumentLayout layout : BothLayouts)
+        for (const MatchCase& c : cases) {
+            // Line 2 holds the search text itself: a scan that fails to stop at
+            // line 1's end reports line 1 for it.
+            auto run = Load(InLayout(std::string("start\n") + c.Line + "\n" + c.Text + "\n", layout));
+            ASSERT_EQ(run->View.Doc.Layout, layout);
+            SetSearchText(run->View.State, c.Text);
+            EXPECT_EQ(DoSearch(run->View), ReEntry::Redraw);
+            EXPECT_EQ(run->View.State.TopLine, c.Found ? 1 : 2) << c.Line << " / " << c.Text;
+        }
 }
 
 TEST(Search, StringJumpSearchesTheFieldAsItStands) {

@@ -4,16 +4,20 @@ namespace selfshow::terminal {
 
 namespace {
 
-// CRC-32 as in zlib and PNG: reflected polynomial EDB88320h. The table is
-// made at first use rather than stored: 1 KB less in every native executable.
-uint32_t CrcTable[256];
+// CRC-32 as in zlib and PNG: reflected polynomial EDB88320h, eight bytes a
+// step (slicing by eight), which a Large document's start-up waits for. The
+// tables are made at first use rather than stored: 8 KB less in every
+// viewer file. Table k gives the CRC of a byte followed by k zero bytes.
+uint32_t CrcTable[8][256];
 
 void MakeCrcTable() {
     for (uint32_t n = 0; n < 256; ++n) {
         uint32_t c = n;
         for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        CrcTable[n] = c;
+        CrcTable[0][n] = c;
     }
+    for (uint32_t n = 0; n < 256; ++n)
+        for (int k = 1; k < 8; ++k) CrcTable[k][n] = (CrcTable[k - 1][n] >> 8) ^ CrcTable[0][CrcTable[k - 1][n] & 0xFF];
 }
 
 void Put16(uint8_t* out, uint16_t value) {
@@ -88,9 +92,15 @@ const char* DescribePayloadFault(PayloadFault fault) {
 }
 
 uint32_t Crc32(const uint8_t* bytes, size_t length, uint32_t previous) {
-    if (CrcTable[1] == 0) MakeCrcTable();  // entry 1 is never 0 once made
+    if (CrcTable[0][1] == 0) MakeCrcTable();  // entry 1 is never 0 once made
     uint32_t c = previous ^ 0xFFFFFFFFu;
-    for (size_t i = 0; i < length; ++i) c = CrcTable[(c ^ bytes[i]) & 0xFF] ^ (c >> 8);
+    for (; length >= 8; bytes += 8, length -= 8) {
+        const uint32_t low = c ^ Get32(bytes), high = Get32(bytes + 4);
+        c = CrcTable[7][low & 0xFF] ^ CrcTable[6][(low >> 8) & 0xFF] ^ CrcTable[5][(low >> 16) & 0xFF] ^
+            CrcTable[4][low >> 24] ^ CrcTable[3][high & 0xFF] ^ CrcTable[2][(high >> 8) & 0xFF] ^
+            CrcTable[1][(high >> 16) & 0xFF] ^ CrcTable[0][high >> 24];
+    }
+    for (size_t i = 0; i < length; ++i) c = CrcTable[0][(c ^ bytes[i]) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
 
