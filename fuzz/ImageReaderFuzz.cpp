@@ -25,22 +25,25 @@ void Require(bool ok, const char* what) {
 
 // Line by line from the table: each entry rises above the one before, every
 // line is text without CR or LF followed by CR LF, and the table sits
-// right behind the text inside the segment.
+// right behind the text inside the segment (Large: inside the extent and
+// the limits).
 bool LinesAreValid(const DocumentImage& image) {
-    const uint32_t textEnd = uint32_t{image.TextStart} + image.DocumentLength;
-    if (image.LineCount == 0 || textEnd + 2u * image.LineCount > SegmentSize) return false;
+    const bool classic = image.Layout == DocumentLayout::Classic;
+    const uint64_t textEnd = uint64_t{image.TextStart} + image.DocumentLength;
+    const uint64_t room = classic ? SegmentSize : image.Extent;
+    if (image.LineCount == 0 || textEnd + uint64_t{EntrySize(image.Layout)} * image.LineCount > room) return false;
+    if (!classic && (image.DocumentLength > LargestText || image.LineCount > MostLines + 1)) return false;
     if (image.LineTablePosition != textEnd || image.LineStart(0) != image.TextStart) return false;
-    for (uint16_t line = 0; line + 1 < image.LineCount; ++line) {
-        const uint32_t start = image.LineStart(line), end = image.LineStart(static_cast<uint16_t>(line + 1));
+    for (uint32_t line = 0; line + 1 < image.LineCount; ++line) {
+        const uint32_t start = image.LineStart(line), end = image.LineStart(line + 1);
         if (end < start + 2 || end > textEnd) return false;
         for (uint32_t p = start; p + 2 < end; ++p) {
-            const uint8_t b = image.Byte(static_cast<uint16_t>(p));
+            const uint8_t b = image.Byte(p);
             if (b == CR || b == LF) return false;
         }
-        if (image.Byte(static_cast<uint16_t>(end - 2)) != CR || image.Byte(static_cast<uint16_t>(end - 1)) != LF)
-            return false;
+        if (image.Byte(end - 2) != CR || image.Byte(end - 1) != LF) return false;
     }
-    return image.LineStart(static_cast<uint16_t>(image.LineCount - 1)) == textEnd;
+    return image.LineStart(image.LineCount - 1) == textEnd;
 }
 
 void CheckVerdict(const DocumentImage& image) {
@@ -84,7 +87,12 @@ void ReadAsPayload(const std::vector<uint8_t>& bytes) {
     if (terminal::UnpackPayload(bytes.data(), length, checksum, segment.get(), doc, settings, codePage) !=
         terminal::PayloadFault::None)
         return;
-    Require(doc.Segment == segment.get(), "an unpacked payload does not point at its segment");
+    if (doc.Layout == DocumentLayout::Large)
+        Require(doc.Segment == bytes.data() + terminal::LargeHeaderSize &&
+                    doc.Extent == length - terminal::LargeHeaderSize,
+                "a Large payload's image is not where it lies in the payload");
+    else
+        Require(doc.Segment == segment.get(), "an unpacked payload does not point at its segment");
     CheckVerdict(doc);
 }
 
@@ -129,6 +137,28 @@ void ReadWithALie(const uint8_t* data, size_t size) {
 
 }  // namespace
 
+// A Large payload of the bytes behind the first four: those four choose how
+// many of them are the line table (32-bit entries at the end), the rest is
+// the text, so that the header's figures always add up to the payload and
+// the image's own invariants decide, under a matching checksum.
+void ReadAsLargePayload(const uint8_t* data, size_t size) {
+    if (size < 4) return;
+    const size_t body = size - 4;
+    const uint32_t entries = static_cast<uint32_t>((data[0] | data[1] << 8 | data[2] << 16 | uint32_t{data[3]} << 24) %
+                                                   (body / 4 + 1));
+    const uint32_t textBytes = static_cast<uint32_t>(body - 4 * size_t{entries});
+    std::vector<uint8_t> payload(terminal::LargeHeaderSize, 0);
+    payload[0] = payload[1] = 0xFF;
+    payload[terminal::CodePageFieldPosition] = DefaultCodePage & 0xFF;
+    payload[terminal::CodePageFieldPosition + 1] = DefaultCodePage >> 8;
+    for (int i = 0; i < 4; ++i) {
+        payload[terminal::LargeLengthPosition + i] = static_cast<uint8_t>(textBytes >> (8 * i));
+        payload[terminal::LargeCountPosition + i] = static_cast<uint8_t>(entries >> (8 * i));
+    }
+    payload.insert(payload.end(), data + 4, data + size);
+    ReadAsPayload(payload);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const std::vector<uint8_t> rest(data + 1, data + size);
@@ -137,6 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 1:
         ReadAsFile(rest);
         ReadAsPayload(rest);
+        ReadAsLargePayload(data + 1, size - 1);
         break;
     case 2: ReadAsSegment(data + 1, size - 1); break;
     case 3: ReadWithALie(data + 1, size - 1); break;
