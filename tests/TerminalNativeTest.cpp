@@ -253,6 +253,24 @@ TEST(TerminalCommands, TheQuestionWaitsForTheScreenWhenTheTerminalShrinks) {
     EXPECT_EQ(ReadText(marker), "") << "a key typed while the terminal was small answered the question";
 }
 
+// A command that only a sideways cut makes one (the second tilde of a ~~ at
+// byte 20) gets the same question as any other when Right brings it alive.
+TEST(TerminalCommands, ACommandACutBringsAliveIsAskedAbout) {
+    const ScratchFolder folder;
+    const std::string marker = folder.Path("cut-ran");
+    const std::string source = folder.Write("cut.txt", std::string(19, 'A') + "~~/X{echo ran >" + marker + "}\n");
+    PtyTerminal terminal({SELFSHOW_BINARY, "view", source});
+    ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
+    terminal.Send("\x1b[C");
+    ASSERT_TRUE(terminal.SettleUntil("Run it? (y/N)"));
+    EXPECT_NE(terminal.RowText(2).find("echo ran"), std::string::npos) << terminal.RowText(2);
+    terminal.Send("n");
+    terminal.Settle();
+    terminal.Send(" \x1b");
+    terminal.Wait();
+    EXPECT_EQ(ReadText(marker), "");
+}
+
 TEST(TerminalCommands, ARefusedCommandDoesNotRun) {
     const ScratchFolder folder;
     const std::string marker = folder.Path("view-refused");
