@@ -197,7 +197,8 @@ TEST(Encoding, EveryCharacterTakesItsNearestForm) {
         {437, "\xEF\xBD\x9E/X{a}", "?/X{a}", {"note U+FF5E (～) has no code page 437 form: written as '?'"}},
         // The PC's glyphs for LF and CR: stored as their bytes, they would end the line.
         {437, "a\xE2\x97\x99" "b\xE2\x99\xAA" "c", "a?bc",
-         {"warning U+25D9 (◙) has no code page 437 form: it has none near it either, so it is written as '?'",
+         {"warning U+25D9 (◙) has no code page 437 form in a document (its byte, 0Ah, ends a line): it has none near "
+          "it either, so it is written as '?'",
           "note U+266A (♪)"}},
         {437, "\xE2\x80\x94 \xE2\x80\x9Cq\xE2\x80\x9D \xEF\xAC\x81", "- \"q\" fi",
          {"note U+2014 (—) has no code page 437 form: written as '-'", "note U+201C", "note U+201D", "note U+FB01"}},

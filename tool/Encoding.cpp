@@ -310,8 +310,11 @@ std::string CountPhrase(uint32_t count) {
 }
 
 Finding FindingOf(const CharacterUse& use, const CodePage& page) {
-    const std::string lacks =
-        "character " + DescribeCharacter(use.CodePoint) + " has no code page " + std::to_string(page.Number) + " form: ";
+    uint8_t byte = 0;
+    const bool endsLine = page.ByteOf(use.CodePoint, byte) && IsLineEndGlyph(use.CodePoint, byte);
+    const std::string lacks = "character " + DescribeCharacter(use.CodePoint) + " has no code page " +
+                              std::to_string(page.Number) + " form" +
+                              (endsLine ? " in a document (its byte, " + ByteName(byte) + ", ends a line)" : "") + ": ";
     Severity level = Severity::Info;
     std::string written;
     switch (use.Kind) {
