@@ -26,11 +26,12 @@ BuildSettings Reading(SourceFormat format, uint16_t page, bool utf8) {
     return settings;
 }
 
-// The findings but the note on F keys, which every document gets.
+// The findings but the notes on F keys and on the title bar, which every document gets.
 std::vector<Finding> Findings(const CheckedDocument& checked) {
     std::vector<Finding> out;
     for (const Finding& f : checked.Findings)
-        if (f.Message.find("F1 to F10") == std::string::npos) out.push_back(f);
+        if (f.Message.find("F1 to F10") == std::string::npos && f.Message.find("the title bar") == std::string::npos)
+            out.push_back(f);
     return out;
 }
 

@@ -223,6 +223,42 @@ TEST(MarkdownSource, CheckReportsAtTheMarkdownPlaces) {
     }
 }
 
+// The title bar takes the best the source has, and check says which it took.
+TEST(SourceTitle, TheBestSourceOfATitleIsTakenAndNamed) {
+    const struct {
+        const char* Source;
+        SourceFormat Format;
+        const char* Name;   // the file's name; empty for a pipe
+        const char* Title;  // the title bar, without its centring
+        const char* Says;   // the note that names it
+    } cases[] = {
+        {"---\ntitle: Front\n---\n# Heading\n", SourceFormat::Markdown, "a.md", "Front", "front matter"},
+        {"## Second\n\n# First\n", SourceFormat::Markdown, "a.md", "First", "first level-1 heading"},
+        {"Intro\n\n### Minor\n\n## Later\n", SourceFormat::Markdown, "a.md", "Minor", "first heading"},
+        {"<p align=\"center\">\n<h1><img src=\"l.png\"> Logo <b>Name</b></h1>\n</p>\n\n## Use\n",
+         SourceFormat::Markdown, "a.md", "Logo Name", "HTML block"},
+        {"Just text\n", SourceFormat::Markdown, "notes.md", "notes.md", "file's name"},
+        {"Just text\n", SourceFormat::Markdown, "", "", "title bar is blank"},
+        {"Art", SourceFormat::Ansi, "sun.ans", "sun.ans", "file's name"},
+        {"Art", SourceFormat::Ansi, "", "", "title bar is blank"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Source);
+        BuildSettings settings = Reading(c.Format);
+        settings.SourceName = c.Name;
+        CheckedDocument checked = CheckDocument(std::vector<uint8_t>(c.Source, c.Source + std::strlen(c.Source)), settings);
+        bool named = false;
+        for (const Finding& f : checked.Findings)
+            named = named || (f.Level == Severity::Info && f.Message.find(c.Says) != std::string::npos &&
+                              f.Message.find("title bar") != std::string::npos);
+        EXPECT_TRUE(named);
+        const auto run = Simulate(std::move(checked.Loaded), "");
+        std::string title = run->RowUtf8(0);
+        title.erase(0, title.find_first_not_of(' '));
+        EXPECT_EQ(title, c.Title);
+    }
+}
+
 // No character stops a Markdown source: one without a form anywhere is a "?"
 // with a warning, an emoji is left out, a letter of another script is spelt in Latin.
 TEST(MarkdownSource, ACharacterWithoutAFormIsShownAsAQuestionMark) {

@@ -355,16 +355,35 @@ void Canvas::Draw(size_t end) {
     }
 }
 
-void WriteFirstLine(const Sauce& sauce, const BuildSettings& settings, Canvas& canvas, std::vector<uint8_t>& text) {
-    AppendColourCode(CanvasColour, text);
-    if (settings.HasTitle || sauce.Title.empty()) return;
-    std::vector<uint8_t> title = canvas.InPage(sauce.Title, sauce.At + SauceTitle);
-    if (!sauce.Author.empty()) {
-        const std::vector<uint8_t> author = canvas.InPage(sauce.Author, sauce.At + SauceAuthor);
-        title.insert(title.end(), {' ', 'b', 'y', ' '});
-        title.insert(title.end(), author.begin(), author.end());
+// The first line sets the colour and the title bar: the SAUCE record's title
+// and author, else the file's name; check says which.
+void WriteFirstLine(const Sauce& sauce, const BuildSettings& settings, Canvas& canvas, ConvertedSource& out) {
+    AppendColourCode(CanvasColour, out.Text);
+    if (settings.HasTitle) return;
+    std::vector<uint8_t> title;
+    const char* from = "the SAUCE record's title";
+    if (!sauce.Title.empty()) {
+        title = canvas.InPage(sauce.Title, sauce.At + SauceTitle);
+        if (!sauce.Author.empty()) {
+            const std::vector<uint8_t> author = canvas.InPage(sauce.Author, sauce.At + SauceAuthor);
+            title.insert(title.end(), {' ', 'b', 'y', ' '});
+            title.insert(title.end(), author.begin(), author.end());
+        }
+    } else if (!settings.SourceName.empty()) {
+        std::string ignored;
+        const std::string& name = settings.SourceName;
+        Utf8ToCodePage(std::vector<uint8_t>(name.begin(), name.end()), settings.Reading.Page, title, ignored);
+        from = "the file's name, as no SAUCE record gives a title";
     }
-    AppendTitleCode(title, text);
+    if (title.empty()) {
+        out.Findings.push_back(Finding{1, 1, Severity::Info,
+                                       "the title bar is blank: no SAUCE record or file name names the art (--title does)"});
+        return;
+    }
+    out.Findings.push_back(Finding{1, 1, Severity::Info,
+                                   "the title bar shows \"" + CodePageToUtf8(settings.Reading.Page, title.data(), title.size()) +
+                                       "\", " + from});
+    AppendTitleCode(title, out.Text);
 }
 
 }  // namespace
@@ -395,7 +414,7 @@ void ConvertAnsiArt(const std::vector<uint8_t>& art, const BuildSettings& settin
     if (utf8)
         for (const Finding& f : characters.Findings()) out.Findings.push_back(f);
     // The first line sets the colour and the title bar, then holds the first row.
-    WriteFirstLine(sauce, settings, canvas, out.Text);
+    WriteFirstLine(sauce, settings, canvas, out);
     canvas.ReportFallbacks();
     if (canvas.Rows().empty()) {
         out.Text.insert(out.Text.end(), {'\r', '\n'});

@@ -182,6 +182,7 @@ bool LoadText(const BuildOptions& o, LoadedDocument& document, std::vector<uint3
     }
     BuildSettings settings = o.Settings;
     settings.Reading.From = SourceFormatFor(o.Text, o.Settings.Reading.From);
+    settings.SourceName = SourceNameOf(o.Text);
     CheckedDocument checked = CheckDocument(raw, settings);
     const bool carriesDos = WritesDos(o.Kind) || WritesDosWindows(o.Kind);
     if (checked.Made && carriesDos) CheckFitsDos(checked);

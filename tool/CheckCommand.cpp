@@ -72,6 +72,7 @@ int CheckCommand(const Arguments& args) {
         }
         BuildSettings reading = settings;
         reading.Reading.From = SourceFormatFor(path, settings.Reading.From);
+        reading.SourceName = SourceNameOf(path);
         CheckedDocument checked = CheckDocument(bytes, reading);
         if (forDos) CheckFitsDos(checked);
         const std::string name = Printable(path);  // a file name may hold bytes a terminal acts on

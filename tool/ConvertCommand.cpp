@@ -67,6 +67,7 @@ int ConvertCommand(const Arguments& args) {
     if (KindOf(bytes) != DocumentKind::Source)
         return Fail(Printable(path) + " is a built document, not a source; `selfshow extract` gives its text");
     settings.Reading.From = SourceFormatFor(path, settings.Reading.From);
+    settings.SourceName = SourceNameOf(path);
     const CheckedDocument checked = CheckDocument(bytes, settings);
     PrintFindings(std::cerr, Printable(path), checked.Findings, Severity::Warning);
     if (!checked.PageChoice.empty()) std::cerr << "selfshow convert: " << Printable(path) << ": " << checked.PageChoice << "\n";

@@ -325,6 +325,7 @@ bool LoadDocument(const std::string& path, const BuildSettings& given, LoadedDoc
     const std::string name = Printable(path);
     BuildSettings settings = given;
     settings.Reading.From = SourceFormatFor(path, given.Reading.From);
+    settings.SourceName = SourceNameOf(path);
     if (!ImageFromBytes(bytes, settings, loaded, error, name)) {
         error = error.rfind(name + ":", 0) == 0 ? error : name + ": " + error;
         return false;
@@ -518,6 +519,12 @@ SourceFormat SourceFormatFor(const std::string& path, SourceFormat given) {
     if (HasExtension(path, ".md") || HasExtension(path, ".markdown")) return SourceFormat::Markdown;
     if (HasExtension(path, ".ans")) return SourceFormat::Ansi;
     return SourceFormat::Text;
+}
+
+std::string SourceNameOf(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return "";
+    return path.substr(path.find_last_of('/') + 1);
 }
 
 bool IsDocumentOption(const std::string& name) {

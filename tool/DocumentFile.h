@@ -41,6 +41,8 @@ struct TextReading {
 // The format of the source at path: the one --from gave, else Markdown for a
 // name ending in .md or .markdown, ANSI art for .ans, a document text otherwise.
 SourceFormat SourceFormatFor(const std::string& path, SourceFormat given);
+// The name BuildSettings::SourceName takes for the source at path.
+std::string SourceNameOf(const std::string& path);
 
 struct BuildSettings {
     TextReading Reading;
@@ -60,6 +62,9 @@ struct BuildSettings {
     std::vector<uint8_t> Status;  // in the code page, at most 63 bytes
     uint8_t Colour = DefaultTextAttribute;
     std::string Language;         // --lang: the page's language tag; empty when not given
+    // The source file's name without its folders (UTF-8 as the system gives
+    // it), the title of a source that names none; empty for a pipe or a device.
+    std::string SourceName;
 };
 
 struct LoadedDocument {

@@ -6,6 +6,7 @@
 #include <cmark-gfm.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -133,6 +134,20 @@ struct InlineCell {
     bool Break = false;
 };
 
+// Where the title bar's text came from, best first.
+enum class TitleSource : uint8_t { None, FrontMatter, LevelOneHeading, Heading, HtmlHeading, FileName };
+
+const char* DescribeTitleSource(TitleSource from) {
+    switch (from) {
+    case TitleSource::FrontMatter: return "the front matter's title";
+    case TitleSource::LevelOneHeading: return "the first level-1 heading";
+    case TitleSource::Heading: return "the first heading, as no level-1 heading is";
+    case TitleSource::HtmlHeading: return "the heading of an HTML block, as no level-1 heading is";
+    case TitleSource::FileName: return "the file's name, as no front matter or heading names the document";
+    default: return "";
+    }
+}
+
 struct Section {
     CellRow Name;
     Place Where;
@@ -164,8 +179,14 @@ private:
     int SectionLevel = 0;
     std::vector<Section> Sections;
     size_t HeadingsSeen = 0;  // of the section level
+    // The title bar: the best source of a title met so far, and the first
+    // heading of any kind, which a document without a level-1 heading takes.
     std::vector<uint8_t> Title;
-    bool TitleFromHeading = false;
+    TitleSource TitleFrom = TitleSource::None;
+    Place TitleAt;
+    std::vector<uint8_t> FirstHeading;
+    TitleSource FirstHeadingFrom = TitleSource::None;
+    Place FirstHeadingAt;
 
     // A table being collected.
     bool InTable = false;
@@ -220,6 +241,7 @@ private:
     void EndLink(cmark_node* node);
 
     void FindSections(cmark_node* document);
+    void TakeTitle();
     void WriteFront();
     void WriteText();
 };
@@ -561,6 +583,38 @@ void Layout::PassThrough(cmark_node* node) {
     }
 }
 
+// The text of the first <h1> to <h6> element of some HTML, its inner tags
+// left out and its white space read as single spaces; empty when it has none.
+std::string HtmlHeadingText(const std::string& html) {
+    std::string lower = html;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    size_t open = 0;
+    while ((open = lower.find("<h", open)) != std::string::npos) {
+        if (open + 3 < lower.size() && lower[open + 2] >= '1' && lower[open + 2] <= '6' &&
+            (lower[open + 3] == '>' || lower[open + 3] == ' ' || lower[open + 3] == '\n'))
+            break;
+        open += 2;
+    }
+    if (open == std::string::npos) return "";
+    const size_t start = lower.find('>', open);
+    const size_t end = start == std::string::npos ? start : lower.find("</h", start);
+    if (end == std::string::npos) return "";
+    std::string text;
+    bool inTag = false;
+    for (size_t i = start + 1; i < end; ++i) {
+        const char c = html[i];
+        if (c == '<') inTag = true;
+        else if (c == '>') inTag = false;
+        else if (!inTag) {
+            const bool space = c == ' ' || c == '\n' || c == '\r' || c == '\t';
+            if (!space) text += c;
+            else if (!text.empty() && text.back() != ' ') text += ' ';
+        }
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
 // HTML as a reader of the rendered page sees it: its text, without the tags
 // and comments.
 void Layout::HtmlBlock(cmark_node* node) {
@@ -580,6 +634,14 @@ void Layout::HtmlBlock(cmark_node* node) {
         }
     }
     Note(Block, "an HTML block: its text is shown, its tags are left out");
+    const std::string heading = HtmlHeadingText(html);
+    if (!heading.empty() && FirstHeadingFrom == TitleSource::None) {
+        std::string ignored;
+        FirstHeading.clear();
+        Utf8ToCodePage(std::vector<uint8_t>(heading.begin(), heading.end()), Settings.Reading.Page, FirstHeading, ignored);
+        FirstHeadingFrom = TitleSource::HtmlHeading;
+        FirstHeadingAt = Block;
+    }
     if (text.find_first_not_of(' ') == std::string::npos) {
         PendingBlank = false;
         return;
@@ -635,9 +697,16 @@ void Layout::EndHeading(cmark_node* node) {
         if (HeadingsSeen <= SectionKeys) AppendAnchor(static_cast<uint8_t>('0' + HeadingsSeen), codes);
         Sections.push_back(Section{name, Block, Laid.size()});
     }
-    if (level == 1 && Title.empty() && !TitleFromHeading) {
-        for (const InlineCell& piece : Inline) Title.push_back(piece.Break ? ' ' : piece.Cell.Char);
-        TitleFromHeading = true;
+    std::vector<uint8_t> text;
+    for (const InlineCell& piece : Inline) text.push_back(piece.Break ? ' ' : piece.Cell.Char);
+    if (level == 1 && TitleFrom == TitleSource::None) {
+        Title = text;
+        TitleFrom = TitleSource::LevelOneHeading;
+        TitleAt = Block;
+    } else if (FirstHeadingFrom == TitleSource::None) {
+        FirstHeading = text;
+        FirstHeadingFrom = TitleSource::Heading;
+        FirstHeadingAt = Block;
     }
     FlowInline(codes);
     Colours.pop_back();
@@ -802,8 +871,31 @@ void Layout::WriteText() {
     }
 }
 
+// The title bar's text, from the best source the document has; check says which.
+void Layout::TakeTitle() {
+    if (TitleFrom == TitleSource::None && FirstHeadingFrom != TitleSource::None) {
+        Title = FirstHeading;
+        TitleFrom = FirstHeadingFrom;
+        TitleAt = FirstHeadingAt;
+    }
+    if (TitleFrom == TitleSource::None && !Settings.SourceName.empty()) {
+        std::string ignored;
+        const std::string& name = Settings.SourceName;
+        Utf8ToCodePage(std::vector<uint8_t>(name.begin(), name.end()), Settings.Reading.Page, Title, ignored);
+        TitleFrom = TitleSource::FileName;
+    }
+    if (Settings.HasTitle) return;
+    if (TitleFrom == TitleSource::None) {
+        Note(Place{}, "the title bar is blank: no front matter, heading or file name names the document (--title does)");
+        return;
+    }
+    Note(TitleAt, "the title bar shows \"" + CodePageToUtf8(Settings.Reading.Page, Title.data(), Title.size()) + "\", " +
+                      DescribeTitleSource(TitleFrom));
+}
+
 void Layout::Run(cmark_node* document, const std::vector<uint8_t>& frontTitle) {
     Title = frontTitle;
+    if (!Title.empty()) TitleFrom = TitleSource::FrontMatter;
     FindSections(document);
     Colours.push_back(MarkdownPalette::Text);
     cmark_iter* iter = cmark_iter_new(document);
@@ -822,6 +914,7 @@ void Layout::Run(cmark_node* document, const std::vector<uint8_t>& frontTitle) {
                  : std::to_string(Sections.size() - SectionKeys) +
                        " sections past the ninth have no F key: the contents lists them with the line number that N "
                        "goes to");
+    TakeTitle();
     std::stable_sort(Out.Findings.begin(), Out.Findings.end(), [](const Finding& a, const Finding& b) {
         return a.Line != b.Line ? a.Line < b.Line : a.Column < b.Column;
     });
