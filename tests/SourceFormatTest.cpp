@@ -26,12 +26,15 @@ BuildSettings Reading(SourceFormat format) {
     return settings;
 }
 
-CheckedDocument Checked(const std::string& source, SourceFormat format) {
-    return CheckDocument(std::vector<uint8_t>(source.begin(), source.end()), Reading(format));
+CheckedDocument Checked(const std::string& source, SourceFormat format, LinkAddresses links = LinkAddresses::Numbered) {
+    BuildSettings settings = Reading(format);
+    settings.Links = links;
+    return CheckDocument(std::vector<uint8_t>(source.begin(), source.end()), settings);
 }
 
-std::unique_ptr<Run> Shown(const std::string& source, SourceFormat format, const std::string& keys = "") {
-    CheckedDocument checked = Checked(source, format);
+std::unique_ptr<Run> Shown(const std::string& source, SourceFormat format, const std::string& keys = "",
+                           LinkAddresses links = LinkAddresses::Numbered) {
+    CheckedDocument checked = Checked(source, format, links);
     EXPECT_TRUE(checked.Made);
     return Simulate(std::move(checked.Loaded), keys);
 }
@@ -47,11 +50,12 @@ struct ScreenCase {
     std::vector<std::pair<int, std::string>> Rows;  // rows as they must read, trailing blanks left out
     std::vector<Cell> Cells = {};                    // attributes that must stand in these cells
     const char* Keys = "";
+    LinkAddresses Links = LinkAddresses::Numbered;
 };
 
 void ExpectScreen(const ScreenCase& c, SourceFormat format) {
     SCOPED_TRACE(c.Construct);
-    const auto run = Shown(c.Source, format, c.Keys);
+    const auto run = Shown(c.Source, format, c.Keys, c.Links);
     for (const auto& [row, text] : c.Rows) EXPECT_EQ(run->RowUtf8(row), text) << "row " << row;
     for (const Cell& cell : c.Cells)
         EXPECT_EQ(run->Pc.AttrAt(cell.Row, cell.Column), cell.Attribute) << "row " << cell.Row << ", column " << cell.Column;
@@ -121,10 +125,26 @@ const ScreenCase MarkdownScreens[] = {
       {5, "  │ one  │ aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee fffffffff       │"},
       {6, "  │      │ ggggggggg hhhhhhhhh" + std::string(47, ' ') + "│"},
       {7, "  └──────┴" + Repeated("─", 67) + "┘"}}},
-    {"a link's address after its text; an autolink once; a place in the text as its text",
-     "[the site](https://example.org/x) <https://example.org> [below](#usage)\n",
-     {{2, "  the site <https://example.org/x> https://example.org below"}},
-     {{2, 2, Palette::Link}, {2, 11, Palette::Address}}},
+    {"a link numbered, its address listed at the end of its section; an autolink once; a place in the text as its text",
+     "## One\n\n[the site](https://example.org/x) <https://example.org> [below](#usage) [again](https://example.org/x)\n"
+     "[a page](https://example.org/y)\n\n## Two\n\n[there](https://example.org/z)\n",
+     {{9, "  the site[1] https://example.org below again[1] a page[2]"}, {11, "  [1] https://example.org/x"},
+      {12, "  [2] https://example.org/y"}, {13, ""}, {14, "  Two"}, {17, "  there[1]"}, {19, "  [1] https://example.org/z"}},
+     {{9, 2, Palette::Link}, {9, 10, Palette::Address}, {11, 2, Palette::Address}}},
+    {"--links after: the address behind its text, once where the text is the address",
+     "[site](https://example.org/x) [https://example.org/](https://example.org) [me](mailto:me@example.org)\n",
+     {{2, "  site <https://example.org/x> https://example.org/ me <mailto:me@example.org>"}},
+     {{2, 2, Palette::Link}, {2, 7, Palette::Address}}, "", LinkAddresses::After},
+    {"--links none: the text alone", "[the site](https://example.org/x) and more\n", {{2, "  the site and more"}, {3, ""}},
+     {}, "", LinkAddresses::Hidden},
+    {"a row of badges: their alt texts on one line, no addresses",
+     "[![Build Status](https://ci.example.org/b.svg)](https://ci.example.org)\n"
+     "[![codecov](https://cov.example.org/c.svg)](https://cov.example.org) ![License: MIT](l.svg)\n\nText\n",
+     {{2, "  Build Status │ codecov │ License: MIT"}, {3, ""}, {4, "  Text"}, {5, ""}},
+     {{2, 2, Palette::Image}, {2, 15, Palette::Rule}}},
+    {"a table cell's link numbered",
+     "| Library | Version |\n|---|---|\n| [zlib](https://www.zlib.net/) | 1.2.11 |\n",
+     {{5, "  │ zlib[1] │ 1.2.11  │"}, {8, "  [1] https://www.zlib.net/"}}},
     {"an image as its alt text", "![a diagram](d.png)\n", {{2, "  [image: a diagram]"}}, {{2, 2, Palette::Image}}},
     {"a thematic break across the screen", "a\n\n***\n",
      {{4, "────────────────────────────────────────────────────────────────────────────────"}},

@@ -492,6 +492,17 @@ std::string DescribeTextFaults(const std::string& path, const std::vector<TextFa
 
 namespace {
 
+bool ParseLinks(const std::string& value, LinkAddresses& links, std::string& error) {
+    if (value == "numbered") links = LinkAddresses::Numbered;
+    else if (value == "after") links = LinkAddresses::After;
+    else if (value == "none") links = LinkAddresses::Hidden;
+    else {
+        error = "--links must be numbered, after or none, not '" + value + "'";
+        return false;
+    }
+    return true;
+}
+
 bool ParseSourceFormat(const std::string& value, SourceFormat& format, std::string& error) {
     if (value == "text") format = SourceFormat::Text;
     else if (value == "markdown") format = SourceFormat::Markdown;
@@ -529,7 +540,8 @@ std::string SourceNameOf(const std::string& path) {
 
 bool IsDocumentOption(const std::string& name) {
     return name == "--title" || name == "--status" || name == "--colour" || name == "--encoding" || name == "--tabs" ||
-           name == "--from" || name == "--codepage" || name == "--lang";
+           name == "--from" || name == "--codepage" || name == "--lang" ||
+           name == "--links";
 }
 
 bool IsLanguageTag(const std::string& text) {
@@ -570,6 +582,7 @@ bool TakeDocumentOption(const std::string& name, const std::string& value, Build
     if (name == "--codepage") return ParseCodePage(value, settings, error);
     if (name == "--from") return ParseSourceFormat(value, settings.Reading.From, error);
     if (name == "--lang") return ParseLanguage(value, settings, error);
+    if (name == "--links") return ParseLinks(value, settings.Links, error);
     return ParseTabs(value, settings.Reading.TabWidth, error);  // --tabs, the last it knows
 }
 
@@ -586,6 +599,8 @@ const char* const DocumentOptionsHelp =
     "                   or ansi (ANSI art); by default markdown for a name ending in .md or\n"
     "                   .markdown, ansi for .ans, text otherwise\n"
     "  --lang TAG       the language a page names (a tag such as ru or pt-BR); by default a\n"
-    "                   Markdown front matter's lang:, else the code page's where it has one\n";
+    "                   Markdown front matter's lang:, else the code page's where it has one\n"
+    "  --links L        a Markdown link's address: numbered (the default; listed at the end of\n"
+    "                   its section), after (behind its text) or none\n";
 
 }  // namespace selfshow

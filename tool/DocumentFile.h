@@ -44,6 +44,10 @@ SourceFormat SourceFormatFor(const std::string& path, SourceFormat given);
 // The name BuildSettings::SourceName takes for the source at path.
 std::string SourceNameOf(const std::string& path);
 
+// How a Markdown link's address shows: numbered behind its text and listed
+// at the end of its section, written behind its text, or left out.
+enum class LinkAddresses : uint8_t { Numbered, After, Hidden };
+
 struct BuildSettings {
     TextReading Reading;
     // The code page was named: by --codepage, which holds for images too,
@@ -62,6 +66,7 @@ struct BuildSettings {
     std::vector<uint8_t> Status;  // in the code page, at most 63 bytes
     uint8_t Colour = DefaultTextAttribute;
     std::string Language;         // --lang: the page's language tag; empty when not given
+    LinkAddresses Links = LinkAddresses::Numbered;
     // The source file's name without its folders (UTF-8 as the system gives
     // it), the title of a source that names none; empty for a pipe or a device.
     std::string SourceName;

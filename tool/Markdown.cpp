@@ -67,6 +67,41 @@ const char* Literal(cmark_node* node) {
     return text ? text : "";
 }
 
+// An address as a reader compares it with a link's text: without its
+// scheme and a closing slash.
+std::string Bare(std::string address) {
+    for (const char* scheme : {"mailto:", "http://", "https://"})
+        if (address.rfind(scheme, 0) == 0) address.erase(0, std::strlen(scheme));
+    if (!address.empty() && address.back() == '/') address.pop_back();
+    return address;
+}
+
+// Whether a paragraph is a row of badges: images, at least one inside a
+// link, with nothing but white space beside them.
+bool IsBadgeRow(cmark_node* paragraph) {
+    const auto blank = [](cmark_node* n) {
+        const cmark_node_type type = cmark_node_get_type(n);
+        if (type == CMARK_NODE_SOFTBREAK || type == CMARK_NODE_LINEBREAK) return true;
+        if (type != CMARK_NODE_TEXT) return false;
+        for (const char* c = Literal(n); *c; ++c)
+            if (*c != ' ' && *c != '\t') return false;
+        return true;
+    };
+    bool linked = false;
+    for (cmark_node* n = cmark_node_first_child(paragraph); n; n = cmark_node_next(n)) {
+        if (blank(n) || cmark_node_get_type(n) == CMARK_NODE_IMAGE) continue;
+        if (cmark_node_get_type(n) != CMARK_NODE_LINK) return false;
+        bool image = false;
+        for (cmark_node* c = cmark_node_first_child(n); c; c = cmark_node_next(c)) {
+            if (cmark_node_get_type(c) == CMARK_NODE_IMAGE) image = true;
+            else if (!blank(c)) return false;
+        }
+        if (!image) return false;
+        linked = true;
+    }
+    return linked;
+}
+
 // The source's lines, to turn cmark's byte columns into character columns.
 class SourceLines {
 public:
@@ -196,6 +231,16 @@ private:
 
     CharacterTally Characters;  // what the code page lacks, each said once where it first stands
 
+    // The numbered addresses of the section's links, listed at its end.
+    struct Address {
+        std::string Url;
+        Place Where;
+    };
+    std::vector<Address> Addresses;
+    bool InBadgeRow = false;
+    size_t Badges = 0;          // images shown in the row so far
+    size_t ImageStart = 0;      // where the image's alt text starts in Inline
+
     void Note(Place where, const std::string& message) {
         Out.Findings.push_back(Finding{where.Line, where.Column, Severity::Info, message});
     }
@@ -239,6 +284,7 @@ private:
     void EndTable(cmark_node* node);
     void InlineHtml(cmark_node* node);
     void EndLink(cmark_node* node);
+    void ListAddresses();
 
     void FindSections(cmark_node* document);
     void TakeTitle();
@@ -389,8 +435,11 @@ void Layout::Enter(cmark_node* node) {
     switch (cmark_node_get_type(node)) {
     case CMARK_NODE_PARAGRAPH:
         if (!InTable) StartBlock(node);
+        InBadgeRow = IsBadgeRow(node);
+        Badges = 0;
         break;
     case CMARK_NODE_HEADING: {
+        if (cmark_node_get_heading_level(node) <= std::max(SectionLevel, 1)) ListAddresses();
         StartBlock(node);
         const int level = cmark_node_get_heading_level(node);
         Colours.push_back(level == 1 ? MarkdownPalette::Heading : level == 2 ? MarkdownPalette::Subheading
@@ -413,8 +462,13 @@ void Layout::Enter(cmark_node* node) {
     case CMARK_NODE_CODE_BLOCK: LeafBlock(node); break;
     case CMARK_NODE_HTML_BLOCK: LeafBlock(node); break;
     case CMARK_NODE_THEMATIC_BREAK: LeafBlock(node); break;
-    case CMARK_NODE_TEXT: AppendInline(Literal(node), PlaceOf(node)); break;
-    case CMARK_NODE_SOFTBREAK: Inline.push_back(InlineCell{TextCell{' ', Colours.back()}}); break;
+    case CMARK_NODE_TEXT:
+        if (!InBadgeRow || cmark_node_get_type(cmark_node_parent(node)) == CMARK_NODE_IMAGE)
+            AppendInline(Literal(node), PlaceOf(node));
+        break;
+    case CMARK_NODE_SOFTBREAK:
+        if (!InBadgeRow) Inline.push_back(InlineCell{TextCell{' ', Colours.back()}});
+        break;
     case CMARK_NODE_LINEBREAK: Inline.push_back(InlineCell{TextCell{}, true}); break;
     case CMARK_NODE_CODE:
         Colours.push_back(MarkdownPalette::InlineCode);
@@ -426,8 +480,15 @@ void Layout::Enter(cmark_node* node) {
     case CMARK_NODE_STRONG: Colours.push_back(MarkdownPalette::Strong); break;
     case CMARK_NODE_LINK: Colours.push_back(MarkdownPalette::Link); break;
     case CMARK_NODE_IMAGE:
+        if (InBadgeRow && Badges++ > 0) {
+            // Badges stand apart by a bar: their alt texts have spaces of their own.
+            Inline.push_back(InlineCell{TextCell{' ', MarkdownPalette::Text}});
+            Inline.push_back(InlineCell{TextCell{Glyphs.Bar, MarkdownPalette::Rule}});
+            Inline.push_back(InlineCell{TextCell{' ', MarkdownPalette::Text}});
+        }
         Colours.push_back(MarkdownPalette::Image);
-        AppendInlineBytes(Bytes("[image: "));
+        if (!InBadgeRow) AppendInlineBytes(Bytes("[image: "));
+        ImageStart = Inline.size();
         break;
     default:
         if (IsType(node, "strikethrough")) {
@@ -457,6 +518,7 @@ void Layout::Enter(cmark_node* node) {
 void Layout::Exit(cmark_node* node) {
     switch (cmark_node_get_type(node)) {
     case CMARK_NODE_PARAGRAPH:
+        InBadgeRow = false;
         if (InTable) break;
         FlowInline();
         PendingBlank = Lists.empty() || !Lists.back().Tight || cmark_node_get_type(cmark_node_parent(node)) != CMARK_NODE_ITEM;
@@ -476,7 +538,8 @@ void Layout::Exit(cmark_node* node) {
     case CMARK_NODE_STRONG: Colours.pop_back(); break;
     case CMARK_NODE_LINK: EndLink(node); break;
     case CMARK_NODE_IMAGE:
-        AppendInlineBytes(Bytes("]"));
+        if (!InBadgeRow) AppendInlineBytes(Bytes("]"));
+        else if (Inline.size() == ImageStart) AppendInlineBytes(Bytes("image"));  // a badge without alt text
         Colours.pop_back();
         break;
     default:
@@ -670,21 +733,47 @@ void Layout::InlineHtml(cmark_node* node) {
     if (tag.compare(0, 4, "<!--") != 0) Note(PlaceOf(node), "an HTML tag is left out; the text around it is shown");
 }
 
-// The address behind the link's text, unless the text is the address (an
-// autolink) or the address is a place in this document.
+// The address of a link, as the settings say: a number behind the text that
+// the end of the section lists, the address behind the text, or nothing;
+// nothing either when the text is the address (an autolink), when the
+// address is a place in this document, or in a row of badges.
 void Layout::EndLink(cmark_node* node) {
     const std::string url = cmark_node_get_url(node) ? cmark_node_get_url(node) : "";
     std::string text;
     for (cmark_node* child = cmark_node_first_child(node); child; child = cmark_node_next(child)) text += Literal(child);
     Colours.back() = MarkdownPalette::Address;
-    const bool same = url == text || url == "mailto:" + text || url == "http://" + text || url == "https://" + text;
-    if (!url.empty() && url[0] != '#' && !same) {
+    const bool shown = !url.empty() && url[0] != '#' && Bare(url) != Bare(text) && !InBadgeRow;
+    if (shown && Settings.Links == LinkAddresses::After) {
         Inline.push_back(InlineCell{TextCell{' ', MarkdownPalette::Text}});
         AppendInlineBytes(Bytes("<"));
         AppendInlineBytes(Decode(url.data(), url.size(), PlaceOf(node)));
         AppendInlineBytes(Bytes(">"));
+    } else if (shown && Settings.Links == LinkAddresses::Numbered) {
+        size_t number = 0;
+        while (number < Addresses.size() && Addresses[number].Url != url) ++number;
+        if (number == Addresses.size()) Addresses.push_back(Address{url, PlaceOf(node)});
+        AppendInlineBytes(Bytes("[" + std::to_string(number + 1) + "]"));
     }
     Colours.pop_back();
+}
+
+// The addresses the section's links were numbered with, one a line, under
+// the section's text.
+void Layout::ListAddresses() {
+    if (Addresses.empty()) return;
+    const Place block = Block;
+    if (!Laid.empty()) EmitBlankLine();
+    Colours.push_back(MarkdownPalette::Address);
+    for (size_t i = 0; i < Addresses.size(); ++i) {
+        Block = Addresses[i].Where;
+        AppendInlineBytes(Bytes("[" + std::to_string(i + 1) + "] "));
+        AppendInlineBytes(Decode(Addresses[i].Url.data(), Addresses[i].Url.size(), Addresses[i].Where));
+        FlowInline();
+    }
+    Colours.pop_back();
+    Addresses.clear();
+    Block = block;
+    PendingBlank = true;
 }
 
 void Layout::EndHeading(cmark_node* node) {
@@ -905,6 +994,7 @@ void Layout::Run(cmark_node* document, const std::vector<uint8_t>& frontTitle) {
         else if (event == CMARK_EVENT_EXIT) Exit(node);
     }
     cmark_iter_free(iter);
+    ListAddresses();
     for (const Finding& f : CharacterFindings(Characters, Settings.Reading.Page)) Out.Findings.push_back(f);
     if (Sections.size() > SectionKeys)
         Note(Sections[SectionKeys].Where,
