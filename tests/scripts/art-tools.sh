@@ -23,7 +23,8 @@ img2txt -W 40 -H 10 -f ansi "$source_dir/doc/guide.png" >"$work/picture-437.ans"
 figlet 'Hi' >"$work/figlet.ans"
 grep -q $'\xe2\x96' "$work/mono-utf8.ans" || fail "toilet wrote no blocks in UTF-8"
 for pair in mono picture; do
-    [ "$(screen "$work/$pair-utf8.ans")" = "$(screen "$work/$pair-437.ans")" ] ||
+    # One title for both: each file's name would be its title bar.
+    [ "$(screen "$work/$pair-utf8.ans" --title Art)" = "$(screen "$work/$pair-437.ans" --title Art)" ] ||
         fail "$pair: the UTF-8 art does not show as its code page 437 form"
     "$selfshow" check "$work/$pair-utf8.ans" >"$work/out" 2>&1
     grep -q "character U+" "$work/out" && fail "$pair: a character without a form: $(cat "$work/out")"
