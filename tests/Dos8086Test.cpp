@@ -323,7 +323,17 @@ std::string LineAcrossTheSegment() {
            std::string(200, '.') + "\n" + Numbered(100);
 }
 
+// Timed scrolling back from line 65,541 (~/B on the page N shows) over
+// line 65,537, whose index's low 16 bits are 0, on to the ~/Z of line
+// 65,535, which ends it and sends the view home once the pass is over.
+std::string ScrollingBackPast65536() {
+    std::string text;
+    for (int i = 0; i < 65'600; ++i) text += i == 65'534 ? "~/Z\n" : i == 65'540 ? "~/B\n" : "-\n";
+    return text;
+}
+
 const LargeCase LargeCases[] = {
+    {"TimedScrollingBackPast65536", ScrollingBackPast65536(), {"\"n\" \"65538\" Enter"}},
     {"JustPastTheSegment", JustPastTheSegment(), {"", "End", "\"n\" \"1000\" Enter", "\"f\" \"line 999 \" Enter"}},
     {"SixtyFourKilobytesOfLineTable", DashLines(16'500), {"End", "\"n\" \"16385\" Enter Up", "\"n\" \"163\""}},
     {"MoreThan65536Lines",

@@ -18,7 +18,11 @@ AutoScroll:
 .wait:  call    WaitForPeriodBoundary
         cmp     byte [AutoScrollDirection], 0
         je      .forward
+%ifdef LargeLayout
+        call    AtFirstLine
+%else
         cmp     word [TopLine], 0
+%endif
         je      MainLoopNext
         call    ScrollBackOne
         jmp     .drawn
