@@ -15,6 +15,21 @@
 
 namespace selfshow::testing {
 
+namespace {
+
+// A window title as libvterm hands it over: whole before 0.2, from 0.2 on in
+// fragments, the first of which starts it.
+#if VTERM_VERSION_MAJOR > 0 || VTERM_VERSION_MINOR >= 2
+void TakeTitle(std::vector<std::string>& titles, const VTermStringFragment& part) {
+    if (part.initial || titles.empty()) titles.emplace_back();
+    if (part.str) titles.back().append(part.str, part.len);
+}
+#else
+void TakeTitle(std::vector<std::string>& titles, const char* title) { titles.push_back(title ? title : ""); }
+#endif
+
+}  // namespace
+
 PtyTerminal::PtyTerminal(const std::vector<std::string>& argv, const TerminalLook& look, int rows, int columns) {
     struct winsize size {};
     size.ws_row = static_cast<unsigned short>(rows);
@@ -31,7 +46,7 @@ PtyTerminal::PtyTerminal(const std::vector<std::string>& argv, const TerminalLoo
         c.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
             auto& self = *static_cast<PtyTerminal*>(user);
             if (prop == VTERM_PROP_TITLE) {
-                self.Titles.push_back(value->string ? value->string : "");
+                TakeTitle(self.Titles, value->string);
             }
             return 1;
         };

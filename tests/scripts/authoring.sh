@@ -44,7 +44,10 @@ done
 # no two have run together (as a .BR line with spaces in one argument does).
 if command -v nroff >/dev/null; then
     words() { grep -o '[A-Za-z]\+' | sort -u; }
-    nroff -man -Tascii -rLL=200n -rHY=0 "$source_dir/doc/selfshow.1" 2>/dev/null | sed 's/.\x08//g' | words >"$work/shown"
+    # Bold and underline as overstrikes, which are taken out, not as the colour
+    # sequences newer groff writes by default.
+    GROFF_NO_SGR=1 nroff -man -Tascii -rLL=200n -rHY=0 "$source_dir/doc/selfshow.1" 2>/dev/null | sed 's/.\x08//g' |
+        words >"$work/shown"
     sed 's/\\f[BIPR]//g' "$source_dir/doc/selfshow.1" | words >"$work/written"
     joined=$(comm -23 "$work/shown" "$work/written" | tr '\n' ' ')
     [ -z "$joined" ] || fail "the man page shows words its source does not have: $joined"
