@@ -34,9 +34,29 @@ int32_t SearchFrom(Viewer& viewer, int32_t topLine, uint32_t firstOffset) {
 
 namespace {
 
+// Eight bytes a step: whether a byte of the word is b (the zero-byte test
+// on the word with b taken out of every byte).
+constexpr uint64_t EveryByte = 0x0101010101010101ull, EveryHighBit = 0x8080808080808080ull;
+constexpr bool HoldsByte(uint64_t word, uint8_t b) {
+    const uint64_t x = word ^ (EveryByte * b);
+    return ((x - EveryByte) & ~x & EveryHighBit) != 0;
+}
+
+// The first of the words from at on that holds a CR or either form of the
+// first byte (or the last bytes, fewer than eight); the bytes passed hold none.
+const uint8_t* SkipPlainWords(const uint8_t* at, const uint8_t* end, uint8_t first, uint8_t small) {
+    while (end - at >= 8) {
+        uint64_t word;
+        __builtin_memcpy(&word, at, sizeof word);
+        if (HoldsByte(word, CR) || HoldsByte(word, first) || HoldsByte(word, small)) break;
+        at += 8;
+    }
+    return at;
+}
+
 // The same scan over a Large image, whose bytes lie in one run that ends in
 // a CR (or its extent, read as one): the candidates for the first byte are
-// told by comparing with its two forms, a pointer's step at a time.
+// told by comparing with its two forms, eight bytes a step between them.
 bool LargeLineHoldsText(const DocumentImage& doc, uint32_t position, const uint8_t* capitals, uint16_t length) {
     const uint8_t* const end = doc.Segment + doc.Extent;
     const uint8_t* at = doc.Segment + (position < doc.Extent ? position : doc.Extent);
@@ -45,6 +65,7 @@ bool LargeLineHoldsText(const DocumentImage& doc, uint32_t position, const uint8
     if (first >= 'a' && first <= 'z') return false;
     const uint8_t small = first >= 'A' && first <= 'Z' ? static_cast<uint8_t>(first + 0x20) : first;
     for (;; ++at) {
+        at = SkipPlainWords(at, end, first, small);
         if (at == end || *at == CR) return false;
         if (*at != first && *at != small) continue;
         uint16_t matched = 1;
