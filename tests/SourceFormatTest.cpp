@@ -321,6 +321,48 @@ TEST(MarkdownSource, ACodePage437SourceKeepsItsLines) {
     EXPECT_EQ(run->RowUtf8(6), "  ■ two");
 }
 
+// A column far along a line, past many characters of more than one byte,
+// counts the characters.
+TEST(MarkdownSource, AFindingFarAlongALineHasItsCharacterColumn) {
+    for (size_t before : {size_t{10}, size_t{63}, size_t{64}, size_t{200}}) {
+        SCOPED_TRACE(before);
+        const std::string source = "x\n" + Repeated("\xC3\xA9", before) + " \xE2\x98\x83\n";
+        const CheckedDocument checked = Checked(source, SourceFormat::Markdown);
+        ASSERT_FALSE(checked.Findings.empty());
+        EXPECT_EQ(checked.Findings.front().Line, 2u);
+        EXPECT_EQ(checked.Findings.front().Column, before + 2);
+    }
+}
+
+// Nesting as deep as a source can make it: converted with the indent the
+// layout allows, the text at the bottom kept, and no overflow on the way.
+TEST(MarkdownSource, NestingOfAHundredThousandLevelsIsConverted) {
+    constexpr size_t Depth = 100000;
+    const struct {
+        const char* Nesting;
+        std::string Source;
+        std::string Line;  // the line that holds the deepest text, its codes left out
+    } cases[] = {
+        {"quotes", Repeated(">", Depth) + " deep\n", "  " + Repeated("\xB3 ", 20) + "deep"},
+        {"lists", Repeated("- ", Depth) + "deep\n", "  " + Repeated("\xFE \xF9 - ", 6) + "\xFE \xF9 deep"},
+        // Brackets beyond cmark's own limit stay text; the innermost link is one.
+        {"links", Repeated("[", Depth) + "deep" + Repeated("](x)", Depth) + "\n", "  " + Repeated("[", 59) + "deep"},
+        {"emphasis", Repeated("*", Depth) + "deep" + Repeated("*", Depth) + "\n", "  deep"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Nesting);
+        ConvertedSource converted;
+        ConvertSource(std::vector<uint8_t>(c.Source.begin(), c.Source.end()), Reading(SourceFormat::Markdown), converted);
+        ASSERT_TRUE(converted.Made);
+        const std::vector<uint8_t> plain = PlainText(converted.Text);
+        const std::string text(plain.begin(), plain.end());
+        const size_t deep = text.find("deep");
+        ASSERT_NE(deep, std::string::npos);
+        const size_t line = text.rfind('\n', deep) + 1;
+        EXPECT_EQ(text.substr(line, deep + 4 - line), c.Line);
+    }
+}
+
 // The converted text builds into the same document: convert's output is a source of its own.
 TEST(MarkdownSource, TheConvertedTextBuildsTheSameScreens) {
     const std::string source = "# T\n\n## A\n\n*x* `~1E` ~ y\n\n| a |\n|---|\n| b |\n";

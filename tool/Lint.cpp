@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 #include "backends/screen/PcColours.h"
 #include "bars/Bars.h"
@@ -531,9 +532,12 @@ private:
                     ", which has no anchor, so the page is redrawn and the jump tried until the viewer breaks the cycle.");
             return;
         }
-        const bool endless = std::all_of(anchors.begin(), anchors.end(), [&](const Anchor& a) {
-            return OnPage(l, a.Line) && RunsWhenDrawnFrom(Lines[l], a.Offset, code.Byte);
-        });
+        // The anchors come in line order: when the first and last are on the
+        // page, all are, and only then is each one's line read.
+        const bool endless = OnPage(l, anchors.front().Line) && OnPage(l, anchors.back().Line) &&
+                             std::all_of(anchors.begin(), anchors.end(), [&](const Anchor& a) {
+                                 return RunsWhenDrawnFrom(Lines[l], a.Offset, code.Byte);
+                             });
         if (endless)
             Add(l, code.Offset, Severity::Error,
                 name + " jumps only to anchors that leave this line on the page, so it jumps again until the viewer breaks the cycle.");
@@ -543,9 +547,8 @@ private:
         std::vector<uint8_t> capitals;
         const size_t length = std::min(code.ArgumentLength, size_t{code.Command->Keeps});
         for (size_t i = 0; i < length; ++i) capitals.push_back(Capital(Lines[l].Bytes[code.ArgumentStart + i]));
-        bool leaves = false;
-        for (size_t m = 0; m < Lines.size() && !leaves; ++m)
-            leaves = Holds(m, capitals) && !OnPage(l, m);
+        const Matches& found = LinesHolding(capitals);
+        const bool leaves = found.Any && (!OnPage(l, found.First) || !OnPage(l, found.Last));
         if (!leaves)
             Add(l, code.Offset, Severity::Error,
                 "every line that " + CodeText(code) +
@@ -588,6 +591,26 @@ private:
         return anchors;
     }
 
+    // The first and last lines that hold a search text: the page is one run
+    // of lines, so a jump leaves it when either lies outside. Found once per
+    // text, however many jumps search for it.
+    struct Matches {
+        bool Any = false;
+        size_t First = 0, Last = 0;
+    };
+    const Matches& LinesHolding(const std::vector<uint8_t>& capitals) {
+        const auto known = Searched.find(capitals);
+        if (known != Searched.end()) return known->second;
+        Matches found;
+        for (size_t m = 0; m < Lines.size(); ++m) {
+            if (!Holds(m, capitals)) continue;
+            if (!found.Any) found.First = m;
+            found.Any = true;
+            found.Last = m;
+        }
+        return Searched.emplace(capitals, found).first->second;
+    }
+
     // Whether line m holds the capitals, matched as the viewer's search matches.
     bool Holds(size_t m, const std::vector<uint8_t>& capitals) const {
         const size_t start = LineStart(m);
@@ -613,6 +636,7 @@ private:
     std::array<bool, 256> Scanned{};
     bool CutsKnown = false;
     std::vector<uint16_t> CutList;
+    std::map<std::vector<uint8_t>, Matches> Searched;
     std::vector<Finding> Findings;
 };
 

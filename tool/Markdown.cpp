@@ -103,27 +103,44 @@ bool IsBadgeRow(cmark_node* paragraph) {
 }
 
 // The source's lines, to turn cmark's byte columns into character columns.
+// A count of the characters before every 64th byte keeps each question to a
+// few bytes' scan, however long the line: a column is asked for every node,
+// and deep nesting puts many nodes far along one line.
 class SourceLines {
 public:
     explicit SourceLines(const std::vector<uint8_t>& bytes) : Bytes(bytes) {
         Starts.push_back(0);
-        for (size_t i = 0; i < bytes.size(); ++i)
+        CharactersBefore.push_back(0);
+        size_t characters = 0;
+        for (size_t i = 0; i < bytes.size(); ++i) {
             if (bytes[i] == '\n') Starts.push_back(i + 1);
+            characters += StartsCharacter(bytes[i]);
+            if ((i + 1) % Stride == 0) CharactersBefore.push_back(characters);
+        }
     }
 
     // The character column of a byte column of a line, both from 1.
     uint32_t CharacterColumn(int line, int byteColumn) const {
         if (line < 1 || static_cast<size_t>(line) > Starts.size() || byteColumn < 1) return 1;
         const size_t start = Starts[static_cast<size_t>(line) - 1];
-        uint32_t column = 1;
-        for (size_t i = start; i < start + static_cast<size_t>(byteColumn) - 1 && i < Bytes.size(); ++i)
-            column += (Bytes[i] & 0xC0) != 0x80;
-        return column;
+        const size_t end = std::min(start + static_cast<size_t>(byteColumn) - 1, Bytes.size());
+        return static_cast<uint32_t>(CharactersUpTo(end) - CharactersUpTo(start) + 1);
     }
 
 private:
+    static constexpr size_t Stride = 64;
+    static bool StartsCharacter(uint8_t b) { return (b & 0xC0) != 0x80; }
+
+    // The characters that start before byte offset.
+    size_t CharactersUpTo(size_t offset) const {
+        size_t count = CharactersBefore[offset / Stride];
+        for (size_t i = offset / Stride * Stride; i < offset; ++i) count += StartsCharacter(Bytes[i]);
+        return count;
+    }
+
     const std::vector<uint8_t>& Bytes;
     std::vector<size_t> Starts;
+    std::vector<size_t> CharactersBefore;  // entry k: the characters in bytes 0 to 64k - 1
 };
 
 struct Place {
@@ -205,6 +222,9 @@ private:
 
     std::vector<LaidLine> Laid;
     std::vector<Container> Containers;
+    // The containers that draw cells, by their index in Containers: the
+    // indent holds few, however deep the nesting, and each row walks these.
+    std::vector<size_t> Drawing;
     std::vector<ListState> Lists;
     std::vector<uint8_t> Colours;  // the inline colour stack; back() colours text
     std::vector<InlineCell> Inline;
@@ -261,11 +281,12 @@ private:
 
     unsigned Indent() const {
         unsigned width = 0;
-        for (const Container& c : Containers) width += static_cast<unsigned>(c.Rest.size());
+        for (size_t i : Drawing) width += static_cast<unsigned>(Containers[i].Rest.size());
         return width;
     }
     unsigned Width() const { return TextWidth - std::min(Indent(), DeepestIndent); }
     void PushContainer(CellRow first, CellRow rest);
+    void PopContainer();
 
     void StartBlock(cmark_node* node);
     void EmitRow(CellRow content, LineOrigin origin, std::vector<uint8_t> codes = {}, bool fullWidth = false);
@@ -335,7 +356,13 @@ void Layout::AppendInline(const char* utf8, Place at) { AppendInlineBytes(Decode
 
 void Layout::PushContainer(CellRow first, CellRow rest) {
     if (Indent() + rest.size() > DeepestIndent) first.clear(), rest.clear();
+    if (!first.empty() || !rest.empty()) Drawing.push_back(Containers.size());
     Containers.push_back(Container{std::move(first), std::move(rest)});
+}
+
+void Layout::PopContainer() {
+    if (!Drawing.empty() && Drawing.back() == Containers.size() - 1) Drawing.pop_back();
+    Containers.pop_back();
 }
 
 void Layout::StartBlock(cmark_node* node) {
@@ -346,7 +373,8 @@ void Layout::StartBlock(cmark_node* node) {
 
 void Layout::EmitRow(CellRow content, LineOrigin origin, std::vector<uint8_t> codes, bool fullWidth) {
     CellRow row = fullWidth && Containers.empty() ? CellRow{} : Spaces(LeftMargin);
-    for (Container& c : Containers) {
+    for (size_t i : Drawing) {
+        Container& c = Containers[i];
         const CellRow& prefix = c.FirstUsed ? c.Rest : c.First;
         row.insert(row.end(), prefix.begin(), prefix.end());
         c.FirstUsed = true;
@@ -358,7 +386,7 @@ void Layout::EmitRow(CellRow content, LineOrigin origin, std::vector<uint8_t> co
 
 void Layout::EmitBlankLine() {
     CellRow row = Spaces(LeftMargin);
-    for (const Container& c : Containers) row.insert(row.end(), c.Rest.begin(), c.Rest.end());
+    for (size_t i : Drawing) row.insert(row.end(), Containers[i].Rest.begin(), Containers[i].Rest.end());
     while (!row.empty() && row.back().Char == ' ' && row.back().Attribute == MarkdownPalette::Text) row.pop_back();
     Laid.push_back(Drawn({}, std::move(row), LineOrigin{Block.Line, Block.Column}));
 }
@@ -525,7 +553,7 @@ void Layout::Exit(cmark_node* node) {
         break;
     case CMARK_NODE_HEADING: EndHeading(node); break;
     case CMARK_NODE_BLOCK_QUOTE:
-        Containers.pop_back();
+        PopContainer();
         Colours.pop_back();
         PendingBlank = true;
         break;
@@ -533,7 +561,7 @@ void Layout::Exit(cmark_node* node) {
         Lists.pop_back();
         PendingBlank = true;
         break;
-    case CMARK_NODE_ITEM: Containers.pop_back(); break;
+    case CMARK_NODE_ITEM: PopContainer(); break;
     case CMARK_NODE_EMPH:
     case CMARK_NODE_STRONG: Colours.pop_back(); break;
     case CMARK_NODE_LINK: EndLink(node); break;
