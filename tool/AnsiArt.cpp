@@ -9,6 +9,7 @@
 
 #include "document/DocumentImage.h"
 #include "platform/Platform.h"
+#include "tool/AnsiSequences.h"
 #include "tool/CellText.h"
 #include "tool/Encoding.h"
 #include "tool/Glyphs.h"
@@ -18,7 +19,6 @@ namespace selfshow {
 
 namespace {
 
-constexpr uint8_t Escape = 0x1B;
 constexpr uint8_t EndOfFile = 0x1A;
 constexpr uint8_t CanvasColour = 0x07;  // what the art's blank cells are: grey on black
 constexpr size_t TabStop = 8;
@@ -33,9 +33,6 @@ constexpr size_t SauceDataType = 94, SauceWidth = 96, SauceFlags = 105;
 constexpr uint8_t SauceCharacterData = 1;
 constexpr uint8_t SauceIceColours = 0x01;  // non-blink mode: bit 7 is a bright background
 constexpr size_t SauceCommentLine = 64;
-
-// ANSI's colour numbers (red first) as the PC's (blue first).
-constexpr uint8_t PcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 struct Sauce {
     bool Present = false;
@@ -71,20 +68,6 @@ Sauce ReadSauce(const std::vector<uint8_t>& bytes) {
     if (comments && at >= block && std::memcmp(bytes.data() + at - block, "COMNT", 5) == 0) sauce.ArtEnd = at - block;
     return sauce;
 }
-
-// The pen: colours and modes as the last SGR sequences left them.
-struct Pen {
-    uint8_t Foreground = 7, Background = 0;  // ANSI order, 0 to 7
-    bool Bold = false, Blink = false, Reverse = false, BrightForeground = false, BrightBackground = false;
-
-    uint8_t Attribute() const {
-        uint8_t fg = PcColour[Foreground], bg = PcColour[Background];
-        if (Reverse) std::swap(fg, bg);
-        if (Bold || BrightForeground) fg |= 8;
-        if (Blink || BrightBackground) bg |= 8;
-        return static_cast<uint8_t>(bg << 4 | fg);
-    }
-};
 
 // The art's glyphs in the document's code page: each byte of the art's code
 // page as the byte that shows its glyph, or the nearest glyph there is.
@@ -256,28 +239,11 @@ size_t Canvas::PutCharacter(size_t at) {
 // SGR: each parameter changes the pen; those the PC has no colour for are
 // told and skipped.
 void Canvas::Select(const std::vector<long>& parameters, size_t start) {
-    for (size_t i = 0; i < parameters.size(); ++i) {
-        const long p = parameters[i];
-        if (p == 0) Current = Pen{};
-        else if (p == 1) Current.Bold = true;
-        else if (p == 5) Current.Blink = true;
-        else if (p == 7) Current.Reverse = true;
-        else if (p == 22) Current.Bold = false;
-        else if (p == 25) Current.Blink = false;
-        else if (p == 27) Current.Reverse = false;
-        else if (p >= 30 && p <= 37) Current.Foreground = static_cast<uint8_t>(p - 30), Current.BrightForeground = false;
-        else if (p == 39) Current.Foreground = 7, Current.BrightForeground = false;
-        else if (p >= 40 && p <= 47) Current.Background = static_cast<uint8_t>(p - 40), Current.BrightBackground = false;
-        else if (p == 49) Current.Background = 0, Current.BrightBackground = false;
-        else if (p >= 90 && p <= 97) Current.Foreground = static_cast<uint8_t>(p - 90), Current.BrightForeground = true;
-        else if (p >= 100 && p <= 107) Current.Background = static_cast<uint8_t>(p - 100), Current.BrightBackground = true;
-        else {
-            Report(Severity::Warning, start,
-                   "byte " + std::to_string(start) + ": colour parameter " + std::to_string(p) +
-                       " has no PC colour and is skipped");
-            if ((p == 38 || p == 48) && i + 1 < parameters.size()) i += parameters[i + 1] == 5 ? 2 : parameters[i + 1] == 2 ? 4 : 1;
-        }
-    }
+    SelectGraphics(Current, parameters, [&](long p) {
+        Report(Severity::Warning, start,
+               "byte " + std::to_string(start) + ": colour parameter " + std::to_string(p) +
+                   " has no PC colour and is skipped");
+    });
 }
 
 // A sequence that starts with ESC at start; returns the byte after it.
@@ -287,31 +253,14 @@ size_t Canvas::Sequence(size_t start, size_t end) {
         Report(Severity::Warning, start, "byte " + std::to_string(start) + ": an ESC that starts no ANSI sequence is skipped");
         return i;
     }
-    ++i;
-    const bool privateMode = i < end && (Art[i] == '?' || Art[i] == '=' || Art[i] == '>');
-    if (privateMode) ++i;
-    std::vector<long> parameters;
-    long value = -1;
-    for (; i < end; ++i) {
-        const uint8_t b = Art[i];
-        if (b >= '0' && b <= '9') {
-            value = std::min(9999L, (value < 0 ? 0 : value * 10) + (b - '0'));
-        } else if (b == ';') {
-            parameters.push_back(value);
-            value = -1;
-        } else if (b >= 0x40 && b <= 0x7E) {
-            break;
-        } else if (b < 0x20 || b > 0x7E) {
-            Report(Severity::Warning, start, "byte " + std::to_string(start) + ": an unfinished ANSI sequence is skipped");
-            return i;
-        }
-    }
-    if (i >= end) {
+    const ControlSequence read = ReadControlSequence(Art, start, end);
+    if (read.End != ControlSequence::Ending::Final) {
         Report(Severity::Warning, start, "byte " + std::to_string(start) + ": an unfinished ANSI sequence is skipped");
-        return end;
+        return read.Next;
     }
-    parameters.push_back(value);
-    const uint8_t final = Art[i];
+    std::vector<long> parameters = read.Parameters;
+    const bool privateMode = read.PrivateMode;
+    const uint8_t final = read.Final;
     const auto count = [&](size_t n) { return n < parameters.size() && parameters[n] > 0 ? parameters[n] : 1L; };
     const long row = static_cast<long>(Row), column = static_cast<long>(std::min<size_t>(Column, ScreenColumns - 1));
     if (privateMode) {
@@ -331,7 +280,7 @@ size_t Canvas::Sequence(size_t start, size_t end) {
         Report(Severity::Warning, start,
                "byte " + std::to_string(start) + ": the sequence ESC [ ... " + std::string(1, char(final)) +
                    " is not one the viewer can show, and is skipped");
-    return i + 1;
+    return read.Next;
 }
 
 void Canvas::Draw(size_t end) {

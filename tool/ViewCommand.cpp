@@ -1,5 +1,6 @@
 // `selfshow view DOC` and `selfshow` alone: a document in this terminal;
 // `selfshow view --html DOC`: the document as a page in the browser.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include "tool/Commands.h"
 #include "tool/DocumentFile.h"
 #include "tool/OutputFile.h"
+#include "tool/PipedText.h"
 #include "tool/WebPage.h"
 
 namespace selfshow {
@@ -22,7 +24,7 @@ namespace selfshow {
 namespace {
 
 constexpr const char* Usage =
-    "usage: selfshow view DOC [--allow-commands] [--keep-screen] [--html] [--title TEXT] [--status TEXT]\n"
+    "usage: selfshow view DOC|- [--allow-commands] [--keep-screen] [--html] [--title TEXT] [--status TEXT]\n"
     "                         [--colour HH] [--encoding utf-8|cpN] [--tabs N|keep] [--from F]\n"
     "Shows a document (a source text, a DOS image, or a native executable or page that\n"
     "`selfshow build` wrote) in this terminal, on a screen of its own; leaving gives the\n"
@@ -30,6 +32,11 @@ constexpr const char* Usage =
     "title bar's text becomes the window title.\n"
     "--keep-screen shows it on the terminal's screen and leaves it there at the end.\n"
     "Output that is no terminal (a pipe, a file) gets the document's plain text.\n"
+    "- (or a pipe into selfshow with no arguments) shows standard input as a pager does,\n"
+    "with the keys read from the terminal: text as it is (a tilde is a tilde), overstrike\n"
+    "as bold and underline, SGR colours as the PC's; bytes that are no text as code page\n"
+    "437. While the pipe has not ended, Enter shows what has come. --from reads it as a\n"
+    "source of that format, and a built file or image piped in is shown as it is.\n"
     "Commands the document would run (~/X) are shown first and run only when you agree;\n"
     "--allow-commands runs them without asking.\n"
     "--html writes the document's page (as build --target html does) to a new temporary\n"
@@ -89,6 +96,36 @@ int ShowInBrowser(const LoadedDocument& loaded) {
     return 0;
 }
 
+// `selfshow -`: the document from standard input, the keys from the
+// terminal, which takes standard input's place once the pipe is read.
+int ShowStandardInput(const BuildSettings& settings, terminal::TerminalOptions options, bool html) {
+    const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    // Typed at the terminal itself, the text ends with Ctrl-D, and the terminal is no place for a notice.
+    PipeInput input;
+    std::string error;
+    const bool read = ReadPipe(STDIN_FILENO, isatty(STDIN_FILENO) ? -1 : tty, LargestInput, input, error);
+    LoadedDocument loaded;
+    if (read && input.Cut)
+        std::cerr << "selfshow: standard input holds more than " << LargestInput << " bytes; the first "
+                  << LargestInput << " are shown\n";
+    if (read && !input.Ended)
+        std::cerr << "selfshow: standard input had not ended; the " << input.Bytes.size() << " bytes that had come are shown\n";
+    if (!read || !LoadPipedDocument(input.Bytes, settings, loaded, error)) {
+        if (tty >= 0) close(tty);
+        return Fail(error);
+    }
+    if (html) {
+        if (tty >= 0) close(tty);
+        return ShowInBrowser(loaded);
+    }
+    if (isatty(STDOUT_FILENO) && !isatty(STDIN_FILENO)) {
+        if (tty < 0) return Fail("standard input is the document, and there is no terminal (/dev/tty) to read the keys from");
+        dup2(tty, STDIN_FILENO);
+    }
+    if (tty >= 0) close(tty);
+    return Show(loaded, options, "selfshow");
+}
+
 }  // namespace
 
 int ViewCommand(const Arguments& args) {
@@ -108,6 +145,8 @@ int ViewCommand(const Arguments& args) {
     WalkedArguments walked;
     int status = 0;
     if (!StartCommand("view", args, syntax, std::string(Usage) + DocumentOptionsHelp, walked, status)) return status;
+    if (walked.Positionals[0] == StandardInputName)
+        return ShowStandardInput(settings, terminal::TerminalOptions{!allowCommands, keepScreen}, html);
     LoadedDocument loaded;
     std::string error;
     if (!LoadDocument(walked.Positionals[0], settings, loaded, error)) return Fail(error);

@@ -1,5 +1,6 @@
 // selfshow: the command-line tool around the viewer.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <iostream>
 #include <string>
@@ -8,14 +9,15 @@
 #include "backends/dos/ViewerLayout.h"
 #include "tool/Commands.h"
 #include "tool/Messages.h"
+#include "tool/PipedText.h"
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: selfshow [COMMAND [ARGS]] | selfshow FILE [ARGS] | --version\n"
-    "With no command, shows the sample document in this terminal; with a file that is\n"
-    "no command's name, shows that file as 'selfshow view FILE' does (./build for a\n"
-    "file named like a command).\n"
+    "usage: selfshow [COMMAND [ARGS]] | selfshow FILE [ARGS] | CMD | selfshow | --version\n"
+    "With no command, shows the sample document in this terminal, or what a pipe brings\n"
+    "(as 'selfshow -' does); with a file that is no command's name, shows that file as\n"
+    "'selfshow view FILE' does (./build for a file named like a command).\n"
     "commands:\n"
     "  view DOC                 show a document in this terminal\n"
     "  build TEXT -o OUT        make a self-displaying executable\n"
@@ -38,6 +40,14 @@ constexpr Command Commands[] = {
     {"convert", selfshow::ConvertCommand},
 };
 
+// Standard input that brings a document: a pipe or a file, as `cmd | selfshow`
+// and `selfshow < file` give, not a terminal or a device such as /dev/null.
+bool InputIsPiped() {
+    struct stat status {};
+    return fstat(STDIN_FILENO, &status) == 0 &&
+           (S_ISFIFO(status.st_mode) || S_ISREG(status.st_mode) || S_ISSOCK(status.st_mode));
+}
+
 bool IsExistingFile(const std::string& path) {
     struct stat status {};
     return stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
@@ -46,6 +56,7 @@ bool IsExistingFile(const std::string& path) {
 // Every command ends in an exit status and a message, never in an uncaught
 // exception: RunGuarded reports whatever one lets out on one line.
 int RunCommand(const selfshow::Arguments& args) {
+    if (args.empty() && InputIsPiped()) return selfshow::ViewCommand({selfshow::StandardInputName});
     if (args.empty()) return selfshow::ShowSampleCommand();
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         std::cout << Usage;
@@ -58,8 +69,8 @@ int RunCommand(const selfshow::Arguments& args) {
     const selfshow::Arguments rest(args.begin() + 1, args.end());
     for (const Command& command : Commands)
         if (args[0] == command.Name) return command.Run(rest);
-    // A document to read, as a pager takes one.
-    if (IsExistingFile(args[0])) return selfshow::ViewCommand(args);
+    // A document to read, as a pager takes one; "-" is standard input.
+    if (args[0] == selfshow::StandardInputName || IsExistingFile(args[0])) return selfshow::ViewCommand(args);
     std::cerr << "selfshow: no command or file "  << selfshow::Quoted(args[0]) << "\ntry 'selfshow --help'\n";
     return 2;
 }

@@ -16,6 +16,7 @@ namespace selfshow::terminal {
 namespace {
 
 constexpr uint8_t CtrlZ = 0x1A;  // what the terminal's suspend key sends in raw mode
+constexpr uint8_t CtrlL = 0x0C;  // repaint, as terminal programs take it
 
 uint64_t MonotonicMicroseconds() {
     struct timespec now {};
@@ -59,6 +60,12 @@ bool TerminalPc::DecodeWaiting(Key& key) {
         InputLength -= d.Used;
         if (d.Status == DecodeStatus::Key) {
             if (d.Pressed.Char == CtrlZ && StopForShell()) continue;
+            if (d.Pressed.Char == CtrlL && d.Used == 1) {
+                // Whatever wrote over the screen (a message from another
+                // program, a line of noise) goes: every cell is painted again.
+                RepaintAll();
+                continue;
+            }
             key = d.Pressed;
             return true;
         }

@@ -92,6 +92,8 @@ private:
     void TakeOver();
     void StartClock();
     void Repaint();
+    // The terminal cleared and every cell painted again, as after a resize.
+    void RepaintAll();
     void WaitWhileTooSmall();
     void WaitUntilLargeEnough();
     void FitPainterToSize();

@@ -207,6 +207,14 @@ void TerminalPc::Repaint() {
     else Paint.Paint(Screen);
 }
 
+void TerminalPc::RepaintAll() {
+    if (!TakenOver || Passthrough) return;
+    FitPainterToSize();
+    ClearTerminal();
+    Paint.Invalidate();
+    Repaint();
+}
+
 uint8_t TerminalPc::ReadPort(uint16_t) {
     return Crt.Read();
 }
