@@ -5,8 +5,9 @@
 // conversion, not the build.
 //
 // The shapes: this project's README repeated (every construct it uses,
-// many times over); one line of nested quotes (">>>>..."), the shape whose
-// columns grow with the line; lines of ANSI colour sequences; and the
+// many times over); one line of nested quotes (">>>>...") and one of nested
+// lists ("- - - ..."), the shapes whose columns and indents grow with the
+// line; lines of ANSI colour sequences; a man page as man pipes it; the
 // benchmark document read as a document text and linted; and a text of
 // jumps linted.
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "tool/Lint.h"
+#include "tool/PipedText.h"
 #include "tool/SourceConversion.h"
 
 namespace {
@@ -59,6 +61,13 @@ std::vector<uint8_t> ColouredArt(size_t size) {
     return Repeated(Bytes("\x1b[1;33;44mselfshow\x1b[0m art \x1b[32mgreen\x1b[37;41m red back\x1b[0m\r\n"), size);
 }
 
+// What man writes into a pipe: overstruck bold and underline, a UTF-8 hyphen, SGR.
+std::vector<uint8_t> ManPage(size_t size) {
+    return Repeated(Bytes("N\bNA\bAM\bME\bE\n       cat \xE2\x80\x90 concatenate _\bf_\bi_\bl_\be_\bs and "
+                          "\x1b[1mprint\x1b[0m them, ~ and all\n"),
+                    size);
+}
+
 std::vector<uint8_t> DocumentText(size_t size) { return Repeated(FileBytes(SELFSHOW_BENCH_DOCUMENT), size); }
 
 void Convert(benchmark::State& state, const std::vector<uint8_t>& source, SourceFormat from) {
@@ -94,6 +103,20 @@ void ConvertAnsiArt(benchmark::State& state) {
     Convert(state, ColouredArt(static_cast<size_t>(state.range(0))), SourceFormat::Ansi);
 }
 BENCHMARK(ConvertAnsiArt)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
+
+void ConvertPipe(benchmark::State& state) {
+    const std::vector<uint8_t> piped = ManPage(static_cast<size_t>(state.range(0)));
+    size_t made = 0;
+    for (auto _ : state) {
+        ConvertedSource converted;
+        ConvertPipedText(piped, BuildSettings{}, converted);
+        made = converted.Text.size();
+        benchmark::DoNotOptimize(converted.Text.data());
+    }
+    state.counters["source_bytes"] = static_cast<double>(piped.size());
+    state.counters["document_bytes"] = static_cast<double>(made);
+}
+BENCHMARK(ConvertPipe)->Arg(Small)->Arg(Large)->Unit(benchmark::kMillisecond);
 
 void ReadDocumentText(benchmark::State& state) {
     Convert(state, DocumentText(static_cast<size_t>(state.range(0))), SourceFormat::Text);

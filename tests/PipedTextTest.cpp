@@ -55,6 +55,7 @@ const PipedCase PipedCases[] = {
      {"b u xp"}, {{0, Bold}, {1, Base}, {2, Underlined}, {4, Bold}, {5, Base}}},
     {"other sequences pass unseen: a window title, a link, erase to the end, a character set",
      "\x1b]0;title\x07" "a\x1b]8;;http://x\x1b\\b\x1b[2Kc\x1b(Bd\x1b[?25le\n", {"abcde"}},
+    {"an escape before a character beyond ASCII leaves the character whole", "a\x1b\xC3\xA9" "b\n", {"aéb"}},
     {"a carriage return goes back over the line; CR LF ends it", "progress 10%\rdone\r\nnext\n",
      {"doneress 10%", "next"}},
     {"tabs to every eighth column", "a\tb\tc\n", {"a       b       c"}},

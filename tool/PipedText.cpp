@@ -152,7 +152,12 @@ private:
             return i + 1;
         }
         char32_t cp = 0;
-        NextUtf8(Bytes, i, cp);  // the bytes are UTF-8: PipedKindOf said so
+        // The bytes are UTF-8 (PipedKindOf said so), but a sequence that
+        // swallowed a character's first byte leaves the rest of it stranded.
+        if (!NextUtf8(Bytes, i, cp)) {
+            Put(Unshowable);
+            return i + 1;
+        }
         uint8_t byte = 0;
         if (Page.ByteOf(cp, byte)) Put(byte);
         else
@@ -178,9 +183,10 @@ private:
             }
             return end;
         }
+        // Intermediate bytes, then the final one; a byte beyond ASCII is no part of it.
         size_t j = i + 1;
-        while (j < end && Bytes[j] >= 0x20 && Bytes[j] <= 0x2F) ++j;  // intermediate bytes, then the final one
-        return std::min(end, j + 1);
+        while (j < end && Bytes[j] >= 0x20 && Bytes[j] <= 0x2F) ++j;
+        return j < end && Bytes[j] < 0x80 ? j + 1 : j;
     }
 
     void Select(std::vector<long> parameters) {
@@ -229,6 +235,23 @@ void WriteTo(int fd, const std::string& text) {
         if (n <= 0) return;
         done += static_cast<size_t>(n);
     }
+}
+
+constexpr const char* StandardInput = "standard input";
+
+// Whether the image is valid; what is wrong with it in error when not.
+bool Valid(const LoadedDocument& loaded, std::string& error) {
+    const ImageCheck check = ValidateImage(loaded.Doc);
+    if (check.Fault == ImageFault::None) return true;
+    error = DescribeImageCheck(check);
+    return false;
+}
+
+// The error named as standard input's; false.
+bool Named(std::string& error) {
+    const std::string name = std::string(StandardInput) + ":";
+    if (error.rfind(name, 0) != 0) error = name + " " + error;
+    return false;
 }
 
 }  // namespace
@@ -308,29 +331,20 @@ bool ReadPipe(int fd, int ttyFd, size_t limit, PipeInput& input, std::string& er
     return true;
 }
 
-bool LoadPipedDocument(const std::vector<uint8_t>& bytes, const BuildSettings& given, LoadedDocument& loaded,
+bool LoadPipedDocument(const std::vector<uint8_t>& bytes, const BuildSettings& settings, LoadedDocument& loaded,
                        std::string& error) {
-    const std::string name = "standard input";
-    BuildSettings settings = given;
-    bool read = false;
-    if (KindOf(bytes) != DocumentKind::Source || given.Reading.From != SourceFormat::ByName) {
-        read = ImageFromBytes(bytes, settings, loaded, error, name);
-    } else {
-        ConvertedSource converted;
-        const PipedKind kind = ConvertPipedText(bytes, settings, converted);
-        if (kind.Binary) std::cerr << "selfshow: " << DescribePipedKind(kind, settings.Reading.Page) << "\n";
-        read = ImageFromCodePageText(converted.Text, settings, loaded, error);
+    const bool image = KindOf(bytes) != DocumentKind::Source;
+    if (image || settings.Reading.From != SourceFormat::ByName) {
+        const bool read = ImageFromBytes(bytes, settings, loaded, error, StandardInput) && Valid(loaded, error);
+        if (read || !image) return read || Named(error);
+        // Bytes that begin as an executable's but are none are bytes all the same: shown, with why.
+        std::cerr << "selfshow: " << StandardInput << ": " << error << "; its bytes are shown\n";
+        error.clear();
     }
-    if (!read) {
-        error = error.rfind(name + ":", 0) == 0 ? error : name + ": " + error;
-        return false;
-    }
-    const ImageCheck check = ValidateImage(loaded.Doc);
-    if (check.Fault != ImageFault::None) {
-        error = name + ": " + DescribeImageCheck(check);
-        return false;
-    }
-    return true;
+    ConvertedSource converted;
+    const PipedKind kind = ConvertPipedText(bytes, settings, converted);
+    if (kind.Binary) std::cerr << "selfshow: " << DescribePipedKind(kind, settings.Reading.Page) << "\n";
+    return (ImageFromCodePageText(converted.Text, settings, loaded, error) && Valid(loaded, error)) || Named(error);
 }
 
 }  // namespace selfshow
