@@ -57,6 +57,23 @@ TEST(TerminalPipe, PipedTextIsShownAndPagedWithTheTerminalsKeys) {
     }
 }
 
+// A pipe far larger than one segment, as man bash gives: shown to its end.
+TEST(TerminalPipe, APipeLargerThanASegmentIsShownToItsEnd) {
+    std::string piped;
+    for (int i = 0; i < 12000; ++i) piped += "B\bBo\bol\bld line " + std::to_string(i) + " of a large pipe, ~ and all\n";
+    ASSERT_GT(piped.size(), 4u * 65536);
+    const ScratchFolder folder;
+    const std::string path = folder.Write("large.txt", piped);
+    PtyTerminal terminal({"/bin/bash", "-c", "cat \"$1\" | \"$0\"", SELFSHOW_BINARY, path});
+    EXPECT_EQ(SettleUntilModel(terminal, PipedModel(piped, "")->Pc, Palette::Indexed256), "") << "at start";
+    terminal.Send("\x1b[F");
+    EXPECT_EQ(SettleUntilModel(terminal, PipedModel(piped, "End")->Pc, Palette::Indexed256), "") << "End";
+    EXPECT_NE(terminal.RowText(23).find("line 11999 of a large pipe"), std::string::npos) << terminal.RowText(23);
+    terminal.Send("\x1b");
+    terminal.Wait();
+    EXPECT_TRUE(terminal.EndedByItself());
+}
+
 // Bytes that are no text are shown, and standard error says how they were taken.
 TEST(TerminalPipe, BytesThatAreNoTextAreShownWithANote) {
     const std::string piped("bin\0ary \xFF~\n", 11);
