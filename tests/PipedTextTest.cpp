@@ -63,6 +63,7 @@ const PipedCase PipedCases[] = {
      {std::string(80, 'x'), std::string(20, 'x')}},
     {"characters of the code page, and the plain forms of those it lacks",
      "caf\xC3\xA9 \xE2\x80\x94 \xE2\x80\x98q\xE2\x80\x99 \xE2\x94\x8C\xE2\x95\x90\n", {"café - 'q' ┌═"}},
+    {"glyphs whose bytes end lines take their nearest forms", "a \xE2\x99\xAA b \xE2\x97\x99 c\n", {"a  b ? c"}},
     {"the last line without a line end", "one\ntwo", {"one", "two"}},
     {"nothing: an empty document", "", {""}},
     {"bytes that are no text, as code page 437", std::string("a\0b~\xB0\xFF\r\nd\re\n", 12),

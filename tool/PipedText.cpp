@@ -158,8 +158,10 @@ private:
             Put(Unshowable);
             return i + 1;
         }
+        // A glyph whose byte is a line end (◙, ♪) cannot be stored: the byte
+        // would end the line. It takes its nearest form, as one the code page lacks.
         uint8_t byte = 0;
-        if (Page.ByteOf(cp, byte)) Put(byte);
+        if (Page.ByteOf(cp, byte) && byte != CR && byte != LF) Put(byte);
         else
             for (uint8_t b : FormInPage(Page, cp).Written) Put(b);
         return i;
