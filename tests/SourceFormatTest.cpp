@@ -3,6 +3,7 @@
 // own places, and the text the converters write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -328,9 +329,11 @@ TEST(MarkdownSource, AFindingFarAlongALineHasItsCharacterColumn) {
         SCOPED_TRACE(before);
         const std::string source = "x\n" + Repeated("\xC3\xA9", before) + " \xE2\x98\x83\n";
         const CheckedDocument checked = Checked(source, SourceFormat::Markdown);
-        ASSERT_FALSE(checked.Findings.empty());
-        EXPECT_EQ(checked.Findings.front().Line, 2u);
-        EXPECT_EQ(checked.Findings.front().Column, before + 2);
+        const auto snowman = std::find_if(checked.Findings.begin(), checked.Findings.end(),
+                                          [](const Finding& f) { return f.Message.find("U+2603") != std::string::npos; });
+        ASSERT_NE(snowman, checked.Findings.end());
+        EXPECT_EQ(snowman->Line, 2u);
+        EXPECT_EQ(snowman->Column, before + 2);
     }
 }
 
