@@ -8,6 +8,7 @@
 #include "tool/Commands.h"
 #include "tool/DocumentFile.h"
 #include "tool/Encoding.h"
+#include "tool/OutputFile.h"
 
 namespace selfshow {
 
@@ -102,8 +103,7 @@ int ExtractCommand(const Arguments& args) {
     else if (plain) WritePlainText(stored.data(), stored.size(), PlainSink{&out, PutByte});
     else if (utf8) out = StoredAsUtf8(stored, loaded.Page);
     else out.assign(stored.begin(), stored.end());
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fflush(stdout);
+    if (!WriteStandardOutput(out.data(), out.size(), error)) return Fail(error);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -45,6 +46,17 @@ FileSizeLimitTold::~FileSizeLimitTold() { sigaction(SIGXFSZ, &Saved, nullptr); }
 std::string DescribeWriteError(int error) {
     if (error == EFBIG) return std::string(std::strerror(error)) + ": past the file size limit (ulimit -f); nothing written";
     return std::strerror(error);
+}
+
+bool WriteStandardOutput(const void* bytes, size_t size, std::string& error) {
+    const FileSizeLimitTold told;
+    errno = 0;
+    const bool written = std::fwrite(bytes, 1, size, stdout) == size;
+    if (std::fflush(stdout) == 0 && written) return true;
+    const int cause = errno;
+    error = "standard output: " + std::string(std::strerror(cause ? cause : EIO));
+    if (cause == EFBIG) error += ": past the file size limit (ulimit -f); the output is cut short";
+    return false;
 }
 
 void RememberInput(dev_t device, ino_t inode) { Inputs().push_back(terminal::FileIdentity{device, inode}); }

@@ -36,6 +36,11 @@ std::string DescribeWriteError(int error);
 // A file read in this run (by device and inode): no output may replace it.
 void RememberInput(dev_t device, ino_t inode);
 
+// Writes bytes to standard output and flushes it; false, with error naming
+// the cause, when the write fails (a full disk, a closed pipe, the file size
+// limit), so that a command never ends in success with its output cut short.
+bool WriteStandardOutput(const void* bytes, size_t size, std::string& error);
+
 // The path without the extension of its last component, from which an
 // output's default name is made.
 std::string WithoutExtension(const std::string& path);

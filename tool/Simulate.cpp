@@ -9,6 +9,7 @@
 #include "tool/Encoding.h"
 #include "tool/Json.h"
 #include "tool/ModelRun.h"
+#include "tool/OutputFile.h"
 
 namespace selfshow {
 
@@ -160,7 +161,8 @@ int SimulateCommand(const Arguments& args) {
     static Viewer viewer;  // large; one per process
     CodePage page = Cp437;
     if (!RunOnModel(o.Document, o.Settings, o.Run, pc, viewer, page, error)) return Fail(error);
-    std::cout << (o.Text ? SimulationText(pc, page) : SimulationJson(pc, viewer, page));
+    const std::string out = o.Text ? SimulationText(pc, page) : SimulationJson(pc, viewer, page);
+    if (!WriteStandardOutput(out.data(), out.size(), error)) return Fail(error);
     return 0;
 }
 

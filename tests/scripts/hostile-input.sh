@@ -141,6 +141,20 @@ for target in dos native html both; do
     done
 done
 
+# Standard output under the same limit, with SIGXFSZ as the shell leaves it:
+# the command says the output is cut short and fails, never ends in success.
+seq 1 2000 >"$work/limited/big.txt"
+"$selfshow" build "$work/limited/big.txt" --target native -o "$work/limited/big" 2>/dev/null || fail "build for the output cases"
+for command in "extract $work/limited/big" "extract --plain $work/limited/big" "simulate $work/limited/big"; do
+    cases=$((cases + 1))
+    status=0
+    # shellcheck disable=SC2086
+    (ulimit -f 1; exec "$selfshow" $command) >"$work/limited/out" 2>"$work/err" </dev/null || status=$?
+    [ "$status" -eq 2 ] || fail "$command past the size limit: exit $status; $(head -c 300 "$work/err")"
+    grep -q 'standard output: File too large: past the file size limit (ulimit -f); the output is cut short' "$work/err" ||
+        fail "$command past the size limit: the message: $(head -c 300 "$work/err")"
+done
+
 # --- a document's commands: an error for control bytes, a note in build ---
 printf 'top\n%.0s' $(seq 30) >"$work/runs.txt"
 printf '~/X{touch x #\x1b[2K\x1b[5Gecho hello}\n~/X{ls}\n' >>"$work/runs.txt"
