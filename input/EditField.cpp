@@ -96,7 +96,7 @@ void TypeCharacter(Edit& edit, uint8_t ch) {
     edit.PlaceCursor();
 }
 
-bool IsTypedCharacter(uint8_t ch) { return ch >= FirstTypedChar && ch <= LastTypedChar; }
+bool IsTypedCharacter(const Viewer& viewer, uint8_t ch) { return FieldTakes(viewer.State.CodePageIndex, ch); }
 
 }  // namespace
 
@@ -123,7 +123,7 @@ uint8_t EditField(Viewer& viewer, FieldView field) {
         default: break;
         }
         if (key.Char == Char::Backspace) Backspace(edit);
-        else if (IsTypedCharacter(key.Char)) TypeCharacter(edit, key.Char);
+        else if (IsTypedCharacter(viewer, key.Char)) TypeCharacter(edit, key.Char);
     }
 }
 

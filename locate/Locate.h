@@ -21,9 +21,11 @@ ReEntry GotoLine(Viewer& viewer);
 bool ScanLineForLabel(const DocumentImage& doc, uint8_t label, uint32_t position, uint32_t& after);
 
 // Whether capitals (length bytes, at least one, already in capitals) occur in
-// the line from position up to its CR, letters a to z of the line taken as
-// capitals (Capital). Reads the document only.
-bool LineHoldsText(const DocumentImage& doc, uint32_t position, const uint8_t* capitals, uint16_t length);
+// the line from position up to its CR, the small letters of the line taken as
+// their capitals in the code page of codePageIndex (CapitalIn: a to z in 437).
+// Reads the document only.
+bool LineHoldsText(const DocumentImage& doc, uint32_t position, const uint8_t* capitals, uint16_t length,
+                   uint8_t codePageIndex = 0);
 
 // Whether the search text (in capitals, SearchLength bytes) occurs in the
 // line from position up to its CR.

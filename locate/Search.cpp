@@ -4,6 +4,7 @@
 #include "locate/Passes.h"
 #include "locate/Prompt.h"
 #include "bars/Bars.h"
+#include "platform/CodePage.h"
 
 namespace selfshow {
 
@@ -80,19 +81,22 @@ bool LargeLineHoldsText(const DocumentImage& doc, uint32_t position, const uint8
 
 }  // namespace
 
-bool LineHoldsText(const DocumentImage& doc, uint32_t position, const uint8_t* capitals, uint16_t length) {
-    if (doc.Layout == DocumentLayout::Large) return LargeLineHoldsText(doc, position, capitals, length);
+bool LineHoldsText(const DocumentImage& doc, uint32_t position, const uint8_t* capitals, uint16_t length,
+                   uint8_t codePageIndex) {
+    // The quick scan knows the a-z fold alone; the other code pages' folds take the byte-wise one.
+    if (doc.Layout == DocumentLayout::Large && codePageIndex == 0)
+        return LargeLineHoldsText(doc, position, capitals, length);
     for (;;) {
         const uint8_t first = doc.Byte(position++);
         if (first == CR) return false;
-        if (Capital(first) != capitals[0]) continue;
+        if (CapitalIn(codePageIndex, first) != capitals[0]) continue;
         uint32_t at = position;
         uint16_t matched = 1;
         for (; matched < length; ++matched) {
             const uint8_t b = doc.Byte(at++);
             // No later candidate could fit before the line end either.
             if (b == CR) return false;
-            if (Capital(b) != capitals[matched]) break;
+            if (CapitalIn(codePageIndex, b) != capitals[matched]) break;
         }
         if (matched >= length) return true;
         // Restart one byte behind the candidate's first byte.
@@ -100,7 +104,8 @@ bool LineHoldsText(const DocumentImage& doc, uint32_t position, const uint8_t* c
 }
 
 bool SearchLine(const Viewer& viewer, uint32_t position) {
-    return LineHoldsText(viewer.Doc, position, viewer.State.SearchField.Text, viewer.State.SearchLength);
+    return LineHoldsText(viewer.Doc, position, viewer.State.SearchField.Text, viewer.State.SearchLength,
+                         viewer.State.CodePageIndex);
 }
 
 ReEntry DoSearch(Viewer& viewer) {
@@ -108,7 +113,7 @@ ReEntry DoSearch(Viewer& viewer) {
     uint8_t* text = s.SearchField.Text;
     s.SearchLength = MeasureText(text, s.SearchField.Capacity);
     if (s.SearchLength == 0) return ReEntry::Redraw;
-    for (uint16_t i = 0; i < s.SearchLength; ++i) text[i] = Capital(text[i]);
+    for (uint16_t i = 0; i < s.SearchLength; ++i) text[i] = CapitalIn(s.CodePageIndex, text[i]);
     const uint32_t firstOffset = uint32_t{static_cast<uint16_t>(s.ColumnOffset)} + 1;
     return ShowMatch(viewer, SearchFrom(viewer, s.TopLine, firstOffset));
 }

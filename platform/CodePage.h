@@ -81,6 +81,30 @@ constexpr bool FindCodePage(uint16_t number, CodePage& page) {
     return true;
 }
 
+// What the viewer's fields and search know of a code page, by its place in
+// CodePageNumbers. Code page 437 keeps what its readers always had: the
+// fields take bytes 1Ch-7Fh, search folds a-z. In the others a field also
+// takes every byte the code page has a glyph for, and search folds every
+// pair of capital and small letter the code page has (CodePageCapitals,
+// made from the tables).
+constexpr uint8_t FirstFieldByte = 0x1C, LastAsciiFieldByte = 0x7F;
+constexpr bool FieldTakes(int pageIndex, uint8_t byte) {
+    if (byte >= FirstFieldByte && byte <= LastAsciiFieldByte) return true;
+    return pageIndex > 0 && pageIndex < CodePageCount && byte >= 0x80 && CodePageUpperHalves[pageIndex][byte - 0x80] != 0;
+}
+// The bytes 80h-FFh a field takes, as the DOS viewer holds them: bit n of
+// group g is byte 80h + 8g + n.
+constexpr uint8_t UpperFieldGroups = 16;
+constexpr uint8_t UpperFieldBits(int pageIndex, int group) {
+    uint8_t bits = 0;
+    for (int n = 0; n < 8; ++n)
+        if (FieldTakes(pageIndex, static_cast<uint8_t>(0x80 + 8 * group + n))) bits = static_cast<uint8_t>(bits | 1 << n);
+    return bits;
+}
+constexpr uint8_t CapitalIn(int pageIndex, uint8_t byte) {
+    return CodePageCapitals[pageIndex > 0 && pageIndex < CodePageCount ? pageIndex : 0][byte];
+}
+
 static_assert(CodePageNumbers[0] == DefaultCodePage);
 inline constexpr CodePage Cp437{DefaultCodePage, CodePageUpperHalves[0]};
 

@@ -79,6 +79,10 @@ struct ViewerState {
     uint16_t PassesSinceKey;
     uint8_t CommandRunSinceKey;
     uint16_t LongestKeylessRun;  // the bound on PassesSinceKey; 0 until a run first needs it
+
+    // The document's code page, as its place in CodePageNumbers (0: 437): what
+    // the fields take and how search folds capitals and small letters.
+    uint8_t CodePageIndex;
 };
 
 struct Viewer {

@@ -32,10 +32,13 @@ std::string Check(const char* script) {
 struct DosFile {
     testing::ScratchFolder Folder;
     std::string Path;
-    DosFile(const std::string& name, const std::string& source) : Path(Folder.Path(name + ".EXE")) {
+    DosFile(const std::string& name, const std::string& source, uint16_t codePage = DefaultCodePage)
+        : Path(Folder.Path(name + ".EXE")) {
         LoadedDocument document;
         std::string error;
-        EXPECT_TRUE(ImageFromSource(testing::Bytes(source), BuildSettings{}, document, error)) << error;
+        BuildSettings settings;
+        EXPECT_TRUE(FindCodePage(codePage, settings.Reading.Page));
+        EXPECT_TRUE(ImageFromSource(testing::Bytes(source), settings, document, error)) << error;
         std::vector<uint8_t> file;
         EXPECT_TRUE(BuildDosExecutable(document, {}, file, error)) << error;
         testing::WriteBytes(Path, file);
@@ -128,6 +131,7 @@ struct TraceCase {
     const char* Name;
     std::string Source;
     const char* Keys;  // a key script of keys only, ending the viewer
+    uint16_t CodePage = DefaultCodePage;
 };
 
 const TraceCase TraceCases[] = {
@@ -139,15 +143,20 @@ const TraceCase TraceCases[] = {
     {"CommandAndPause", Numbered(30) + "~/X{echo hi}\n~/W" + Numbered(5), "PgDn Space Space Esc"},
     {"TimedScrolling", Numbered(60), "Ctrl-S Ins Del Space Space Esc"},
     {"DocumentCommands", "~/S~/Dgo\n" + Numbered(40) + "~/Q~/O~/N~/P~/R~/B~/Z~/T~/{line 3}\n", "Esc"},
+    // The fields take the code page's letters, and search folds them: the fold table on the 8086.
+    {"FoldIn866", Numbered(30) + "Это ПРИВЕТ мир\n" + Numbered(30), "\"f\" \"привет\" Enter \"c\" Esc", 866},
+    {"FoldIn737", Numbered(30) + "ΟΔΟΣ και οδος\n" + Numbered(30), "\"f\" \"οδος\" Enter Esc", 737},
 };
 
 class Dos8086TraceTest : public ::testing::TestWithParam<TraceCase> {};
 
 // Keys as the trace takes them: scan:char in hex.
-std::string TraceKeys(const char* script) {
+std::string TraceKeys(const char* script, uint16_t codePage = DefaultCodePage) {
     std::vector<ScriptKey> keys;
     std::string error;
-    EXPECT_TRUE(ParseKeyScript(script, keys, error)) << error;
+    CodePage page{};
+    EXPECT_TRUE(FindCodePage(codePage, page));
+    EXPECT_TRUE(ParseKeyScript(script, keys, error, page)) << error;
     std::string out;
     for (const ScriptKey& key : keys) {
         char pair[8];
@@ -159,13 +168,15 @@ std::string TraceKeys(const char* script) {
 
 TEST_P(Dos8086TraceTest, ExecutesOnly8086InstructionsAndLeavesTheModelsScreen) {
     const TraceCase& c = GetParam();
-    const DosFile file(c.Name, c.Source);
+    const DosFile file(c.Name, c.Source, c.CodePage);
     const std::string model = file.Folder.Path("model.json");
     int status = -1;
     CommandOutput(std::string(SELFSHOW_BINARY) + " simulate " + file.Path + " --keys '" + c.Keys + "' > " + model, status);
     ASSERT_EQ(status, 0);
-    const std::string out = CommandOutput(
-        Check("trace-8086.py") + " " + file.Path + " --keys '" + TraceKeys(c.Keys) + "' --model " + model + " 2>&1", status);
+    const std::string out =
+        CommandOutput(Check("trace-8086.py") + " " + file.Path + " --keys '" + TraceKeys(c.Keys, c.CodePage) +
+                          "' --model " + model + " --codepage " + std::to_string(c.CodePage) + " 2>&1",
+                      status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("end exit"), std::string::npos) << out;
     EXPECT_NE(out.find("every executed instruction is an 8086 instruction"), std::string::npos) << out;

@@ -2,6 +2,8 @@
 // enters it, the byte rules of a match, and the status-row prompts.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "tests/ViewerHarness.h"
 
 namespace selfshow::testing {
@@ -71,6 +73,49 @@ TEST(Search, FindAndContinueMoveTheView) {
             EXPECT_EQ(run->State().TopLine, c.TopLine) << c.Keys;
             EXPECT_EQ(run->State().ColumnOffset, c.ColumnOffset) << c.Keys;
         }
+}
+
+// A reader of a document in one of the code pages beyond 437 types the
+// letters of that code page into the field and finds them whatever their
+// case: every pair of capital and small letter the code page has. Code page
+// 437 keeps its fields to 1Ch-7Fh and its fold to a-z.
+TEST(Search, TheLettersOfTheDocumentsCodePageAreTypedAndFoldedAlike) {
+    struct FoldCase {
+        uint16_t Number;
+        const char* Keys;
+        int TopLine;            // the line found; -1: none (the view stays at the top)
+        const char* Field;      // what the field holds afterwards, as UTF-8 of the code page
+    } const cases[] = {
+        {866, "\"f\" \"привет\" Enter", 2, "ПРИВЕТ"},
+        {866, "\"f\" \"ЁЛКА\" Enter", 3, "ЁЛКА"},
+        {866, "\"f\" \"Мир\" Enter", 2, "МИР"},
+        {737, "\"f\" \"οδος\" Enter", 2, "ΟΔΟΣ"},          // the final sigma folds to Σ as σ does
+        {737, "\"f\" \"ΣΟΦΊΑ\" Enter", 3, "ΣΟΦΊΑ"},
+        {850, "\"f\" \"éCOLE\" Enter", 2, "ÉCOLE"},
+        {850, "\"f\" \"ÆRØ\" Enter", 3, "ÆRØ"},
+        {857, "\"f\" \"çağ\" Enter", 2, "ÇAĞ"},
+        {857, "\"f\" \"ŞIŞ\" Enter", 3, "ŞIŞ"},
+        // Code page 437: é is no character a field takes, and É is not é's capital.
+        {437, "\"f\" \"école\" Enter", 2, "COLE"},
+    };
+    const std::map<uint16_t, std::string> documents = {
+        {866, "Top\nnothing\nЭто ПРИВЕТ мир\nёлка и ЁЛКА\n"},
+        {737, "Top\nnothing\nΟΔΌΣ και οδος\nσοφία\n"},
+        {850, "Top\nnothing\nune École\næro and ærø\n"},
+        {857, "Top\nnothing\nÇağ\nşiş and şış\n"},
+        {437, "Top\nnothing\nune École\nécole\n"},
+    };
+    for (const FoldCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Number) + " " + c.Keys);
+        RunOptions options;
+        ASSERT_TRUE(FindCodePage(c.Number, options.Settings.Reading.Page));
+        options.Settings.PageNamed = true;
+        const auto run = Simulate(documents.at(c.Number), c.Keys, options);
+        EXPECT_EQ(run->State().TopLine, c.TopLine == -1 ? 0 : c.TopLine);
+        const std::string field = SearchText(run->State());
+        EXPECT_EQ(CodePageToUtf8(run->Document.Page, reinterpret_cast<const uint8_t*>(field.data()), field.size()),
+                  c.Field);
+    }
 }
 
 TEST(Search, TextIsKeptInCapitalsForTheNextPrompt) {

@@ -106,5 +106,33 @@ TEST(KeyDecoder, BytesBeyondAsciiPassAsTheyAreWithoutUtf8) {
     EXPECT_EQ(d.Pressed.Char, 0xB0);
 }
 
+// A letter typed in UTF-8 is the byte of the document's code page that
+// shows it; a letter the code page lacks is no key.
+TEST(KeyDecoder, Utf8LettersAreTheDocumentsCodePageBytes) {
+    struct LetterCase {
+        uint16_t Number;
+        const char* Typed;
+        int Byte;  // -1: dropped
+    } const cases[] = {
+        {866, "ж", 0xA6}, {866, "Ё", 0xF0}, {737, "ς", 0xAA}, {737, "Ά", 0xEA}, {850, "É", 0x90},
+        {857, "ğ", 0xA7}, {857, "ı", 0x8D}, {437, "é", 0x82}, {437, "ж", -1}, {850, "ж", -1},
+    };
+    for (const LetterCase& c : cases) {
+        CodePage page{};
+        ASSERT_TRUE(FindCodePage(c.Number, page));
+        const std::string typed = c.Typed;
+        const Decoded d = DecodeKey(reinterpret_cast<const uint8_t*>(typed.data()), typed.size(), false, KeyFlavour::Xterm,
+                                    true, page);
+        EXPECT_EQ(d.Used, typed.size()) << c.Number << " " << c.Typed;
+        if (c.Byte < 0) {
+            EXPECT_EQ(d.Status, DecodeStatus::Dropped) << c.Number << " " << c.Typed;
+            continue;
+        }
+        ASSERT_EQ(d.Status, DecodeStatus::Key) << c.Number << " " << c.Typed;
+        EXPECT_EQ(d.Pressed.Char, c.Byte) << c.Number << " " << c.Typed;
+        EXPECT_EQ(d.Pressed.Scan, 0) << c.Number << " " << c.Typed;
+    }
+}
+
 }  // namespace
 }  // namespace selfshow::terminal

@@ -28,11 +28,11 @@ std::unique_ptr<Run> Simulate(LoadedDocument document, const std::string& keys, 
     auto run = std::make_unique<Run>();
     run->Document = std::move(document);
     std::string error;
-    EXPECT_TRUE(ParseKeyScript(keys, run->Pc.Keys, error)) << error;
+    EXPECT_TRUE(ParseKeyScript(keys, run->Pc.Keys, error, run->Document.Page)) << error;
     run->Pc.VideoMode = options.Mode;
     run->Pc.MaxTicks = options.MaxTicks;
     if (options.Setup) options.Setup(run->Pc);
-    InitViewer(run->View, run->Pc, run->Document.Doc, run->Document.Settings);
+    InitViewer(run->View, run->Pc, run->Document.Doc, run->Document.Settings, run->Document.Page.Number);
     run->End = run->Pc.Run(run->View);
     return run;
 }

@@ -18,6 +18,15 @@ void PutWord(uint8_t* at, uint16_t value) {
     at[1] = static_cast<uint8_t>(value >> 8);
 }
 
+// The viewer's tables of what its fields take and how its search folds from
+// 80h on, for the document's code page (the image holds code page 437's).
+// capitalsAt and typedAt: where the viewer of the layout holds them.
+void WriteCodePageTables(uint16_t codePage, std::vector<uint8_t>& segment, uint16_t capitalsAt, uint16_t typedAt) {
+    const int index = CodePageIndex(codePage);
+    for (int b = 0x80; b < 0x100; ++b) segment[capitalsAt + b - 0x80] = CapitalIn(index, static_cast<uint8_t>(b));
+    for (int g = 0; g < UpperFieldGroups; ++g) segment[typedAt + g] = UpperFieldBits(index, g);
+}
+
 void AppendLine(std::vector<uint8_t>& out, const std::string& text) {
     out.insert(out.end(), text.begin(), text.end());
     out.push_back(CR);
@@ -129,6 +138,7 @@ bool BuildDosExecutable(const LoadedDocument& document, const std::vector<std::v
     PutWord(segment.data() + layout.FieldsPosition + 2, image.LineCount);
     PutWord(segment.data() + layout.FieldsPosition + 4, image.LineTablePosition);
     PutWord(segment.data() + dos::LayoutCodePagePosition, document.Page.Number);
+    WriteCodePageTables(document.Page.Number, segment, DosViewerPageCapitals, DosViewerPageTyped);
 
     const size_t imageSize = end - ImageOrigin;
     uint8_t header[MzHeaderSize];
@@ -217,6 +227,7 @@ bool BuildLargeDosExecutable(const std::vector<uint8_t>& text, const StoredSetti
     std::memcpy(segment.data() + layout.StatusLinePosition, settings.StatusLine, StatusLineSize);
     std::memcpy(segment.data() + layout.HeaderLinePosition, settings.HeaderLine, HeaderLineSize);
     PutWord(segment.data() + dos::LayoutCodePagePosition, codePage);
+    WriteCodePageTables(codePage, segment, DosLargeViewerPageCapitals, DosLargeViewerPageTyped);
 
     const size_t imageSize = record.TextStart - ImageOrigin;
     const uint32_t textPosition = RoundedToParagraph(static_cast<uint32_t>(MzHeaderSize + imageSize));

@@ -335,6 +335,8 @@ private:
     }
 
     std::string PageNumber() const { return std::to_string(Page.Number); }
+    // The code page as the viewer's search knows it.
+    uint8_t PageIndex() const { return static_cast<uint8_t>(CodePageIndex(Page.Number)); }
 
     // Where the code page has code page 437's glyph, or its nearest to it.
     std::string Nearest(char16_t meant) const {
@@ -546,7 +548,7 @@ private:
     void LintStringJump(size_t l, const Code& code) {
         std::vector<uint8_t> capitals;
         const size_t length = std::min(code.ArgumentLength, size_t{code.Command->Keeps});
-        for (size_t i = 0; i < length; ++i) capitals.push_back(Capital(Lines[l].Bytes[code.ArgumentStart + i]));
+        for (size_t i = 0; i < length; ++i) capitals.push_back(CapitalIn(PageIndex(), Lines[l].Bytes[code.ArgumentStart + i]));
         const Matches& found = LinesHolding(capitals);
         const bool leaves = found.Any && (!OnPage(l, found.First) || !OnPage(l, found.Last));
         if (!leaves)
@@ -616,7 +618,7 @@ private:
         const size_t start = LineStart(m);
         if (capitals.empty()) return false;
         return LineHoldsText(Segment.Doc, static_cast<uint32_t>(start), capitals.data(),
-                             static_cast<uint16_t>(capitals.size()));
+                             static_cast<uint16_t>(capitals.size()), PageIndex());
     }
 
     size_t LineStart(size_t l) const { return static_cast<size_t>(Lines[l].Bytes - Text.data()); }

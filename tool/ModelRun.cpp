@@ -78,8 +78,8 @@ std::string ModelRunOptionsHelp() {
            KeyScriptNames() + ".\n";
 }
 
-bool PrepareModel(const ModelRunOptions& o, ModelPc& pc, std::string& error) {
-    if (!ParseKeyScript(o.Keys, pc.Keys, error)) return false;
+bool PrepareModel(const ModelRunOptions& o, ModelPc& pc, std::string& error, const CodePage& page) {
+    if (!ParseKeyScript(o.Keys, pc.Keys, error, page)) return false;
     for (const auto& [name, path] : o.Files) {
         std::vector<uint8_t> bytes;
         if (!ReadWholeFile(path, bytes, error)) {
@@ -97,11 +97,12 @@ bool PrepareModel(const ModelRunOptions& o, ModelPc& pc, std::string& error) {
 
 bool RunOnModel(const std::string& document, const BuildSettings& settings, const ModelRunOptions& options,
                 ModelPc& pc, Viewer& viewer, CodePage& page, std::string& error) {
-    if (!PrepareModel(options, pc, error)) return false;
+    // The document first: typed text is read in its code page.
     LoadedDocument loaded;
     if (!LoadDocument(document, settings, loaded, error)) return false;
+    if (!PrepareModel(options, pc, error, loaded.Page)) return false;
     page = loaded.Page;
-    InitViewer(viewer, pc, loaded.Doc, loaded.Settings);
+    InitViewer(viewer, pc, loaded.Doc, loaded.Settings, loaded.Page.Number);
     pc.Run(viewer);
     return true;
 }

@@ -29,9 +29,10 @@ bool TakeModelRunOption(const std::string& name, const std::string& value, Model
 // Their lines of the usage text, the key script's grammar and names included.
 std::string ModelRunOptionsHelp();
 
-// The PC as the options set it up, its files read; false with error when
-// the key script or a file is bad.
-bool PrepareModel(const ModelRunOptions& options, ModelPc& pc, std::string& error);
+// The PC as the options set it up, its files read, typed text in the
+// document's code page page; false with error when the key script or a file
+// is bad.
+bool PrepareModel(const ModelRunOptions& options, ModelPc& pc, std::string& error, const CodePage& page = Cp437);
 
 // Loads the document, prepares the PC and runs the viewer on it until the
 // script and the budget end, with the document's code page in page. The

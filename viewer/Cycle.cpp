@@ -139,7 +139,8 @@ ReEntry EndViewer(Viewer&) { return ReEntry::Quit; }
 ReEntry AutoScrollForwardKey(Viewer& viewer) { return AutoScroll(viewer, false); }
 ReEntry AutoScrollBackwardKey(Viewer& viewer) { return AutoScroll(viewer, true); }
 
-void InitViewer(Viewer& viewer, Platform& pc, const DocumentImage& doc, const StoredSettings& settings) {
+void InitViewer(Viewer& viewer, Platform& pc, const DocumentImage& doc, const StoredSettings& settings,
+                uint16_t codePage) {
     viewer.Pc = &pc;
     viewer.Doc = doc;
     viewer.State = ViewerState{};
@@ -149,6 +150,7 @@ void InitViewer(Viewer& viewer, Platform& pc, const DocumentImage& doc, const St
     s.Video.CrtStatusPort = MonochromeStatusPort;
     for (size_t i = 0; i < HeaderLineSize; ++i) s.HeaderLine[i] = settings.HeaderLine[i];
     for (size_t i = 0; i < StatusLineSize; ++i) s.StatusLine[i] = settings.StatusLine[i];
+    s.CodePageIndex = static_cast<uint8_t>(CodePageIndex(codePage));
 }
 
 ReEntry DrawPage(Viewer& viewer) {

@@ -2,12 +2,15 @@
 // The viewer: start-up, the redraw cycle and key dispatch, moving the view
 // and timed scrolling, over the state record the other subsystems share.
 #include "bars/Bars.h"
+#include "platform/CodePage.h"
 #include "state/ViewerState.h"
 
 namespace selfshow {
 
-// Sets every field to its initial value, the bars and colour from the image.
-void InitViewer(Viewer& viewer, Platform& pc, const DocumentImage& doc, const StoredSettings& settings);
+// Sets every field to its initial value, the bars and colour from the image,
+// the code page from the number the file records (437 for none, or one unknown).
+void InitViewer(Viewer& viewer, Platform& pc, const DocumentImage& doc, const StoredSettings& settings,
+                uint16_t codePage = DefaultCodePage);
 
 // Runs the viewer until it ends through the platform's EndProgram.
 void RunViewer(Viewer& viewer);

@@ -152,7 +152,21 @@ constexpr Letters MovingLetters() {
 }
 constexpr Letters MovingCommandLetters = MovingLetters();
 
+// What the fields take and search folds from 80h on in code page 437, the
+// default, which the viewer holds until the builder writes the document's.
+struct UpperFieldTable {
+    uint8_t Bytes[UpperFieldGroups];
+};
+constexpr UpperFieldTable DefaultUpperField() {
+    UpperFieldTable table{};
+    for (int g = 0; g < UpperFieldGroups; ++g) table.Bytes[g] = UpperFieldBits(0, g);
+    return table;
+}
+constexpr UpperFieldTable DefaultTyped = DefaultUpperField();
+
 const Text Texts[] = {
+    {"PageCapitals.Default", CodePageCapitals[0] + 0x80, 0x80},
+    {"PageTyped.Default", DefaultTyped.Bytes, UpperFieldGroups},
     {"LayoutSignature.Text", dos::LayoutSignature, sizeof dos::LayoutSignature},
     {"LargeLayoutSignature.Text", dos::LargeLayoutSignature, sizeof dos::LargeLayoutSignature},
     {"MovingCommands.Letters", MovingCommandLetters.Bytes, MovingCommandLetters.Length},

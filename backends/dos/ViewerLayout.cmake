@@ -20,7 +20,8 @@ function(read_viewer prefix image map signature)
   set(${prefix}_low ${low} PARENT_SCOPE)
   set(${prefix}_high ${high} PARENT_SCOPE)
   # A symbol's value from the map: "   VALUE   VALUE  NAME" lines.
-  foreach(pair "Start;entry_code" "NoticeStart;entry_end" "CodeStart;code_start" "CodeEnd;code_end")
+  foreach(pair "Start;entry_code" "NoticeStart;entry_end" "CodeStart;code_start" "CodeEnd;code_end"
+               "PageCapitals;page_capitals" "PageTyped;page_typed")
     list(GET pair 0 name)
     list(GET pair 1 out)
     file(STRINGS ${map} line REGEX "[ \t]${name}$")
@@ -32,7 +33,7 @@ function(read_viewer prefix image map signature)
   endforeach()
 endfunction()
 
-set(fields low high entry_code entry_end code_start code_end)
+set(fields low high entry_code entry_end code_start code_end page_capitals page_typed)
 if(IMAGE)
   read_viewer(classic ${IMAGE} ${MAP} "53735632")
   read_viewer(large ${LARGE_IMAGE} ${LARGE_MAP} "53735633")

@@ -128,7 +128,24 @@ bool ParseToken(std::string_view token, Key& key) {
 }  // namespace
 
 
-bool ParseKeyScript(std::string_view script, std::vector<ScriptKey>& keys, std::string& error) {
+// A UTF-8 character of typed text from its lead byte at i (moved past it): the byte of the code page; false when
+// the bytes are no UTF-8 character or the code page lacks it.
+bool TypedInPage(std::string_view script, size_t& i, const CodePage& page, uint8_t& byte) {
+    const auto lead = static_cast<uint8_t>(script[i]);
+    const size_t size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (size == 0 || i + size > script.size()) return false;
+    char32_t cp = lead & (0x7F >> size);
+    for (size_t k = 1; k < size; ++k) {
+        const auto next = static_cast<uint8_t>(script[i + k]);
+        if ((next & 0xC0) != 0x80) return false;
+        cp = cp << 6 | (next & 0x3F);
+    }
+    if (cp < 0x80 || !page.ByteOf(cp, byte)) return false;
+    i += size;
+    return true;
+}
+
+bool ParseKeyScript(std::string_view script, std::vector<ScriptKey>& keys, std::string& error, const CodePage& page) {
     keys.clear();
     uint32_t delay = 0;
     size_t i = 0;
@@ -145,6 +162,17 @@ bool ParseKeyScript(std::string_view script, std::vector<ScriptKey>& keys, std::
             const size_t start = i++;
             bool closed = false;
             while (i < script.size()) {
+                uint8_t inPage = 0;
+                if (static_cast<uint8_t>(script[i]) >= 0x80) {
+                    const size_t at = i;
+                    if (!TypedInPage(script, i, page, inPage)) {
+                        error = "key script: typed text holds a character that code page " +
+                                std::to_string(page.Number) + " lacks, at byte " + std::to_string(at) + " of the script";
+                        return false;
+                    }
+                    add(Key{0, inPage});
+                    continue;
+                }
                 char c = script[i++];
                 if (c == '"') {
                     closed = true;

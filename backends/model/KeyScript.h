@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "backends/model/ModelPc.h"
+#include "platform/CodePage.h"
 
 namespace selfshow {
 
@@ -13,6 +14,10 @@ namespace selfshow {
 // The named keys a script may use, as one sentence for messages and help.
 std::string KeyScriptNames();
 
-bool ParseKeyScript(std::string_view script, std::vector<ScriptKey>& keys, std::string& error);
+// Typed text is UTF-8: a character beyond ASCII is typed as the byte of the
+// document's code page page that shows it, as a keyboard driver of that code
+// page gives it (scan code 0); one the code page lacks is an error.
+bool ParseKeyScript(std::string_view script, std::vector<ScriptKey>& keys, std::string& error,
+                    const CodePage& page = Cp437);
 
 }  // namespace selfshow

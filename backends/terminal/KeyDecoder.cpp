@@ -56,7 +56,7 @@ Decoded Drop(uint8_t used) { return Decoded{DecodeStatus::Dropped, used, Key{0, 
 Decoded More() { return Decoded{DecodeStatus::NeedMore, 0, Key{0, 0}}; }
 
 
-Decoded DecodeUtf8(const uint8_t* bytes, size_t length, bool complete) {
+Decoded DecodeUtf8(const uint8_t* bytes, size_t length, bool complete, const CodePage& page) {
     const uint8_t lead = bytes[0];
     const uint8_t size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
     if (size == 0) return Drop(1);  // a continuation byte on its own
@@ -68,7 +68,7 @@ Decoded DecodeUtf8(const uint8_t* bytes, size_t length, bool complete) {
     }
     // ASCII arrives as itself, never in a longer form.
     uint8_t ch = 0;
-    if (codePoint < 0x80 || !Cp437.ByteOf(codePoint, ch)) return Drop(size);
+    if (codePoint < 0x80 || !page.ByteOf(codePoint, ch)) return Drop(size);
     return Give(size, Key{0, ch});
 }
 
@@ -194,12 +194,13 @@ KeyFlavour FlavourForTerm(const char* term) {
 }
 
 
-Decoded DecodeKey(const uint8_t* bytes, size_t length, bool complete, KeyFlavour flavour, bool utf8) {
+Decoded DecodeKey(const uint8_t* bytes, size_t length, bool complete, KeyFlavour flavour, bool utf8,
+                  const CodePage& page) {
     if (length == 0) return More();
     const uint8_t b = bytes[0];
     if (b == Esc) return DecodeEscape(bytes, length, complete, flavour);
     if (b < 0x80) return Give(1, PlainByte(b));
-    if (utf8) return DecodeUtf8(bytes, length, complete);
+    if (utf8) return DecodeUtf8(bytes, length, complete, page);
     return Give(1, Key{0, b});
 }
 

@@ -5,6 +5,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "platform/CodePage.h"
 #include "platform/Keys.h"
 
 namespace selfshow::terminal {
@@ -30,7 +31,9 @@ struct Decoded {
 // Decodes the first key in bytes[0..length). With complete set (the short
 // wait for more bytes has passed), a sequence that could still grow is
 // taken as it stands: a lone ESC is the Esc key. utf8: bytes from 80h on
-// are UTF-8 text, turned into code page 437 characters.
-Decoded DecodeKey(const uint8_t* bytes, size_t length, bool complete, KeyFlavour flavour, bool utf8);
+// are UTF-8 text, turned into characters of the document's code page (a
+// character it lacks is no key).
+Decoded DecodeKey(const uint8_t* bytes, size_t length, bool complete, KeyFlavour flavour, bool utf8,
+                  const CodePage& page = Cp437);
 
 }  // namespace selfshow::terminal

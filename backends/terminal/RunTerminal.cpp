@@ -55,7 +55,7 @@ int ShowInTerminal(const DocumentImage& doc, const StoredSettings& settings, con
         return 2;
     }
     Pc.Begin(options, traits);
-    InitViewer(TheViewer, Pc, doc, settings);
+    InitViewer(TheViewer, Pc, doc, settings, options.Page.Number);
     if (setjmp(Pc.Finished) == 0) RunViewer(TheViewer);  // ends only through EndProgram
     return Pc.ExitCode;
 }

@@ -49,10 +49,10 @@ bool TerminalPc::MoreCame() {
 
 bool TerminalPc::DecodeWaiting(Key& key) {
     while (InputLength) {
-        Decoded d = DecodeKey(Input, InputLength, false, Traits.Flavour, Traits.Utf8);
+        Decoded d = DecodeKey(Input, InputLength, false, Traits.Flavour, Traits.Utf8, Options.Page);
         if (d.Status == DecodeStatus::NeedMore) {
             if (MoreCame()) continue;
-            d = DecodeKey(Input, InputLength, true, Traits.Flavour, Traits.Utf8);
+            d = DecodeKey(Input, InputLength, true, Traits.Flavour, Traits.Utf8, Options.Page);
         }
         // Ctrl-C ends the viewer, as in every terminal program.
         if (d.Status == DecodeStatus::Key && d.Used == 1 && Input[0] == CtrlC) Leave(InterruptedStatus);

@@ -136,10 +136,10 @@ void TerminalPc::ShowSizeNotice(unsigned columns, unsigned rows) {
 // Esc and Ctrl-C leave the viewer; the others wait for the screen.
 bool TerminalPc::LeaveKeyWaiting(uint8_t& status) {
     for (size_t at = 0; at < InputLength;) {
-        Decoded d = DecodeKey(Input + at, InputLength - at, false, Traits.Flavour, Traits.Utf8);
+        Decoded d = DecodeKey(Input + at, InputLength - at, false, Traits.Flavour, Traits.Utf8, Options.Page);
         if (d.Status == DecodeStatus::NeedMore) {
             if (MoreCame()) continue;
-            d = DecodeKey(Input + at, InputLength - at, true, Traits.Flavour, Traits.Utf8);
+            d = DecodeKey(Input + at, InputLength - at, true, Traits.Flavour, Traits.Utf8, Options.Page);
         }
         if (d.Status == DecodeStatus::Key && d.Pressed.Char == 0x1B) {
             status = TooSmallStatus;

@@ -4,10 +4,10 @@
 // PC's clock, and gives screen readers, copying and touch the document's
 // lines. The data blocks the tool writes into the page: w the viewer
 // and f the font (256 glyphs of 16 rows) with the 16 colours, both deflated;
-// u the US keyboard's scan codes of 20h-7Eh, g the 256 code page 437 glyphs,
-// k the browser's key names with their scan and character codes (the keys
-// the page takes), d the document's payload; beside them r, what printing
-// shows.
+// u the US keyboard's scan codes of 20h-7Eh, g the 256 glyphs of the
+// document's code page, k the browser's key names with their scan and
+// character codes (the keys the page takes), d the document's payload;
+// beside them r, what printing shows.
 (() => {
 const $ = id => document.getElementById(id);
 const bytes = id => Uint8Array.from(atob($(id).textContent), c => c.charCodeAt(0));
@@ -16,7 +16,7 @@ const usScan = bytes('u');
 let font, colours;
 const glyphs = Array.from($('g').textContent);
 const namedKeys = new Map($('k').textContent.trim().split(' ').map(e => { const [n, s, c] = e.split(':'); return [n, [parseInt(s, 16), parseInt(c, 16)]]; }));
-const cp437 = new Map(glyphs.map((g, i) => [g, i]).reverse());
+const inPage = new Map(glyphs.map((g, i) => [g, i]).reverse());
 const payload = bytes('d');
 const modelClock = location.hash === '#model';
 const pageTitle = document.title;
@@ -140,7 +140,7 @@ function typed(ch) {
   if (ch.length !== 1) return null;
   const code = ch.charCodeAt(0);
   if (code >= 0x20 && code < 0x7F) return [usScan[code - 0x20], code];
-  return cp437.has(ch) ? [0, cp437.get(ch)] : null;
+  return inPage.has(ch) ? [0, inPage.get(ch)] : null;
 }
 function press(key) {
   if (keys.length >= KeyQueueSize) return;

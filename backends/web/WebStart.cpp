@@ -14,6 +14,7 @@ selfshow::web::WebPlatform ThePc;
 selfshow::Viewer TheViewer;
 selfshow::DocumentImage TheDocument;
 selfshow::StoredSettings TheSettings;
+uint16_t TheCodePage = selfshow::DefaultCodePage;
 uint8_t Segment[selfshow::SegmentSize];
 // Grown for the payload at its start: a Large image is read where it lies.
 uint8_t* PayloadBuffer = nullptr;
@@ -62,9 +63,11 @@ extern "C" {
 [[clang::export_name("load_document")]] uint32_t LoadDocument(uint32_t length) {
     using namespace selfshow::terminal;
     if (!PayloadBuffer || length > PayloadRoom) return static_cast<uint32_t>(PayloadFault::NoTrailer);
-    // The page paints and types in its code page's tables, which the tool put in; the viewer needs none.
+    // The page paints and types in its code page's tables, which the tool put in; the viewer needs its
+    // number for what its fields take and how search folds.
     uint16_t codePage = 0;
     PayloadFault fault = UnpackStandalonePayload(PayloadBuffer, length, Segment, TheDocument, TheSettings, codePage);
+    TheCodePage = codePage;
     if (fault == PayloadFault::None && selfshow::ValidateImage(TheDocument).Fault != selfshow::ImageFault::None)
         fault = PayloadFault::BadLayout;
     return static_cast<uint32_t>(fault);
@@ -73,7 +76,7 @@ extern "C" {
 // Runs the viewer from its start; it ends through end_program.
 [[clang::export_name("run_viewer")]] void RunViewerExport() {
     ThePc.Screen.Reset();
-    selfshow::InitViewer(TheViewer, ThePc, TheDocument, TheSettings);
+    selfshow::InitViewer(TheViewer, ThePc, TheDocument, TheSettings, TheCodePage);
     selfshow::RunViewer(TheViewer);
 }
 

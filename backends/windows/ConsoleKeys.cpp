@@ -58,7 +58,7 @@ bool IsLetter(uint8_t ch) { return (ch | 0x20) >= 'a' && (ch | 0x20) <= 'z'; }
 
 }  // namespace
 
-bool PcKeyFromConsole(const ConsoleKeyEvent& event, Key& key) {
+bool PcKeyFromConsole(const ConsoleKeyEvent& event, Key& key, const CodePage& page) {
     const uint16_t vk = event.VirtualKey;
     const uint8_t modifiers = ModifierBits(event.ControlState);
     if (IsModifierOnly(vk)) return false;
@@ -94,10 +94,10 @@ bool PcKeyFromConsole(const ConsoleKeyEvent& event, Key& key) {
     const char16_t ch = event.Char;
     if (ch == 0) return false;
     if (ch >= 0x80) {
-        uint8_t cp437 = 0;
+        uint8_t inPage = 0;
         key = Key{0, 0};
-        if (!Cp437.ByteOf(ch, cp437)) return false;
-        key.Char = cp437;
+        if (!page.ByteOf(ch, inPage)) return false;
+        key.Char = inPage;
         return true;
     }
     const uint8_t byte = static_cast<uint8_t>(ch);
@@ -115,9 +115,9 @@ bool PcKeyFromConsole(const ConsoleKeyEvent& event, Key& key) {
     return true;
 }
 
-bool PcKeyFromAltComposition(char16_t ch, Key& key) {
+bool PcKeyFromAltComposition(char16_t ch, Key& key, const CodePage& page) {
     uint8_t byte = 0;
-    if (ch == 0 || !Cp437.ByteOf(ch, byte)) return false;
+    if (ch == 0 || !page.ByteOf(ch, byte)) return false;
     key = Key{0, byte};
     return true;
 }

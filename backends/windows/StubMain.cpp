@@ -222,7 +222,7 @@ extern "C" void StubEntry() {
     if (!pc->Begin()) Fail("needs a console: ", "standard input and output must be a console");
     Viewer* viewer = new (ViewerStorage) Viewer;
     // The reader chose to run this file: its commands run as the document says.
-    InitViewer(*viewer, *pc, doc, settings);
+    InitViewer(*viewer, *pc, doc, settings, page.Number);
     RunViewer(*viewer);  // ends only through EndProgram
     ExitProcess(0);
 }

@@ -27,14 +27,14 @@ void WindowsPc::TakeEvent(bool wait) {
     Key key{};
     if (!k.bKeyDown) {
         // Alt released after keypad digits carries the character they composed.
-        if (k.wVirtualKeyCode == VK_MENU && PcKeyFromAltComposition(static_cast<char16_t>(k.uChar.UnicodeChar), key) &&
+        if (k.wVirtualKeyCode == VK_MENU && PcKeyFromAltComposition(static_cast<char16_t>(k.uChar.UnicodeChar), key, Page) &&
             QueueLength < QueuedKeys)
             Queue[QueueLength++] = key;
         return;
     }
     if (!PcKeyFromConsole(ConsoleKeyEvent{k.wVirtualKeyCode, static_cast<char16_t>(k.uChar.UnicodeChar),
                                           k.dwControlKeyState},
-                          key))
+                          key, Page))
         return;
     for (WORD i = 0; i < (k.wRepeatCount ? k.wRepeatCount : 1) && QueueLength < QueuedKeys; ++i)
         Queue[QueueLength++] = key;

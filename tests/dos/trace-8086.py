@@ -91,12 +91,12 @@ class Screen:
             self.row = ROWS - 1
             self.scroll(0, 0, ROWS - 1, COLUMNS - 1, 1, self.cell(ROWS - 1, 0)[1], True)
 
-    def model_form(self):
-        """The screen as `selfshow simulate` gives it: rows in code page 437, attributes in hex."""
+    def model_form(self, codepage=437):
+        """The screen as `selfshow simulate` gives it: rows in the document's code page, attributes in hex."""
         rows, attrs = [], []
         for r in range(ROWS):
             cells = [self.cell(r, c) for c in range(COLUMNS)]
-            rows.append("".join(Cp437(ch) for ch, _ in cells))
+            rows.append("".join(Glyph(ch, codepage) for ch, _ in cells))
             attrs.append("".join("%02X" % attr for _, attr in cells))
         return {"rows": rows, "attrs": attrs, "cursor": [self.row, self.column]}
 
@@ -105,12 +105,16 @@ LOW_GLYPHS = (" \u263a\u263b\u2665\u2666\u2663\u2660\u2022\u25d8\u25cb\u25d9\u26
               "\u25ba\u25c4\u2195\u203c\u00b6\u00a7\u25ac\u21a8\u2191\u2193\u2192\u2190\u221f\u2194\u25b2\u25bc")
 
 
-def Cp437(ch):
+def Glyph(ch, codepage=437):
+    """A byte as the PC shows it in the code page: its own glyphs below 20h and at 7Fh, blank where unassigned."""
     if ch < 0x20:
         return LOW_GLYPHS[ch]
     if ch == 0x7F:
         return "\u2302"
-    return bytes([ch]).decode("cp437")
+    try:
+        return bytes([ch]).decode("cp%d" % codepage)
+    except UnicodeDecodeError:
+        return " "
 
 
 class Pc:
@@ -351,6 +355,7 @@ def main():
     ap.add_argument("--waiting", action="store_true")
     ap.add_argument("--memory", type=int, default=640)
     ap.add_argument("--show", action="store_true")
+    ap.add_argument("--codepage", type=int, default=437, help="the document's code page, as the model shows it")
     args = ap.parse_args()
     pc = Pc(args.file, args.keys, args.limit, args.memory)
     end = pc.run()
@@ -361,10 +366,10 @@ def main():
         print("every executed instruction is an 8086 instruction")
     same = True
     if args.show:
-        for row in pc.screen.model_form()["rows"]:
+        for row in pc.screen.model_form(args.codepage)["rows"]:
             print(row.rstrip())
     if args.model:
-        same = SameAsModel(pc.screen.model_form(), json.load(open(args.model)))
+        same = SameAsModel(pc.screen.model_form(args.codepage), json.load(open(args.model)))
     return 0 if end == ("idle" if args.waiting else "exit") and not pc.fault and same else 1
 
 

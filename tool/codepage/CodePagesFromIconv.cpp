@@ -5,7 +5,9 @@
 // PC's own glyphs for the control bytes, which iconv does not know.
 #include <iconv.h>
 
+#include <clocale>
 #include <cstdint>
+#include <cwctype>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -29,6 +31,31 @@ constexpr KnownPage Pages[] = {
     {866, "IBM866", "Russian"},
     {737, "CP737", "Greek"},
 };
+
+// The capital of every byte of a code page, as the viewer's search folds
+// them: a to z in code page 437 (what its readers have always had), and in
+// the others every small letter whose capital the code page also has, as the
+// C library's Unicode case mapping pairs them (а/А, é/É, σ and ς/Σ, ç/Ç).
+std::string Capitals(const char32_t (&upper)[128], bool lettersBeyondAscii) {
+    const auto glyph = [&](unsigned byte) -> char32_t { return byte < 0x80 ? byte : upper[byte - 0x80]; };
+    std::string row = "    {";
+    for (unsigned byte = 0; byte < 0x100; ++byte) {
+        unsigned capital = byte >= 'a' && byte <= 'z' ? byte - 0x20 : byte;
+        const char32_t small = glyph(byte);
+        if (lettersBeyondAscii && byte >= 0x80 && small) {
+            const auto big = static_cast<char32_t>(std::towupper(static_cast<wint_t>(small)));
+            for (unsigned other = 0x41; big != small && other < 0x100; ++other)
+                if ((other < 0x5B || other >= 0x80) && glyph(other) == big) {
+                    capital = other;
+                    break;
+                }
+        }
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", capital);
+        row += std::string(byte == 0 ? "" : byte % 16 ? ", " : ",\n     ") + hex;
+    }
+    return row + "},\n";
+}
 
 // The character of one byte, or 0 where the code page leaves the byte unassigned.
 bool CharacterOf(iconv_t convert, unsigned byte, char32_t& character) {
@@ -54,8 +81,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: CodePagesFromIconv OUT.h\n");
         return 2;
     }
-    std::string numbers, halves;
+    // The case mapping of Unicode, not of a language: any UTF-8 locale the C library has.
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8") && !std::setlocale(LC_CTYPE, "en_US.UTF-8")) {
+        std::fprintf(stderr, "CodePagesFromIconv: the C library has no UTF-8 locale (C.UTF-8)\n");
+        return 1;
+    }
+    std::string numbers, halves, capitals;
     for (const KnownPage& page : Pages) {
+        char32_t upper[128] = {};
         iconv_t convert = iconv_open("UTF-32BE", page.IconvName);
         if (convert == reinterpret_cast<iconv_t>(-1)) {
             std::fprintf(stderr, "CodePagesFromIconv: the C library's iconv does not know %s\n", page.IconvName);
@@ -71,11 +104,13 @@ int main(int argc, char** argv) {
                              byte);
                 return 1;
             }
+            upper[byte - 0x80] = character;
             char hex[16];
             std::snprintf(hex, sizeof hex, "0x%04X", static_cast<unsigned>(character));
             halves += std::string(byte == 0x80 ? "" : byte % 8 ? ", " : ",\n     ") + hex;
         }
         halves += "},\n";
+        capitals += "    // " + std::to_string(page.Number) + "\n" + Capitals(upper, page.Number != Pages[0].Number);
         iconv_close(convert);
     }
     std::ofstream out(argv[1], std::ios::binary);
@@ -89,6 +124,11 @@ int main(int argc, char** argv) {
         << "};\n"
            "// The characters of bytes 80h-FFh, in the order of CodePageNumbers; 0 where none is assigned.\n"
            "inline constexpr char16_t CodePageUpperHalves[CodePageCount][128] = {\n"
-        << halves << "};\n\n}  // namespace selfshow\n";
+        << halves
+        << "};\n"
+           "// The capital of every byte, as search folds capitals and small letters: a-z in the first, the\n"
+           "// default; every pair of capital and small letter of the code page in the others.\n"
+           "inline constexpr uint8_t CodePageCapitals[CodePageCount][256] = {\n"
+        << capitals << "};\n\n}  // namespace selfshow\n";
     return out ? 0 : 1;
 }

@@ -18,6 +18,10 @@ EditingKeys:
         db      Scan.End
         dw      EmptyField
 EditingKeysEnd:
+; The bytes 80h-FFh a field takes, a bit each (UpperFieldBits of
+; platform/CodePage.h): none in code page 437, until the builder writes the
+; document's code page's.
+PageTyped:      db      PageTyped.Default
 
         section code
 Code.EditField:
@@ -54,15 +58,43 @@ EditField:
         jne     .typed
         call    Backspace
         jmp     .key
-.typed: cmp     al, FirstTypedChar
+.typed: cmp     al, 80h
+        jae     .upper
+        cmp     al, FirstTypedChar
         jb      .key
         cmp     al, LastTypedChar
         ja      .key
-        call    TypeCharacter
+.take:  call    TypeCharacter
+        jmp     .key
+.upper: call    TakesUpper
+        jc      .take
         jmp     .key
 .edit:  call    [si + 1]
         jmp     .key
 .r:     ret
+
+; TakesUpper: AL a byte from 80h on. CF set when a field takes it in the
+; document's code page (PageTyped). Changes CL.
+TakesUpper:
+        push    ax
+        push    bx
+        mov     bl, al
+        and     bl, 7Fh
+        xor     bh, bh
+        mov     cl, 3
+        shr     bx, cl                  ; the byte's group
+        mov     cl, al
+        and     cl, 7
+        mov     ah, 1
+        shl     ah, cl                  ; its bit in the group
+        test    [PageTyped + bx], ah
+        pop     bx
+        pop     ax
+        jz      .no
+        stc
+        ret
+.no:    clc
+        ret
 
 ; ClearField: the field's text bytes to NUL. Changes AX, CX.
 ClearField:

@@ -3,22 +3,34 @@
 
         section data
 SearchPrompt:   db      SearchPrompt.Words, 0
+; The capitals of bytes 80h-FFh in the document's code page (CapitalIn of
+; platform/CodePage.h): code page 437's, the bytes themselves, until the
+; builder writes the document's code page's from the same tables.
+PageCapitals:   db      PageCapitals.Default
 
         section code
 Code.Search:
 
-; Capital: AL a byte; a to z become capitals.
+; Capital: AL a byte; a to z become capitals, and from 80h on the small
+; letters of the document's code page (PageCapitals). Changes nothing else.
 Capital:
+        cmp     al, 80h
+        jae     .upper
         cmp     al, 'a'
         jb      .r
         cmp     al, 'z'
         ja      .r
         sub     al, 20h
 .r:     ret
+.upper: push    bx
+        mov     bx, PageCapitals - 80h
+        xlat
+        pop     bx
+        ret
 
 ; SearchLine: SI position. CF set when the search text (in capitals,
-; SearchLength bytes) occurs in the line from SI up to its CR, letters a to
-; z taken as capitals. Changes AX, CX, SI.
+; SearchLength bytes) occurs in the line from SI up to its CR, small letters
+; taken as capitals (Capital). Changes AX, CX, SI.
 SearchLine:
         push    bx
         push    di
