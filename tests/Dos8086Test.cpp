@@ -420,12 +420,15 @@ TEST(Dos8086Large, AFileCutShortIsToldAndNotShown) {
 TEST(Dos8086Large, ExecutesOnly8086InstructionsAndShowsTheClassicPage) {
     for (const TraceCase& c : TraceCases) {
         SCOPED_TRACE(c.Name);
-        const DosFile classic(c.Name, c.Source);
+        const DosFile classic(c.Name, c.Source, c.CodePage);
         LoadedDocument document;
         std::string error;
-        ASSERT_TRUE(ImageFromSource(testing::Bytes(c.Source), BuildSettings{}, document, error)) << error;
+        BuildSettings settings;
+        ASSERT_TRUE(FindCodePage(c.CodePage, settings.Reading.Page));
+        ASSERT_TRUE(ImageFromSource(testing::Bytes(c.Source), settings, document, error)) << error;
         std::vector<uint8_t> file;
-        ASSERT_TRUE(BuildLargeDosExecutable(StoredText(document), document.Settings, 437, {}, file, error)) << error;
+        ASSERT_TRUE(BuildLargeDosExecutable(StoredText(document), document.Settings, c.CodePage, {}, file, error))
+            << error;
         const std::string path = classic.Folder.Path("LARGE.EXE");
         testing::WriteBytes(path, file);
         const std::string model = classic.Folder.Path("model.json");
@@ -433,9 +436,10 @@ TEST(Dos8086Large, ExecutesOnly8086InstructionsAndShowsTheClassicPage) {
         CommandOutput(std::string(SELFSHOW_BINARY) + " simulate " + classic.Path + " --keys '" + c.Keys + "' > " + model,
                       status);
         ASSERT_EQ(status, 0);
-        const std::string out = CommandOutput(
-            Check("trace-8086.py") + " " + path + " --keys '" + TraceKeys(c.Keys) + "' --model " + model + " 2>&1",
-            status);
+        const std::string out =
+            CommandOutput(Check("trace-8086.py") + " " + path + " --keys '" + TraceKeys(c.Keys, c.CodePage) +
+                              "' --model " + model + " --codepage " + std::to_string(c.CodePage) + " 2>&1",
+                          status);
         EXPECT_NE(out.find("end exit"), std::string::npos) << out;
         EXPECT_NE(out.find("every executed instruction is an 8086 instruction"), std::string::npos) << out;
         EXPECT_NE(out.find("screen equals the model's"), std::string::npos) << out;
