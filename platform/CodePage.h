@@ -85,7 +85,7 @@ constexpr bool FindCodePage(uint16_t number, CodePage& page) {
 // CodePageNumbers. Code page 437 keeps what its readers always had: the
 // fields take bytes 1Ch-7Fh, search folds a-z. In the others a field also
 // takes every byte the code page has a glyph for, and search folds every
-// pair of capital and small letter the code page has (CodePageCapitals,
+// pair of capital and small letter the code page has (CodePageUpperCapitals,
 // made from the tables).
 constexpr uint8_t FirstFieldByte = 0x1C, LastAsciiFieldByte = 0x7F;
 constexpr bool FieldTakes(int pageIndex, uint8_t byte) {
@@ -102,7 +102,8 @@ constexpr uint8_t UpperFieldBits(int pageIndex, int group) {
     return bits;
 }
 constexpr uint8_t CapitalIn(int pageIndex, uint8_t byte) {
-    return CodePageCapitals[pageIndex > 0 && pageIndex < CodePageCount ? pageIndex : 0][byte];
+    if (byte < 0x80) return byte >= 'a' && byte <= 'z' ? static_cast<uint8_t>(byte - 0x20) : byte;
+    return CodePageUpperCapitals[pageIndex > 0 && pageIndex < CodePageCount ? pageIndex : 0][byte - 0x80];
 }
 
 static_assert(CodePageNumbers[0] == DefaultCodePage);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <unordered_map>
 
 #include <unicode/normalizer2.h>
 #include <unicode/translit.h>
@@ -144,13 +146,17 @@ UScriptCode ScriptOf(char32_t cp) {
 // alphabet's worth of them. Latin and the signs common to all count always.
 bool WritesScript(const CodePage& page, UScriptCode script) {
     if (script == USCRIPT_LATIN || script == USCRIPT_COMMON || script == USCRIPT_INHERITED) return true;
+    // Asked for each letter of a word: counted once for each code page and script.
+    static std::map<std::pair<uint16_t, int>, bool> counted;
+    const auto key = std::make_pair(page.Number, static_cast<int>(script));
+    if (const auto found = counted.find(key); found != counted.end()) return found->second;
     constexpr int Alphabet = 24;
     int letters = 0;
     for (int b = 0x80; b < 0x100; ++b) {
         const char16_t glyph = page.UpperHalf[b - 0x80];
         letters += glyph && u_isalpha(glyph) && ScriptOf(glyph) == script;
     }
-    return letters >= Alphabet;
+    return counted[key] = letters >= Alphabet;
 }
 
 // A letter the code page has, but of a script it does not write.
@@ -255,8 +261,15 @@ void WithoutTildes(std::vector<uint8_t>& bytes, size_t from = 0) {
 CharacterUse NearestFormOf(const CodePage& page, char32_t cp);
 
 CharacterUse FormOf(const CodePage& page, char32_t cp) {
+    // Asked for again with every text and every piece of Markdown, and a
+    // transliteration takes ICU long: each made once, up to a bound.
+    static std::unordered_map<uint64_t, CharacterUse> made;
+    constexpr size_t MostRemembered = 1 << 16;
+    const uint64_t key = uint64_t{page.Number} << 32 | cp;
+    if (const auto found = made.find(key); found != made.end()) return found->second;
     CharacterUse use = NearestFormOf(page, cp);
     WithoutTildes(use.Written);
+    if (made.size() < MostRemembered) made.emplace(key, use);
     return use;
 }
 

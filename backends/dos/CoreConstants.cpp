@@ -165,7 +165,7 @@ constexpr UpperFieldTable DefaultUpperField() {
 constexpr UpperFieldTable DefaultTyped = DefaultUpperField();
 
 const Text Texts[] = {
-    {"PageCapitals.Default", CodePageCapitals[0] + 0x80, 0x80},
+    {"PageCapitals.Default", CodePageUpperCapitals[0], 0x80},
     {"PageTyped.Default", DefaultTyped.Bytes, UpperFieldGroups},
     {"LayoutSignature.Text", dos::LayoutSignature, sizeof dos::LayoutSignature},
     {"LargeLayoutSignature.Text", dos::LargeLayoutSignature, sizeof dos::LargeLayoutSignature},

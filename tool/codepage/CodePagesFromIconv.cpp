@@ -32,17 +32,17 @@ constexpr KnownPage Pages[] = {
     {737, "CP737", "Greek"},
 };
 
-// The capital of every byte of a code page, as the viewer's search folds
-// them: a to z in code page 437 (what its readers have always had), and in
+// The capital of every byte 80h-FFh of a code page, as the viewer's search
+// folds them (a to z below 80h in all): none in code page 437 (what its readers have always had), and in
 // the others every small letter whose capital the code page also has, as the
 // C library's Unicode case mapping pairs them (а/А, é/É, σ and ς/Σ, ç/Ç).
 std::string Capitals(const char32_t (&upper)[128], bool lettersBeyondAscii) {
     const auto glyph = [&](unsigned byte) -> char32_t { return byte < 0x80 ? byte : upper[byte - 0x80]; };
     std::string row = "    {";
-    for (unsigned byte = 0; byte < 0x100; ++byte) {
-        unsigned capital = byte >= 'a' && byte <= 'z' ? byte - 0x20 : byte;
+    for (unsigned byte = 0x80; byte < 0x100; ++byte) {
+        unsigned capital = byte;
         const char32_t small = glyph(byte);
-        if (lettersBeyondAscii && byte >= 0x80 && small) {
+        if (lettersBeyondAscii && small) {
             const auto big = static_cast<char32_t>(std::towupper(static_cast<wint_t>(small)));
             for (unsigned other = 0x41; big != small && other < 0x100; ++other)
                 if ((other < 0x5B || other >= 0x80) && glyph(other) == big) {
@@ -52,7 +52,7 @@ std::string Capitals(const char32_t (&upper)[128], bool lettersBeyondAscii) {
         }
         char hex[8];
         std::snprintf(hex, sizeof hex, "0x%02X", capital);
-        row += std::string(byte == 0 ? "" : byte % 16 ? ", " : ",\n     ") + hex;
+        row += std::string(byte == 0x80 ? "" : byte % 16 ? ", " : ",\n     ") + hex;
     }
     return row + "},\n";
 }
@@ -126,9 +126,9 @@ int main(int argc, char** argv) {
            "inline constexpr char16_t CodePageUpperHalves[CodePageCount][128] = {\n"
         << halves
         << "};\n"
-           "// The capital of every byte, as search folds capitals and small letters: a-z in the first, the\n"
-           "// default; every pair of capital and small letter of the code page in the others.\n"
-           "inline constexpr uint8_t CodePageCapitals[CodePageCount][256] = {\n"
+           "// The capital of each byte 80h-FFh, as search folds capitals and small letters (below 80h: a-z in\n"
+           "// all): none in the first, the default; every pair of the code page in the others.\n"
+           "inline constexpr uint8_t CodePageUpperCapitals[CodePageCount][128] = {\n"
         << capitals << "};\n\n}  // namespace selfshow\n";
     return out ? 0 : 1;
 }
