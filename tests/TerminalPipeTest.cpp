@@ -40,6 +40,7 @@ const PipeForm PipeForms[] = {
     {"a pipe", "cat \"$1\" | \"$0\""},
     {"a dash", "\"$0\" - < \"$1\""},
     {"view and a dash from a pipe", "cat \"$1\" | \"$0\" view -"},
+    {"view's options alone before a pipe", "cat \"$1\" | \"$0\" --colour 1F --tabs 8"},
 };
 
 TEST(TerminalPipe, PipedTextIsShownAndPagedWithTheTerminalsKeys) {

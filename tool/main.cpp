@@ -71,6 +71,12 @@ int RunCommand(const selfshow::Arguments& args) {
         if (args[0] == command.Name) return command.Run(rest);
     // A document to read, as a pager takes one; "-" is standard input.
     if (args[0] == selfshow::StandardInputName || IsExistingFile(args[0])) return selfshow::ViewCommand(args);
+    // Options alone before a pipe, as `man bash | selfshow --title Bash`: view's, for standard input.
+    if (args[0].rfind("--", 0) == 0 && args[0] != "--" && InputIsPiped()) {
+        selfshow::Arguments piped{selfshow::StandardInputName};
+        piped.insert(piped.end(), args.begin(), args.end());
+        return selfshow::ViewCommand(piped);
+    }
     std::cerr << "selfshow: no command or file "  << selfshow::Quoted(args[0]) << "\ntry 'selfshow --help'\n";
     return 2;
 }
