@@ -244,6 +244,59 @@ TEST(MarkdownSource, CheckReportsAtTheMarkdownPlaces) {
     }
 }
 
+// READMEs of the shapes real projects ship (tests/readmes), built as a file's
+// name gives them and read by their F keys.
+TEST(MarkdownSource, ReadmesOfEachShapeReadByTheirKeys) {
+    const struct {
+        const char* File;
+        const char* Keys;
+        std::vector<std::pair<int, std::string>> Rows;
+    } cases[] = {
+        {"own-contents.md", "", {{0, "                                      Tool"}, {5, "  CI │ License: MIT"},
+                                 {7, "  Table of Contents"}, {10, "  ■ F1 Install"}, {11, "  ■ F2 Usage"},
+                                 {12, "    ∙ Options"}, {13, "  ■ F3 FAQ & Help"},
+                                 {24, "F1-F3=Sections F10=Contents Esc=Quit F=Find C=Next PgUp PgDn   Row=0001,Col=001"}}},
+        {"own-contents.md", "F3", {{1, "  FAQ & Help"}}},
+        {"own-contents.md", "F3 F10", {{1, "  Table of Contents"}}},
+        {"badges.md", "", {{0, "                                   Gizmo logo"}, {3, "    F1  Building"},
+                           {6, "  Build Status │ Coverage │ Licence: BSD"},
+                           {8, "  Gizmo squeezes bytes. See the format[1] and the mailing list[2]."},
+                           {10, "  [1] doc/format.md"}, {11, "  [2] https://lists.example.org/gizmo"}}},
+        {"badges.md", "F2", {{1, "  Licence"}, {4, "  BSD, as LICENSE says."}, {5, ""}}},
+        {"many-sections.md", "", {{11, "    F9    Version 1.4"}, {12, "    N 64  Version 1.3"}, {14, "    N 74  Version 1.1"},
+                                  {24, "F1-F9=Sections F10=Contents Esc=Quit F=Find C=Next PgUp PgDn   Row=0001,Col=001"}}},
+        {"many-sections.md", "F9", {{1, "  Version 1.4"}}},
+        {"many-sections.md", "\"N64\" Enter", {{1, "  Version 1.3"}}},
+        {"wide-table.md", "F1", {{4, "  ┌─────────────────────────┬──────────────────────┬─────────────────────────┐"},
+                                 {12, "  │ 2147483648...4294967294 │ container and        │ never written to the    │"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.File) + " " + c.Keys);
+        const std::string path = std::string(SELFSHOW_SOURCE_DIR) + "/tests/readmes/" + c.File;
+        std::ifstream in(path, std::ios::binary);
+        const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        BuildSettings settings = Reading(SourceFormatFor(path, SourceFormat::ByName));
+        settings.SourceName = SourceNameOf(path);
+        CheckedDocument checked = CheckDocument(std::vector<uint8_t>(source.begin(), source.end()), settings);
+        ASSERT_TRUE(checked.Made);
+        const auto run = Simulate(std::move(checked.Loaded), c.Keys);
+        for (const auto& [row, text] : c.Rows) EXPECT_EQ(run->RowUtf8(row), text) << "row " << row;
+    }
+}
+
+// A contents of the document's own past nine entries: the rest show the line N goes to.
+TEST(MarkdownSource, AnOwnContentsPastNineEntriesShowsTheirLines) {
+    std::string source = "# Many\n\n";
+    for (int i = 1; i <= 11; ++i) source += "- [Part " + std::to_string(i) + "](#part-" + std::to_string(i) + ")\n";
+    for (int i = 1; i <= 11; ++i) source += "\n## Part " + std::to_string(i) + "\n\nText.\n";
+    const auto run = Shown(source, SourceFormat::Markdown);
+    EXPECT_EQ(run->RowUtf8(13), "  ■ F9 Part 9");
+    EXPECT_EQ(run->RowUtf8(14), "  ■ N 62 Part 10");
+    EXPECT_EQ(run->RowUtf8(15), "  ■ N 67 Part 11");
+    EXPECT_EQ(Shown(source, SourceFormat::Markdown, "\"N62\" Enter")->RowUtf8(1), "  Part 10");
+    EXPECT_EQ(Shown(source, SourceFormat::Markdown, "\"N67\" Enter")->RowUtf8(1), "  Part 11");
+}
+
 // The title bar takes the best the source has, and check says which it took.
 TEST(SourceTitle, TheBestSourceOfATitleIsTakenAndNamed) {
     const struct {

@@ -102,6 +102,48 @@ bool IsBadgeRow(cmark_node* paragraph) {
     return linked;
 }
 
+// The text of a node's inline children, as a heading's anchor is made from it.
+std::string InlineText(cmark_node* node) {
+    std::string text;
+    for (cmark_node* n = cmark_node_first_child(node); n; n = cmark_node_next(n)) {
+        const cmark_node_type type = cmark_node_get_type(n);
+        if (type == CMARK_NODE_TEXT || type == CMARK_NODE_CODE) text += Literal(n);
+        else if (type == CMARK_NODE_SOFTBREAK || type == CMARK_NODE_LINEBREAK) text += ' ';
+        else text += InlineText(n);
+    }
+    return text;
+}
+
+// A heading's anchor as pages of Markdown make it: small letters, digits,
+// '-' and '_' kept, a space a '-', other punctuation left out.
+std::string Slug(const std::string& text) {
+    std::string slug;
+    for (unsigned char c : text) {
+        if (c == ' ') slug += '-';
+        else if (std::isalnum(c) || c == '-' || c == '_' || c >= 0x80) slug += static_cast<char>(std::tolower(c));
+    }
+    return slug;
+}
+
+// The link an entry of a contents starts with: its item's first paragraph
+// opens with a link to a place in the document.
+cmark_node* EntryLink(cmark_node* item) {
+    cmark_node* paragraph = cmark_node_first_child(item);
+    if (!paragraph || cmark_node_get_type(paragraph) != CMARK_NODE_PARAGRAPH) return nullptr;
+    cmark_node* link = cmark_node_first_child(paragraph);
+    if (!link || cmark_node_get_type(link) != CMARK_NODE_LINK) return nullptr;
+    const char* url = cmark_node_get_url(link);
+    return url && url[0] == '#' && url[1] ? link : nullptr;
+}
+
+// Whether a list is a contents: two entries or more, each a link to a place in the document.
+bool IsContentsList(cmark_node* list) {
+    size_t entries = 0;
+    for (cmark_node* item = cmark_node_first_child(list); item; item = cmark_node_next(item), ++entries)
+        if (!EntryLink(item)) return false;
+    return entries >= 2;
+}
+
 // The source's lines, to turn cmark's byte columns into character columns.
 // A count of the characters before every 64th byte keeps each question to a
 // few bytes' scan, however long the line: a column is asked for every node,
@@ -194,7 +236,7 @@ const char* DescribeTitleSource(TitleSource from) {
     case TitleSource::FrontMatter: return "the front matter's title";
     case TitleSource::LevelOneHeading: return "the first level-1 heading";
     case TitleSource::Heading: return "the first heading, as no level-1 heading is";
-    case TitleSource::HtmlHeading: return "the heading of an HTML block, as no level-1 heading is";
+    case TitleSource::HtmlHeading: return "the heading or top image of an HTML block, as no level-1 heading is";
     case TitleSource::FileName: return "the file's name, as no front matter or heading names the document";
     default: return "";
     }
@@ -211,7 +253,12 @@ public:
     Layout(const SourceLines& lines, const BuildSettings& settings, bool sourceHadBadBytes, ConvertedSource& out)
         : Lines(lines), Settings(settings), SkipReplacementFaults(sourceHadBadBytes), Out(out), Glyphs(settings.Reading.Page) {}
 
-    void Run(cmark_node* document, const std::vector<uint8_t>& frontTitle);
+    // entryLines: the line of each heading the document's own contents leads
+    // to, as an earlier run found them; empty on the first run.
+    void Run(cmark_node* document, const std::vector<uint8_t>& frontTitle, const std::vector<size_t>& entryLines = {});
+    // The line (from 1) of each heading the document's own contents leads to.
+    std::vector<size_t> EntryLines() const;
+    size_t Entries() const { return EntryHeadings.size(); }
 
 private:
     const SourceLines& Lines;
@@ -250,6 +297,16 @@ private:
     std::vector<uint8_t> TableAlignments;
 
     CharacterTally Characters;  // what the code page lacks, each said once where it first stands
+
+    // A contents of the document's own: a list of links to its headings near
+    // the top, whose entries take the F keys in place of a contents block.
+    cmark_node* OwnContents = nullptr;
+    cmark_node* OwnContentsHeading = nullptr;     // the heading right above it, if any
+    std::map<cmark_node*, std::string> EntryLabels;  // an entry's link: the key or line that reaches its heading
+    std::map<cmark_node*, uint8_t> EntryTargets;     // a heading an entry leads to: its label
+    std::vector<cmark_node*> EntryHeadings;          // in the entries' order
+    std::map<cmark_node*, size_t> HeadingLines;      // a heading: its line in the laid-out text
+    std::vector<uint8_t> PendingCodes;               // codes the next row carries
 
     // The numbered addresses of the section's links, listed at its end.
     struct Address {
@@ -308,6 +365,7 @@ private:
     void ListAddresses();
 
     void FindSections(cmark_node* document);
+    void FindOwnContents(cmark_node* document, const std::vector<size_t>& entryLines);
     void TakeTitle();
     void WriteFront();
     void WriteText();
@@ -381,6 +439,8 @@ void Layout::EmitRow(CellRow content, LineOrigin origin, std::vector<uint8_t> co
     }
     row.insert(row.end(), content.begin(), content.end());
     while (!row.empty() && row.back().Char == ' ' && row.back().Attribute == MarkdownPalette::Text) row.pop_back();
+    codes.insert(codes.begin(), PendingCodes.begin(), PendingCodes.end());
+    PendingCodes.clear();
     Laid.push_back(Drawn(std::move(codes), std::move(row), origin));
 }
 
@@ -459,6 +519,61 @@ void Layout::FindSections(cmark_node* document) {
     SectionLevel = levels[2] ? 2 : levels[1] > 1 ? 1 : 0;
 }
 
+// The document's own contents: a list of links to its headings before its
+// third section. Its entries that lead to a heading take F1 to F9 in order,
+// the rest the line N goes to; an entry that leads nowhere is told.
+void Layout::FindOwnContents(cmark_node* document, const std::vector<size_t>& entryLines) {
+    size_t sections = 0;
+    cmark_node* previous = nullptr;
+    for (cmark_node* n = cmark_node_first_child(document); n && !OwnContents; n = cmark_node_next(n)) {
+        if (cmark_node_get_type(n) == CMARK_NODE_HEADING && cmark_node_get_heading_level(n) == SectionLevel && ++sections > 2) break;
+        if (cmark_node_get_type(n) == CMARK_NODE_LIST && IsContentsList(n)) {
+            OwnContents = n;
+            if (previous && cmark_node_get_type(previous) == CMARK_NODE_HEADING) OwnContentsHeading = previous;
+        }
+        previous = n;
+    }
+    if (!OwnContents) return;
+    std::map<std::string, cmark_node*> headings;
+    std::map<std::string, size_t> uses;
+    cmark_iter* iter = cmark_iter_new(document);
+    for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
+        cmark_node* node = cmark_iter_get_node(iter);
+        if (event != CMARK_EVENT_ENTER || cmark_node_get_type(node) != CMARK_NODE_HEADING) continue;
+        const std::string slug = Slug(InlineText(node));
+        const size_t use = uses[slug]++;  // a second heading of the same text is slug-1, and so on
+        headings.emplace(use ? slug + "-" + std::to_string(use) : slug, node);
+    }
+    cmark_iter_free(iter);
+    for (cmark_node* item = cmark_node_first_child(OwnContents); item; item = cmark_node_next(item)) {
+        cmark_node* link = EntryLink(item);
+        std::string target = cmark_node_get_url(link) + 1;
+        for (char& c : target) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const auto found = headings.find(target);
+        if (found == headings.end()) {
+            Note(PlaceOf(link), "this entry of the document's contents leads to #" + target + ", which no heading is");
+            continue;
+        }
+        EntryHeadings.push_back(found->second);
+        const size_t k = EntryHeadings.size();
+        if (k <= SectionKeys) {
+            EntryLabels[link] = "F" + std::to_string(k);
+            EntryTargets[found->second] = static_cast<uint8_t>('0' + k);
+        } else {
+            EntryLabels[link] = "N " + (k - 1 < entryLines.size() ? std::to_string(entryLines[k - 1]) : std::string("0000"));
+        }
+    }
+}
+
+std::vector<size_t> Layout::EntryLines() const {
+    std::vector<size_t> lines;
+    for (cmark_node* heading : EntryHeadings) {
+        const auto found = HeadingLines.find(heading);
+        lines.push_back(found == HeadingLines.end() ? 0 : found->second + 2);  // behind the first line, from 1
+    }
+    return lines;
+}
+
 void Layout::Enter(cmark_node* node) {
     switch (cmark_node_get_type(node)) {
     case CMARK_NODE_PARAGRAPH:
@@ -481,6 +596,7 @@ void Layout::Enter(cmark_node* node) {
         break;
     case CMARK_NODE_LIST: {
         StartBlock(node);
+        if (node == OwnContents && !OwnContentsHeading) AppendAnchor('0', PendingCodes);  // F10
         const bool ordered = cmark_node_get_list_type(node) == CMARK_ORDERED_LIST;
         Lists.push_back(ListState{ordered, cmark_node_get_list_tight(node) != 0, cmark_node_get_list_start(node),
                                   cmark_node_get_list_delim(node) == CMARK_PAREN_DELIM ? ')' : '.'});
@@ -506,7 +622,14 @@ void Layout::Enter(cmark_node* node) {
     case CMARK_NODE_HTML_INLINE: InlineHtml(node); break;
     case CMARK_NODE_EMPH: Colours.push_back(MarkdownPalette::Emphasis); break;
     case CMARK_NODE_STRONG: Colours.push_back(MarkdownPalette::Strong); break;
-    case CMARK_NODE_LINK: Colours.push_back(MarkdownPalette::Link); break;
+    case CMARK_NODE_LINK:
+        if (const auto entry = EntryLabels.find(node); entry != EntryLabels.end()) {
+            Colours.push_back(MarkdownPalette::Key);
+            AppendInlineBytes(Bytes(entry->second + " "));
+            Colours.pop_back();
+        }
+        Colours.push_back(MarkdownPalette::Link);
+        break;
     case CMARK_NODE_IMAGE:
         if (InBadgeRow && Badges++ > 0) {
             // Badges stand apart by a bar: their alt texts have spaces of their own.
@@ -706,6 +829,19 @@ std::string HtmlHeadingText(const std::string& html) {
     return text;
 }
 
+// The alt text of the first <img> of some HTML; empty when it has none.
+std::string ImageAltText(const std::string& html) {
+    std::string lower = html;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const size_t img = lower.find("<img");
+    const size_t alt = img == std::string::npos ? img : lower.find("alt=", img);
+    if (alt == std::string::npos || alt > lower.find('>', img) || alt + 5 > html.size()) return "";
+    const char quote = html[alt + 4];
+    if (quote != '"' && quote != '\'') return "";
+    const size_t end = html.find(quote, alt + 5);
+    return end == std::string::npos ? "" : html.substr(alt + 5, end - alt - 5);
+}
+
 // HTML as a reader of the rendered page sees it: its text, without the tags
 // and comments.
 void Layout::HtmlBlock(cmark_node* node) {
@@ -725,7 +861,9 @@ void Layout::HtmlBlock(cmark_node* node) {
         }
     }
     Note(Block, "an HTML block: its text is shown, its tags are left out");
-    const std::string heading = HtmlHeadingText(html);
+    // A logo at the very top names the document as a heading would.
+    const bool first = cmark_node_previous(node) == nullptr && cmark_node_get_type(cmark_node_parent(node)) == CMARK_NODE_DOCUMENT;
+    const std::string heading = first && HtmlHeadingText(html).empty() ? ImageAltText(html) : HtmlHeadingText(html);
     if (!heading.empty() && FirstHeadingFrom == TitleSource::None) {
         std::string ignored;
         FirstHeading.clear();
@@ -807,7 +945,11 @@ void Layout::ListAddresses() {
 void Layout::EndHeading(cmark_node* node) {
     const int level = cmark_node_get_heading_level(node);
     std::vector<uint8_t> codes;
-    if (level == SectionLevel) {
+    HeadingLines[node] = Laid.size();
+    if (OwnContents) {
+        if (node == OwnContentsHeading) AppendAnchor('0', codes);  // F10
+        else if (const auto target = EntryTargets.find(node); target != EntryTargets.end()) AppendAnchor(target->second, codes);
+    } else if (level == SectionLevel) {
         ++HeadingsSeen;
         CellRow name;
         for (const InlineCell& piece : Inline) name.push_back(piece.Break ? TextCell{' ', Colours.back()} : piece.Cell);
@@ -934,7 +1076,7 @@ void Layout::WriteFront() {
     std::vector<uint8_t> first;
     AppendColourCode(MarkdownPalette::Text, first);
     if (!Settings.HasTitle && !Title.empty()) AppendTitleCode(Title, first);
-    const size_t keyed = std::min<size_t>(Sections.size(), SectionKeys);
+    const size_t keyed = std::min<size_t>(OwnContents ? EntryHeadings.size() : Sections.size(), SectionKeys);
     if (!Settings.HasStatus) {
         // As long as the key summary holds (63 cells) with nine sections.
         std::string keys = "Esc=Quit F=Find C=Next N=Line PgUp PgDn";
@@ -945,7 +1087,7 @@ void Layout::WriteFront() {
     }
     std::vector<LaidLine> front;
     front.push_back(Drawn(first, {}, LineOrigin{}));
-    if (!Sections.empty()) {
+    if (!Sections.empty() && !OwnContents) {
         std::vector<uint8_t> anchor;
         AppendAnchor('0', anchor);  // F10
         front.push_back(Drawn(anchor, Cells("  Contents", MarkdownPalette::Heading), LineOrigin{}));
@@ -1010,10 +1152,18 @@ void Layout::TakeTitle() {
                       DescribeTitleSource(TitleFrom));
 }
 
-void Layout::Run(cmark_node* document, const std::vector<uint8_t>& frontTitle) {
+void Layout::Run(cmark_node* document, const std::vector<uint8_t>& frontTitle, const std::vector<size_t>& entryLines) {
     Title = frontTitle;
     if (!Title.empty()) TitleFrom = TitleSource::FrontMatter;
     FindSections(document);
+    FindOwnContents(document, entryLines);
+    if (OwnContents)
+        Note(PlaceOf(OwnContents), "this list is the document's own contents: its entries lead on F keys to their "
+                                   "headings, and F10 comes back to it; no contents is made");
+    if (EntryHeadings.size() > SectionKeys)
+        Note(PlaceOf(OwnContents), std::to_string(EntryHeadings.size() - SectionKeys) +
+                                       " entries of the contents past the ninth have no F key: each shows the line "
+                                       "number that N goes to");
     Colours.push_back(MarkdownPalette::Text);
     cmark_iter* iter = cmark_iter_new(document);
     for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
@@ -1024,7 +1174,7 @@ void Layout::Run(cmark_node* document, const std::vector<uint8_t>& frontTitle) {
     cmark_iter_free(iter);
     ListAddresses();
     for (const Finding& f : CharacterFindings(Characters, Settings.Reading.Page)) Out.Findings.push_back(f);
-    if (Sections.size() > SectionKeys)
+    if (Sections.size() > SectionKeys && !OwnContents)
         Note(Sections[SectionKeys].Where,
              Sections.size() == SectionKeys + 1
                  ? std::string("1 section past the ninth has no F key: the contents lists it with the line number "
@@ -1128,7 +1278,18 @@ void ConvertMarkdown(const std::vector<uint8_t>& raw, const BuildSettings& setti
     cmark_parser_feed(parser.get(), reinterpret_cast<const char*>(source.data()), source.size());
     NodePtr document(cmark_parser_finish(parser.get()), cmark_node_free);
     const SourceLines lines(source);
-    Layout(lines, settings, badBytes, out).Run(document.get(), title);
+    // A contents of the document's own with more than nine entries shows the
+    // line of each past the ninth: each run lays out with the lines the run
+    // before found, until they stay where they are.
+    const ConvertedSource given = out;
+    std::vector<size_t> entryLines;
+    for (int run = 0; run < 4; ++run) {
+        out = given;
+        Layout layout(lines, settings, badBytes, out);
+        layout.Run(document.get(), title, entryLines);
+        if (layout.Entries() <= SectionKeys || layout.EntryLines() == entryLines) return;
+        entryLines = layout.EntryLines();
+    }
 }
 
 }  // namespace selfshow
