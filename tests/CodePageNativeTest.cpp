@@ -81,6 +81,32 @@ TEST_P(NativeCodePage, ShowsItsAsciiStandInsInATerminalWithoutUtf8) {
     EndWithEsc(terminal);
 }
 
+// Without UTF-8 a cell holds one ASCII character: a letter of any code page
+// as the first letter of its transliteration, a line as its look-alike, and
+// the shades and the full block each a stand-in of its own.
+TEST(AsciiStandIns, EachLetterIsTheFirstOfItsTransliteration) {
+    struct StandInCase {
+        uint16_t Number;
+        const char* Glyph;
+        char StandIn;
+    } const cases[] = {
+        {866, "Ж", 'Z'}, {866, "ж", 'z'}, {866, "Д", 'D'}, {866, "ё", 'e'}, {866, "Ш", 'S'}, {866, "═", '='},
+        {737, "Ω", 'O'}, {737, "λ", 'l'}, {737, "ά", 'a'}, {850, "Ø", 'O'}, {850, "é", 'e'}, {852, "ł", 'l'},
+        {852, "Ř", 'R'}, {857, "ı", 'i'}, {857, "Ğ", 'G'}, {865, "å", 'a'},
+        {437, "░", '.'}, {437, "▒", ':'}, {437, "▓", '%'}, {437, "█", '#'}, {866, "░", '.'}, {850, "▓", '%'},
+        {437, "é", 'e'}, {437, "Σ", 'S'},
+    };
+    for (const StandInCase& c : cases) {
+        CodePage page{};
+        ASSERT_TRUE(FindCodePage(c.Number, page));
+        std::vector<uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(Utf8ToCodePage(Bytes(c.Glyph), page, bytes, error)) << c.Glyph;
+        ASSERT_EQ(bytes.size(), 1u) << c.Number << " " << c.Glyph;
+        EXPECT_EQ(terminal::AsciiStandIn(bytes[0], page), c.StandIn) << c.Number << " " << c.Glyph;
+    }
+}
+
 // `selfshow view` of a DOS file shows the code page its layout record names.
 TEST_P(NativeCodePage, ViewShowsTheDosFileInIt) {
     const ScratchFolder folder;

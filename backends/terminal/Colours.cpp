@@ -5,10 +5,12 @@ namespace selfshow::terminal {
 namespace {
 
 // Code page 437 without Unicode: a look-alike ASCII character, 16 a row.
+// The shades and the full block keep stand-ins of their own (░ . ▒ : ▓ % █ #),
+// so that a picture keeps its shading.
 constexpr char AsciiRows[] =
     " oo****.#o#mfdd*><|!PS_|^v><L-^v"   // 00h-1Fh
     "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"   // 80h-9Fh
-    "aiounNao?--22!<>###|++++++|+++++"   // A0h-BFh
+    "aiounNao?--22!<>.:%|++++++|+++++"   // A0h-BFh
     "++++-++++++++=+++++++++++++#####"   // C0h-DFh
     "aBGpSsutFTOd8fen=+><()/~o..Vn2* ";  // E0h-FFh
 
@@ -46,8 +48,12 @@ uint8_t Nearest256(uint32_t rgb) {
 
 uint8_t AsciiStandIn(uint8_t ch, const CodePage& page) {
     if (ch >= 0x80 && page.Number != Cp437.Number) {
-        // Another code page's byte stands in as code page 437's byte of the
-        // same glyph does, where 437 has it (box lines and blocks mostly).
+        // A letter of another code page stands in as the first letter of its
+        // transliteration (Ж as Z, made at build time); any other byte as
+        // code page 437's byte of the same glyph does, where 437 has it (box
+        // lines and blocks mostly).
+        const char letter = CodePageAsciiLetters[CodePageIndex(page.Number)][ch - 0x80];
+        if (letter) return static_cast<uint8_t>(letter);
         uint8_t same = 0;
         return Cp437.ByteOf(page.Glyph(ch), same) ? AsciiStandIn(same, Cp437) : '?';
     }

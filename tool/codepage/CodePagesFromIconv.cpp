@@ -1,9 +1,14 @@
 // Build step: asks the C library's iconv for the characters of bytes 80h-FFh
 // of every code page the viewer knows and writes them as constexpr tables
-// (platform/CodePage.h uses them). The list below is the one place that names
+// (platform/CodePage.h uses them), with the capitals search folds to (the C
+// library's case mapping) and the ASCII letters a terminal without UTF-8
+// shows (ICU's transliteration). The list below is the one place that names
 // the code pages. Bytes 00h-7Fh are the same in all of them: ASCII, and the
 // PC's own glyphs for the control bytes, which iconv does not know.
 #include <iconv.h>
+#include <unicode/translit.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
 
 #include <clocale>
 #include <cstdint>
@@ -57,6 +62,29 @@ std::string Capitals(const char32_t (&upper)[128], bool lettersBeyondAscii) {
     return row + "},\n";
 }
 
+// The ASCII letter that stands in for each letter of bytes 80h-FFh on a
+// terminal without UTF-8, where a cell holds one character: the first letter
+// of its transliteration (ICU's Any-Latin, then Latin-ASCII: Ж as Z, ä as a,
+// Ω as O); 0 for a byte that is no letter, which keeps its look-alike.
+std::string AsciiLetters(icu::Transliterator* toAscii, const char32_t (&upper)[128]) {
+    std::string row = "    {";
+    for (unsigned byte = 0x80; byte < 0x100; ++byte) {
+        const char32_t glyph = upper[byte - 0x80];
+        char letter = 0;
+        if (glyph && u_isalpha(static_cast<UChar32>(glyph))) {
+            icu::UnicodeString text(static_cast<UChar32>(glyph));
+            toAscii->transliterate(text);
+            const UChar first = text.length() ? text.charAt(0) : 0;
+            if ((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z')) letter = static_cast<char>(first);
+        }
+        char shown[8];
+        if (letter) std::snprintf(shown, sizeof shown, "'%c'", letter);
+        else std::snprintf(shown, sizeof shown, "0");
+        row += std::string(byte == 0x80 ? "" : byte % 16 ? ", " : ",\n     ") + shown;
+    }
+    return row + "},\n";
+}
+
 // The character of one byte, or 0 where the code page leaves the byte unassigned.
 bool CharacterOf(iconv_t convert, unsigned byte, char32_t& character) {
     char in = static_cast<char>(byte);
@@ -86,7 +114,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "CodePagesFromIconv: the C library has no UTF-8 locale (C.UTF-8)\n");
         return 1;
     }
-    std::string numbers, halves, capitals;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Transliterator* toAscii = icu::Transliterator::createInstance("Any-Latin; Latin-ASCII", UTRANS_FORWARD, status);
+    if (U_FAILURE(status) || !toAscii) {
+        std::fprintf(stderr, "CodePagesFromIconv: ICU has no Any-Latin; Latin-ASCII transliterator\n");
+        return 1;
+    }
+    std::string numbers, halves, capitals, letters;
     for (const KnownPage& page : Pages) {
         char32_t upper[128] = {};
         iconv_t convert = iconv_open("UTF-32BE", page.IconvName);
@@ -111,6 +145,7 @@ int main(int argc, char** argv) {
         }
         halves += "},\n";
         capitals += "    // " + std::to_string(page.Number) + "\n" + Capitals(upper, page.Number != Pages[0].Number);
+        letters += "    // " + std::to_string(page.Number) + "\n" + AsciiLetters(toAscii, upper);
         iconv_close(convert);
     }
     std::ofstream out(argv[1], std::ios::binary);
@@ -129,6 +164,12 @@ int main(int argc, char** argv) {
            "// The capital of each byte 80h-FFh, as search folds capitals and small letters (below 80h: a-z in\n"
            "// all): none in the first, the default; every pair of the code page in the others.\n"
            "inline constexpr uint8_t CodePageUpperCapitals[CodePageCount][128] = {\n"
-        << capitals << "};\n\n}  // namespace selfshow\n";
+        << capitals
+        << "};\n"
+           "// The ASCII letter a terminal without UTF-8 shows for each letter of bytes 80h-FFh (the first of its\n"
+           "// transliteration, from ICU); 0 for a byte that is no letter.\n"
+           "inline constexpr char CodePageAsciiLetters[CodePageCount][128] = {\n"
+        << letters << "};\n\n}  // namespace selfshow\n";
+    delete toAscii;
     return out ? 0 : 1;
 }
