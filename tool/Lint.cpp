@@ -119,12 +119,16 @@ public:
     const std::vector<uint16_t>& Cuts() {
         if (CutsKnown) return CutList;
         CutsKnown = true;
-        std::vector<bool> seen(size_t{1} << 16);
+        // Bytes, not bits, and the list kept as cuts are reached: this runs
+        // for every check, and a walk over all 65,536 offsets cost more than
+        // the few cuts a document has.
+        std::vector<uint8_t> seen(size_t{1} << 16);
         std::vector<int16_t> waiting;
         const auto reach = [&](int16_t cut) {
             if (seen[static_cast<uint16_t>(cut)]) return;
-            seen[static_cast<uint16_t>(cut)] = true;
+            seen[static_cast<uint16_t>(cut)] = 1;
             waiting.push_back(cut);
+            CutList.push_back(static_cast<uint16_t>(cut));
         };
         reach(0);
         for (uint8_t label = '0'; label <= '9'; ++label)
@@ -152,8 +156,7 @@ public:
                 }
             }
         }
-        for (size_t cut = 0; cut < seen.size(); ++cut)
-            if (seen[cut]) CutList.push_back(static_cast<uint16_t>(cut));
+        std::sort(CutList.begin(), CutList.end());
         return CutList;
     }
 
