@@ -546,6 +546,18 @@ TEST(AnsiArtSource, CheckNotesWhatTheArtAsksForAndWhatIsSkipped) {
 }
 
 // As few colour codes as give the same cells: one where the colour changes, none for a repeated SGR.
+// Art's invisible cells and colour codes are no findings; its bright backgrounds, which blink, are one note.
+TEST(AnsiArtSource, CheckSaysWhatTheViewerCannotShowNotWhatProseAvoids) {
+    const CheckedDocument checked = Checked("\x1B[44;34m\xDB\xDB\x1B[0m\r\n\x1B[5;41mAB\x1B[0m\x1B[101mC\x1B[0m", SourceFormat::Ansi);
+    ASSERT_TRUE(checked.Made);
+    size_t notes = 0;
+    for (const Finding& f : checked.Findings) {
+        EXPECT_EQ(f.Message.find("colour code"), std::string::npos) << f.Message;
+        notes += f.Message.find("3 cells ask for a bright background") != std::string::npos;
+    }
+    EXPECT_EQ(notes, 1u);
+}
+
 TEST(AnsiArtSource, EachRowGetsTheFewestColourCodes) {
     const struct {
         const char* Art;

@@ -369,6 +369,16 @@ void ConvertAnsiArt(const std::vector<uint8_t>& art, const BuildSettings& settin
         out.Text.insert(out.Text.end(), {'\r', '\n'});
         out.Origins.push_back(LineOrigin{});
     }
+    // What art is made of (cells in their background's colour, colour codes on
+    // every cell) is no fault; a bright background is one the viewer cannot show.
+    size_t bright = 0;
+    for (const CellRow& row : canvas.Rows())
+        for (const TextCell& cell : row) bright += (cell.Attribute & 0x80) != 0;
+    if (bright)
+        out.Findings.push_back(Finding{1, 1, Severity::Info,
+                                       std::to_string(bright) + (bright == 1 ? " cell asks" : " cells ask") +
+                                           " for a bright background (SGR 5 or 100 to 107), which the viewer shows "
+                                           "blinking on the dark one, as the PC's bit 7 does"});
     for (size_t r = 0; r < canvas.Rows().size(); ++r) {
         CellRow row = canvas.Rows()[r];
         while (!row.empty() && row.back().Char == ' ' && row.back().Attribute == CanvasColour) row.pop_back();

@@ -80,7 +80,11 @@ CheckedDocument CheckDocument(const std::vector<uint8_t>& bytes, const BuildSett
     checked.Made = faultless;
     // Lines made from one piece of a converted source (a table's rows) share its place: one finding for all.
     const size_t own = checked.Findings.size();
+    // Art is made of colour codes, some in their background's colour: the
+    // converter says once what of them the viewer cannot show.
+    const bool art = KindOf(bytes) == DocumentKind::Source && settings.Reading.From == SourceFormat::Ansi;
     for (const Finding& f : LintText(StoredText(checked.Loaded), checked.Loaded.Page)) {
+        if (art && f.Message.rfind("colour code ~", 0) == 0) continue;
         const Finding moved = AtSourcePlace(converted, f);
         const auto same = [&](const Finding& g) {
             return g.Line == moved.Line && g.Column == moved.Column && g.Message == moved.Message;
