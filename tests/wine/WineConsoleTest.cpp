@@ -263,37 +263,29 @@ INSTANTIATE_TEST_SUITE_P(TwentyFourRows, WineTwentyFourRowsTest,
                              return std::string(std::get<0>(info.param).Name) + KindName(std::get<1>(info.param));
                          });
 
-// A window of 80 x 23 on a console whose largest window is 80 x 24 (a
-// terminal of 24 rows) is made 80 x 24, and shows rows 1 to 24.
-TEST(WineViewer, ASmallerWindowIsMadeTwentyFourRowsWhereThatIsTheMost) {
+// A window of 80 x 23 grows to the largest window the console has: 80 x 24
+// (a terminal of 24 rows) shows rows 1 to 24; exactly 80 x 25, the boundary,
+// the whole screen with its title row, not 80 x 24.
+void ExpectSmallerWindowGrown(const char* folderName, int largestRows, bool titleRowLeftOut) {
     const WineCase& c = TwentyFourRowCases[0];
-    CaseFolder folder("grow24");
+    CaseFolder folder(folderName);
     BuildSettings settings;
     BuildView(folder.Dir, c, Kind::Windows, settings);
     testing::RunOptions options;
     options.Settings = settings;
     const auto model = testing::Simulate(*c.Source, c.Keys, options);
     WineRun run;
-    run.Rows = FewestRows;
+    run.Rows = largestRows;
     run.Window = "80x23";
-    ExpectSameScreen(RunUnderWine(folder.Dir, model->Pc.Keys, run), model->Pc, Cp437, FirstShownRow(true));
+    ExpectSameScreen(RunUnderWine(folder.Dir, model->Pc.Keys, run), model->Pc, Cp437, FirstShownRow(titleRowLeftOut));
 }
 
-// At the boundary: on a console whose largest window is exactly 80 x 25 (a
-// terminal of 25 rows), a window of 80 x 23 is made 80 x 25, the whole
-// screen with its title row, not 80 x 24.
+TEST(WineViewer, ASmallerWindowIsMadeTwentyFourRowsWhereThatIsTheMost) {
+    ExpectSmallerWindowGrown("grow24", FewestRows, true);
+}
+
 TEST(WineViewer, ASmallerWindowIsMadeTwentyFiveRowsWhereThatIsExactlyTheMost) {
-    const WineCase& c = TwentyFourRowCases[0];
-    CaseFolder folder("grow25");
-    BuildSettings settings;
-    BuildView(folder.Dir, c, Kind::Windows, settings);
-    testing::RunOptions options;
-    options.Settings = settings;
-    const auto model = testing::Simulate(*c.Source, c.Keys, options);
-    WineRun run;
-    run.Rows = ScreenRows;
-    run.Window = "80x23";
-    ExpectSameScreen(RunUnderWine(folder.Dir, model->Pc.Keys, run), model->Pc, Cp437, FirstShownRow(false));
+    ExpectSmallerWindowGrown("grow25", ScreenRows, false);
 }
 
 // A Ctrl-C event (GenerateConsoleCtrlEvent; wine sends no Ctrl-Break, whose
