@@ -38,10 +38,11 @@ constexpr const char* Usage =
     "  --target html    a web page that shows the document in any browser; OUT defaults to\n"
     "                   TEXT's name with .html\n"
     "  --target all     every platform: the DOS and Windows file (OUT with .EXE), the native\n"
-    "                   executable (OUT without extension) and the page (OUT with .html)\n"
+    "                   executable (OUT without extension) and the page (OUT with .html); for\n"
+    "                   a document past one 64 KB segment the .EXE is the Windows file alone\n"
     "  --target windows a Windows console executable; OUT defaults to TEXT's name with .exe\n"
-    "  --target dos+windows  one .EXE that DOS and Windows both run; OUT defaults to TEXT's\n"
-    "                   name with .EXE\n"
+    "  --target dos+windows  one .EXE that DOS and Windows both run, of a document that fits\n"
+    "                   one 64 KB segment; OUT defaults to TEXT's name with .EXE\n"
     "  --cpu C          the Windows viewer's processor: x86-64 (the default for windows) or\n"
     "                   i686 (the default for dos+windows and all; 32-bit Windows runs only this)\n"
     "  --native-cpu C   the Linux executable's processor, for native, both and all: x86-64 or\n"
@@ -62,6 +63,20 @@ bool WritesPage(Target t) { return t == Target::Html || t == Target::All; }
 bool WritesDosWindows(Target t) { return t == Target::DosWindows || t == Target::All; }
 bool TakesCpu(Target t) { return t == Target::Windows || WritesDosWindows(t); }
 bool TakesNativeCpu(Target t) { return WritesNative(t); }
+
+// The DOS and Windows file keeps the document once, in its DOS image, where
+// the Windows viewer finds it through the image's one-segment layout record:
+// it carries only a document of that layout.
+bool CombinedFileCarries(const LoadedDocument& document) { return document.Doc.Layout == DocumentLayout::Classic; }
+
+// Why a document past one segment gets no DOS and Windows file, and what builds it instead.
+std::string CombinedFileRefusal(const std::string& text, const LoadedDocument& document) {
+    return Printable(text) + ": " + std::to_string(document.Doc.DocumentLength) + " bytes of text and the line table of " +
+           std::to_string(document.Doc.RealLines()) +
+           " lines take more than one 64 KB segment holds, and the DOS and Windows file carries only a document "
+           "that fits one; build it with --target windows, and with --target dos under another name where DOS "
+           "holds it (--target all writes the Windows file alone as its .EXE)";
+}
 
 struct BuildOptions {
     std::string Text;
@@ -184,7 +199,8 @@ bool LoadText(const BuildOptions& o, LoadedDocument& document, std::vector<uint3
     settings.Reading.From = SourceFormatFor(o.Text, o.Settings.Reading.From);
     settings.SourceName = SourceNameOf(o.Text);
     CheckedDocument checked = CheckDocument(raw, settings);
-    const bool carriesDos = WritesDos(o.Kind) || WritesDosWindows(o.Kind);
+    const bool combined = WritesDosWindows(o.Kind) && CombinedFileCarries(checked.Loaded);
+    const bool carriesDos = WritesDos(o.Kind) || combined;
     if (checked.Made && carriesDos) CheckFitsDos(checked);
     PrintFindings(std::cerr, Printable(o.Text), checked.Findings, Severity::Warning);
     if (!checked.PageChoice.empty()) std::cerr << "selfshow build: " << Printable(o.Text) << ": " << checked.PageChoice << "\n";
@@ -290,12 +306,14 @@ struct PlannedFile {
 
 // The files of the target, with their names: OUT as given for a target of
 // one file, else OUT (or TEXT) with the extension of each kind.
-std::vector<PlannedFile> PlanFiles(const BuildOptions& o) {
+std::vector<PlannedFile> PlanFiles(const BuildOptions& o, bool combined) {
     const std::string base = WithoutExtension(o.Output.empty() ? o.Text : o.Output);
     const bool one = o.Kind != Target::Both && o.Kind != Target::All;
     const auto path = [&](const char* extension) { return one && !o.Output.empty() ? o.Output : base + extension; };
     std::vector<PlannedFile> files;
-    if (WritesDosWindows(o.Kind)) files.push_back({path(".EXE"), BuiltKind::DosWindows, FileMode::Executable, {}});
+    if (WritesDosWindows(o.Kind) && combined)
+        files.push_back({path(".EXE"), BuiltKind::DosWindows, FileMode::Executable, {}});
+    if (WritesDosWindows(o.Kind) && !combined) files.push_back({path(".EXE"), BuiltKind::Windows, FileMode::Executable, {}});
     if (o.Kind == Target::Windows) files.push_back({path(".exe"), BuiltKind::Windows, FileMode::Executable, {}});
     if (WritesDos(o.Kind)) files.push_back({path(".EXE"), BuiltKind::Dos, FileMode::Plain, {}});
     if (WritesNative(o.Kind)) files.push_back({path(""), BuiltKind::Native, FileMode::Executable, {}});
@@ -357,8 +375,13 @@ int BuildCommand(const Arguments& args) {
     if (!LoadText(o, document, commandLines, refused)) return refused ? 1 : 2;
     if (!LoadNotice(o, document.Page, notice, error)) return Fail(error);
 
+    // A document past one segment: dos+windows is refused, and all writes
+    // the Windows file alone where the DOS and Windows one would go.
+    const bool combined = CombinedFileCarries(document);
+    if (o.Kind == Target::DosWindows && !combined) return Fail(CombinedFileRefusal(o.Text, document));
+
     // Every file is made and every target checked before any is written: nothing half-done.
-    std::vector<PlannedFile> files = PlanFiles(o);
+    std::vector<PlannedFile> files = PlanFiles(o, combined);
     for (PlannedFile& file : files)
         if (!BuildFile(document, notice, o, file, error)) return Fail(error);
     for (const PlannedFile& file : files) {
@@ -372,6 +395,11 @@ int BuildCommand(const Arguments& args) {
     ReportCommands(commandLines, o.Kind != Target::Html, WritesPage(o.Kind));
     std::cerr << "selfshow build: wrote " << WrittenList(o, files) << " from " << Printable(o.Text) << ", " << document.Doc.RealLines()
               << (document.Doc.RealLines() == 1 ? " line\n" : " lines\n");
+    if (WritesDosWindows(o.Kind) && !combined)
+        std::cerr << "selfshow build: note: " << Printable(files.front().Path)
+                  << " is a Windows file alone, not one for DOS too: the DOS and Windows file carries only a "
+                     "document that fits one 64 KB segment; --target dos builds the DOS file under another name, where DOS "
+                     "holds it\n";
     for (const PlannedFile& file : files)
         if (const uint32_t needed = file.Kind == BuiltKind::Dos ? DosFreeMemoryNeeded(file.Bytes) : 0)
             std::cerr << "selfshow build: note: " << Printable(file.Path) << " needs " << (needed + 1023) / 1024

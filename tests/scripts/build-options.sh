@@ -111,6 +111,44 @@ all/x86-64 doc.EXE:DOS_and_Windows doc:native_x86-64 doc.html:web_page
 windows doc.exe:Windows
 dos+windows doc.EXE:DOS_and_Windows
 TARGETS
+# The DOS and Windows file carries a document of one 64 KB segment only. Past
+# it (by a line, and past what DOS holds at all) dos+windows is refused,
+# saying why and what builds it, and writes nothing; all writes the Windows
+# file alone as its .EXE, says so, and every file it writes gives the text back.
+# 945 lines of 61 bytes with CR LF and their 16-bit table fill the segment to
+# within 2 bytes.
+fill_lines() { awk -v n="$1" 'BEGIN { for (i = 0; i < n; ++i) printf "%059d\n", i }'; }
+while read -r lines target outcome; do
+    rm -f "$work/edge.EXE" "$work/edge" "$work/edge.html"
+    fill_lines "$lines" >"$work/edge.txt"
+    what="$lines lines, --target $target"
+    "$selfshow" build "$work/edge.txt" --target "$target" 2>"$work/err"
+    status=$?
+    case "$outcome" in
+    combined) expect "$status" 0 "$what: status"
+              grep -q "edge.EXE (DOS and Windows," "$work/err" || fail "$what: no DOS and Windows file: $(cat "$work/err")" ;;
+    windows)  expect "$status" 0 "$what: status"
+              grep -q "edge.EXE (Windows," "$work/err" || fail "$what: no Windows file: $(cat "$work/err")"
+              grep -q "note: $work/edge.EXE is a Windows file alone, not one for DOS too: the DOS and Windows file carries only a document that fits one 64 KB segment" "$work/err" ||
+                  fail "$what: no note of the Windows file alone: $(cat "$work/err")" ;;
+    refused)  expect "$status" 2 "$what: status"
+              grep -q "$work/edge.txt: [0-9]* bytes of text and the line table of $lines lines take more than one 64 KB segment holds, and the DOS and Windows file carries only a document that fits one; build it with --target windows, and with --target dos under another name" "$work/err" ||
+                  fail "$what: refusal: $(cat "$work/err")"
+              for file in edge.EXE edge edge.html; do [ ! -e "$work/$file" ] || fail "$what: refused, yet wrote $file"; done ;;
+    esac
+    for file in edge.EXE edge edge.html; do
+        [ -e "$work/$file" ] || continue
+        "$selfshow" extract "$work/$file" | tr -d '\r' | cmp -s - "$work/edge.txt" || fail "$what: $file does not give the text back"
+    done
+done <<'EDGES'
+945 dos+windows combined
+945 all combined
+946 dos+windows refused
+946 all windows
+14000 dos+windows refused
+14000 all windows
+EDGES
+
 printf 'alone\n' >"$work/one.txt"
 "$selfshow" build "$work/one.txt" -o "$work/one.exe" --target windows 2>"$work/err"
 expect "$(cat "$work/err")" "selfshow build: wrote $work/one.exe (Windows, $(stat -c %s "$work/one.exe") bytes) from $work/one.txt, 1 line" "one line"
