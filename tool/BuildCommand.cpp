@@ -201,13 +201,14 @@ bool LoadText(const BuildOptions& o, LoadedDocument& document, std::vector<uint3
     CheckedDocument checked = CheckDocument(raw, settings);
     const bool combined = WritesDosWindows(o.Kind) && CombinedFileCarries(checked.Loaded);
     const bool carriesDos = WritesDos(o.Kind) || combined;
-    if (checked.Made && carriesDos) CheckFitsDos(checked);
+    // A DOS file that cannot be made is no finding --force overrides.
+    const bool fitsDos = !(checked.Made && carriesDos) || CheckFitsDos(checked);
     PrintFindings(std::cerr, Printable(o.Text), checked.Findings, Severity::Warning);
     if (!checked.PageChoice.empty()) std::cerr << "selfshow build: " << Printable(o.Text) << ": " << checked.PageChoice << "\n";
     refused = !checked.Made || (HasErrors(checked.Findings) && !o.Force);
     if (refused) {
         std::cerr << "selfshow build: " << Printable(o.Text) << ": not built"
-                  << (checked.Made ? " (--force builds it all the same)" : "") << "\n";
+                  << (checked.Made && fitsDos ? " (--force builds it all the same)" : "") << "\n";
         return false;
     }
     document = std::move(checked.Loaded);

@@ -98,12 +98,14 @@ CheckedDocument CheckDocument(const std::vector<uint8_t>& bytes, const BuildSett
     return checked;
 }
 
-void CheckFitsDos(CheckedDocument& checked) {
+bool CheckFitsDos(CheckedDocument& checked) {
     // Without a DOS viewer the fit cannot be judged; building a DOS file says why.
-    if (!checked.Made || !HasDosViewer()) return;
+    if (!checked.Made || !HasDosViewer()) return true;
     std::vector<uint8_t> file;
     std::string error;
-    if (!BuildDosExecutable(checked.Loaded, {}, file, error)) AddError(checked, 1, 1, "for the DOS viewer: " + error);
+    if (BuildDosExecutable(checked.Loaded, {}, file, error)) return true;
+    AddError(checked, 1, 1, "for the DOS viewer: " + error);
+    return false;
 }
 
 void PrintFindings(std::ostream& out, const std::string& path, const std::vector<Finding>& findings, Severity least) {

@@ -27,8 +27,9 @@ struct CheckedDocument {
 // lines, those of the document made from it mapped back to them.
 CheckedDocument CheckDocument(const std::vector<uint8_t>& bytes, const BuildSettings& settings);
 
-// Adds an error when the document does not fit the DOS viewer, with the figures.
-void CheckFitsDos(CheckedDocument& checked);
+// Adds an error when the document does not fit the DOS viewer, with the
+// figures, and says false then.
+bool CheckFitsDos(CheckedDocument& checked);
 
 // Each finding as "PATH:LINE:COLUMN: error|warning|note: ...", those below
 // least left out.

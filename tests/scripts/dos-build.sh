@@ -49,6 +49,8 @@ expect_refusal "native cpu without native" "--native-cpu is for --target native,
 expect_refusal "native cpu with windows" "--native-cpu is for" "$work/doc.txt" --target windows --native-cpu x86-64
 expect_refusal "lone CR" "CR without" "$work/lonecr.txt" -o "$work/LONECR.EXE"
 expect_refusal "too large for DOS" "a PC has at most 640 KB" "$work/huge.txt" -o "$work/HUGE.EXE"
+# --force lifts no memory limit, so the refusal does not offer it.
+! grep -q -- "--force" "$work/err" || fail "too large for DOS: the refusal offers --force: $(cat "$work/err")"
 # The writer's temporary (OUT.XXXXXX beside OUT) cannot take the place of a folder.
 expect_refusal "output is a folder" "folder.exe" "$work/doc.txt" -o "$work/folder.exe"
 # --force builds over the check's errors, never over these: a lone CR (the
