@@ -26,9 +26,9 @@ TRACE = os.path.join(HERE, "..", "tests", "dos", "trace-8086.py")
 
 def LoadTrace():
     sys.path.insert(0, os.path.dirname(TRACE))
-    spec = importlib.util.spec_from_file_location("trace8086", TRACE)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("trace8086", TRACE)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
