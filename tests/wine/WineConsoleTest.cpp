@@ -7,8 +7,10 @@
 // the helper's own again (tests/wine/WineRun.h).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "backends/screen/DisplaySize.h"
 #include "platform/CodePage.h"
@@ -133,7 +135,13 @@ TEST_P(WineScreenTest, CellsEqualTheModel) {
     for (const ModelFile& written : model->Pc.Files)
         EXPECT_EQ(ReadBytes(folder.Dir / written.Name), written.Bytes) << written.Name;
     if (!model->Pc.Runs.empty()) {
-        const std::vector<uint8_t> made = ReadBytes(folder.Dir / "MADE.TXT");
+        // Under load wine may not yet have the command's file in place when
+        // the console's last screen is read: wait for the file, bounded.
+        std::vector<uint8_t> made = ReadBytes(folder.Dir / "MADE.TXT");
+        for (int tries = 0; tries < 100 && made.size() < 18; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            made = ReadBytes(folder.Dir / "MADE.TXT");
+        }
         EXPECT_EQ(std::string(made.begin(), made.end()).substr(0, 18), "made by the viewer");
     }
 }
