@@ -382,6 +382,18 @@ TEST(WineViewer, ADamagedFileSaysSoAndShowsNothing) {
     }
 }
 
+// A document grafted into a signed file's certificate table: the viewer
+// refuses the file, says why, and runs none of the graft's commands.
+void ExpectGraftRefusedByViewer(const fs::path& dir, const std::vector<uint8_t>& grafted) {
+    WriteBytes(dir / "GRAFT.EXE", grafted);
+    std::string err;
+    EXPECT_EQ(RunWithoutConsole(dir, "GRAFT.EXE", err), 1);
+    EXPECT_NE(err.find("this file is not shown: a document lies in or behind its signature's certificate table"),
+              std::string::npos)
+        << err;
+    EXPECT_FALSE(fs::exists(dir / "GRAFTED.TXT"));
+}
+
 // A file signed by osslsigncode with a certificate of the test's own shows its
 // document; another document grafted into its certificate table leaves the
 // signature good, and the viewer refuses that file, saying why.
@@ -410,13 +422,7 @@ TEST(WineViewer, ADocumentGraftedIntoTheSignatureIsRefused) {
             testing::GraftIntoCertificateTable(signedFile, testing::AppendedPayload(otherFile));
         std::string report;
         EXPECT_TRUE(signer.Verifies(grafted, report)) << report;
-        WriteBytes(folder.Dir / "GRAFT.EXE", grafted);
-        std::string err;
-        EXPECT_EQ(RunWithoutConsole(folder.Dir, "GRAFT.EXE", err), 1);
-        EXPECT_NE(err.find("this file is not shown: a document lies in or behind its signature's certificate table"),
-                  std::string::npos)
-            << err;
-        EXPECT_FALSE(fs::exists(folder.Dir / "GRAFTED.TXT"));
+        ExpectGraftRefusedByViewer(folder.Dir, grafted);
     }
 }
 
@@ -447,13 +453,7 @@ TEST(WineViewer, ALongerOptionalHeaderHidesNoSignature) {
     const std::vector<uint8_t> grafted = testing::GraftIntoCertificateTable(signedFile, testing::AppendedPayload(otherFile));
     EXPECT_FALSE(ImageFromBytes(grafted, BuildSettings{}, read, error, ""));
     EXPECT_NE(error.find("a document lies in or behind its signature's certificate table"), std::string::npos) << error;
-    WriteBytes(folder.Dir / "GRAFT.EXE", grafted);
-    std::string err;
-    EXPECT_EQ(RunWithoutConsole(folder.Dir, "GRAFT.EXE", err), 1);
-    EXPECT_NE(err.find("this file is not shown: a document lies in or behind its signature's certificate table"),
-              std::string::npos)
-        << err;
-    EXPECT_FALSE(fs::exists(folder.Dir / "GRAFTED.TXT"));
+    ExpectGraftRefusedByViewer(folder.Dir, grafted);
 }
 
 // DOS shows the DOS image's document, so the Windows viewer refuses a payload
