@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "backends/terminal/Traits.h"
 #include "tests/TerminalPty.h"
 #include "tests/TestFiles.h"
 #include "tests/ViewerHarness.h"
@@ -132,21 +133,16 @@ TEST(TerminalKeys, LettersTypedInUtf8ArriveAsTheirCodePage437Characters) {
 }
 
 // A slow link may deliver a key's bytes apart. Each key goes byte by byte,
-// 5 or 10 ms apart; true when every gap, write to write, kept under
-// LongestGap (the viewer waits 25 ms), so that a run the machine's load
-// stretched proves nothing either way and is tried again.
-constexpr auto LongestGap = std::chrono::milliseconds(20);
-bool SendByteByByte(PtyTerminal& terminal, const std::string& bytes) {
-    bool kept = true;
-    auto sent = std::chrono::steady_clock::now();
+// 5 or 10 ms apart, each byte a write of its own, so that the viewer reads
+// them apart. The viewer is given the longest wait for the rest of a key
+// that it takes, so that no load on the machine can stretch a gap past it:
+// what is checked is that bytes read apart are joined into one key, not
+// how long the default wait is.
+void SendByteByByte(PtyTerminal& terminal, const std::string& bytes) {
     for (size_t i = 0; i < bytes.size(); ++i) {
         if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(i % 2 ? 5 : 10));
         terminal.Send(bytes.substr(i, 1));
-        const auto now = std::chrono::steady_clock::now();
-        kept = kept && (i == 0 || now - sent < LongestGap);
-        sent = now;
     }
-    return kept;
 }
 
 // Down, F1 and a UTF-8 letter (in the search prompt) with their bytes apart
@@ -158,21 +154,16 @@ TEST(TerminalKeys, KeysWhoseBytesComeApartAreStillOneKey) {
                                      {"\r", "Enter"}};
     const ScratchFolder folder;
     const std::string file = folder.Write("apart.txt", source);
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        PtyTerminal terminal({SELFSHOW_BINARY, "view", file});
-        ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
-        bool kept = true;
-        for (size_t i = 0; i < steps.size(); ++i) {
-            kept = SendByteByByte(terminal, steps[i].Bytes) && kept;
-            const std::string script = ModelScript(steps.data(), i + 1);
-            const std::string difference = SettleUntilModel(terminal, Simulate(source, script)->Pc, Palette::Indexed256);
-            if (!kept) break;
-            ASSERT_EQ(difference, "") << "after " << script;
-            ASSERT_TRUE(terminal.Running()) << "after " << script;
-        }
-        if (kept) return;
+    const std::string escDelay = "ESCDELAY=" + std::to_string(terminal::LongestSequenceWaitMs);
+    PtyTerminal terminal({"/bin/sh", "-c", escDelay + " exec \"$0\" view \"$1\"", SELFSHOW_BINARY, file});
+    ASSERT_TRUE(terminal.SettleUntil("Row=0001"));
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SendByteByByte(terminal, steps[i].Bytes);
+        const std::string script = ModelScript(steps.data(), i + 1);
+        ASSERT_EQ(SettleUntilModel(terminal, Simulate(source, script)->Pc, Palette::Indexed256), "")
+            << "after " << script;
+        ASSERT_TRUE(terminal.Running()) << "after " << script;
     }
-    GTEST_SKIP() << "the machine never kept the bytes within " << LongestGap.count() << " ms of each other";
 }
 
 // What a one-line scroll sends besides the row that came in, on the
