@@ -28,7 +28,7 @@ TEST(Viewport, KeysMoveTheViewWithinItsRange) {
         {24, "End", 1, 0},
         {24, "Down Down", 1, 0},
         {0, "End PgDn Down Up PgUp", 0, 0},
-        {153, "Right Right Left", 130 * 0, 20},
+        {153, "Right Right Left", 0, 20},  // sideways steps leave the top line where it was
         {153, "Left", 0, 0},
         {153, "Right End", 130, 0},
         {153, "Right Home", 0, 0},
