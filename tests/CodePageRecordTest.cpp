@@ -7,6 +7,7 @@
 
 #include <sys/wait.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ const TargetCase Targets[] = {
     {"html", {"doc.html"}},
     {"all", {"doc.EXE", "doc", "doc.html"}},
 };
+
+// A failing case names its target, not the bytes of the struct.
+void PrintTo(const TargetCase& c, std::ostream* out) { *out << c.Target; }
 
 class BuiltInCodePage : public ::testing::TestWithParam<TargetCase> {};
 
@@ -147,6 +151,8 @@ const FileKind FileKinds[] = {
          ResealPagePayload(f, [n](std::vector<uint8_t>& p) { SetCodePageWord(p, n); });
      }},
 };
+
+void PrintTo(const FileKind& kind, std::ostream* out) { *out << kind.Name; }
 
 class RecordedFile : public ::testing::TestWithParam<FileKind> {};
 
