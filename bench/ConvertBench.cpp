@@ -16,9 +16,9 @@
 #include <iterator>
 #include <string>
 
-#include "tool/Lint.h"
-#include "tool/PipedText.h"
-#include "tool/SourceConversion.h"
+#include "tool/lint/Lint.h"
+#include "tool/files/PipedText.h"
+#include "tool/sources/SourceConversion.h"
 
 namespace {
 

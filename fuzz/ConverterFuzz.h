@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "fuzz/CutReading.h"
-#include "tool/DocumentCheck.h"
-#include "tool/SourceConversion.h"
+#include "tool/lint/DocumentCheck.h"
+#include "tool/sources/SourceConversion.h"
 
 namespace selfshow::fuzzing {
 

@@ -16,7 +16,7 @@
 #include "backends/model/ModelPc.h"
 #include "locate/Locate.h"
 #include "render/Render.h"
-#include "tool/DocumentCheck.h"
+#include "tool/lint/DocumentCheck.h"
 #include "viewer/Viewer.h"
 
 namespace {

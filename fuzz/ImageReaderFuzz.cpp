@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "backends/native/Payload.h"
-#include "tool/DocumentFile.h"
+#include "tool/sources/DocumentFile.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "fuzz/CutReading.h"
-#include "tool/Lint.h"
-#include "tool/PipedText.h"
+#include "tool/lint/Lint.h"
+#include "tool/files/PipedText.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "backends/model/ModelPc.h"
 #include "platform/Keys.h"
 #include "tests/ForwardingPlatform.h"
-#include "tool/DocumentFile.h"
+#include "tool/sources/DocumentFile.h"
 #include "viewer/Viewer.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "tests/TerminalPty.h"
 #include "tests/TestFiles.h"
 #include "tests/ViewerHarness.h"
-#include "tool/DosExecutable.h"
-#include "tool/NativeExecutable.h"
+#include "tool/files/DosExecutable.h"
+#include "tool/files/NativeExecutable.h"
 
 namespace selfshow::testing {
 namespace {

@@ -14,10 +14,10 @@
 #include "tests/RecordedSample.h"
 #include "tests/PayloadEdit.h"
 #include "tests/TestFiles.h"
-#include "tool/DosExecutable.h"
-#include "tool/NativeExecutable.h"
-#include "tool/WebPage.h"
-#include "tool/WindowsExecutable.h"
+#include "tool/files/DosExecutable.h"
+#include "tool/files/NativeExecutable.h"
+#include "tool/files/WebPage.h"
+#include "tool/files/WindowsExecutable.h"
 
 namespace selfshow {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "platform/CodePage.h"
 #include "tests/TestFiles.h"
-#include "tool/Encoding.h"
+#include "tool/sources/Encoding.h"
 
 namespace selfshow::testing {
 

@@ -16,8 +16,8 @@
 #include "tests/FixedLayoutFile.h"
 #include "tests/PngPixels.h"
 #include "tests/TestFiles.h"
-#include "tool/Encoding.h"
-#include "tool/PcFont.h"
+#include "tool/sources/Encoding.h"
+#include "tool/font/PcFont.h"
 
 namespace selfshow::testing {
 namespace {

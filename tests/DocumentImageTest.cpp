@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "tool/DocumentFile.h"
+#include "tool/sources/DocumentFile.h"
 #include "tests/TestFiles.h"
 
 namespace selfshow {

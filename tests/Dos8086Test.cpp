@@ -15,8 +15,8 @@
 #include "backends/model/KeyScript.h"
 #include "tests/PayloadEdit.h"
 #include "tests/TestFiles.h"
-#include "tool/DocumentFile.h"
-#include "tool/DosExecutable.h"
+#include "tool/sources/DocumentFile.h"
+#include "tool/files/DosExecutable.h"
 
 namespace selfshow {
 namespace {

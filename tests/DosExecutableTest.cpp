@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "backends/dos/ViewerLayout.h"
-#include "tool/DocumentFile.h"
-#include "tool/DosExecutable.h"
+#include "tool/sources/DocumentFile.h"
+#include "tool/files/DosExecutable.h"
 #include "tests/FixedLayoutFile.h"
 #include "tests/TestFiles.h"
 

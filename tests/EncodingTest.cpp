@@ -6,8 +6,8 @@
 
 #include "platform/CodePage.h"
 #include "tests/CodePageSamples.h"
-#include "tool/DocumentFile.h"
-#include "tool/Encoding.h"
+#include "tool/sources/DocumentFile.h"
+#include "tool/sources/Encoding.h"
 
 namespace selfshow {
 namespace {

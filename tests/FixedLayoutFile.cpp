@@ -6,7 +6,7 @@
 
 #include "tests/CodePageSamples.h"
 #include "tests/TestFiles.h"
-#include "tool/Encoding.h"
+#include "tool/sources/Encoding.h"
 
 namespace selfshow::testing {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/TestFiles.h"
-#include "tool/DosExecutable.h"
+#include "tool/files/DosExecutable.h"
 
 namespace selfshow::testing {
 

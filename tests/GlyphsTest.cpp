@@ -10,9 +10,9 @@
 #include "tests/CodePageSamples.h"
 #include "tests/TestFiles.h"
 #include "tests/ViewerHarness.h"
-#include "tool/DocumentCheck.h"
-#include "tool/Encoding.h"
-#include "tool/Glyphs.h"
+#include "tool/lint/DocumentCheck.h"
+#include "tool/sources/Encoding.h"
+#include "tool/sources/Glyphs.h"
 
 namespace selfshow::testing {
 namespace {

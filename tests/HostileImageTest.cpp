@@ -8,7 +8,7 @@
 
 #include "backends/dos/ViewerLayout.h"
 #include "tests/ViewerHarness.h"
-#include "tool/DosExecutable.h"
+#include "tool/files/DosExecutable.h"
 #include "tests/TestFiles.h"
 
 namespace selfshow {

@@ -7,7 +7,7 @@
 #include "tests/LargeDocuments.h"
 #include "tests/TerminalPty.h"
 #include "tests/TestFiles.h"
-#include "tool/NativeExecutable.h"
+#include "tool/files/NativeExecutable.h"
 
 namespace selfshow::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "tests/ViewerHarness.h"
-#include "tool/Lint.h"
+#include "tool/lint/Lint.h"
 
 namespace selfshow::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 
 #include "tests/TestFiles.h"
-#include "tool/OutputFile.h"
+#include "tool/files/OutputFile.h"
 
 namespace selfshow::testing {
 namespace {

@@ -14,8 +14,8 @@
 #include "backends/native/Payload.h"
 #include "tests/FixedLayoutFile.h"
 #include "tests/TestFiles.h"
-#include "tool/Json.h"
-#include "tool/WebPage.h"
+#include "tool/common/Json.h"
+#include "tool/files/WebPage.h"
 
 namespace selfshow::testing {
 

@@ -9,7 +9,7 @@
 
 #include "tests/TestFiles.h"
 #include "tests/ViewerHarness.h"
-#include "tool/PipedText.h"
+#include "tool/files/PipedText.h"
 
 namespace selfshow::testing {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "tests/TestFiles.h"
 #include "tests/ViewerHarness.h"
-#include "tool/DocumentFile.h"
+#include "tool/sources/DocumentFile.h"
 
 namespace selfshow::testing {
 

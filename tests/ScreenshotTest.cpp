@@ -8,9 +8,9 @@
 
 #include "tests/PngPixels.h"
 #include "tests/ViewerHarness.h"
-#include "tool/PcFont.h"
+#include "tool/font/PcFont.h"
 #include "backends/screen/PcColours.h"
-#include "tool/Screenshot.h"
+#include "tool/preview/Screenshot.h"
 
 namespace selfshow::testing {
 namespace {

@@ -11,10 +11,10 @@
 #include "fuzz/CutReading.h"
 #include "tests/TestFiles.h"
 #include "tests/ViewerHarness.h"
-#include "tool/DocumentCheck.h"
-#include "tool/Encoding.h"
-#include "tool/MarkdownPalette.h"
-#include "tool/SourceConversion.h"
+#include "tool/lint/DocumentCheck.h"
+#include "tool/sources/Encoding.h"
+#include "tool/sources/MarkdownPalette.h"
+#include "tool/sources/SourceConversion.h"
 
 namespace selfshow::testing {
 namespace {

@@ -13,7 +13,7 @@
 #include "tests/TerminalPty.h"
 #include "tests/TestFiles.h"
 #include "tests/ViewerHarness.h"
-#include "tool/NativeExecutable.h"
+#include "tool/files/NativeExecutable.h"
 
 namespace selfshow::testing {
 namespace {

@@ -13,7 +13,7 @@
 #include "tests/TerminalPty.h"
 #include "tests/TestFiles.h"
 #include "tests/ViewerHarness.h"
-#include "tool/PipedText.h"
+#include "tool/files/PipedText.h"
 
 namespace selfshow::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "tool/Messages.h"
+#include "tool/common/Messages.h"
 
 namespace selfshow {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "tool/DocumentFile.h"
-#include "tool/SourceConversion.h"
-#include "tool/WebPage.h"
+#include "tool/sources/DocumentFile.h"
+#include "tool/sources/SourceConversion.h"
+#include "tool/files/WebPage.h"
 
 namespace selfshow::testing {
 namespace {

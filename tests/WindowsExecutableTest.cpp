@@ -16,8 +16,8 @@
 #include "tests/SignedFile.h"
 #include "tests/TestFiles.h"
 #include "tests/ViewerHarness.h"
-#include "tool/DosExecutable.h"
-#include "tool/WindowsExecutable.h"
+#include "tool/files/DosExecutable.h"
+#include "tool/files/WindowsExecutable.h"
 
 namespace selfshow {
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "backends/terminal/RunTerminal.h"
-#include "tool/DocumentFile.h"
+#include "tool/sources/DocumentFile.h"
 
 namespace {
 

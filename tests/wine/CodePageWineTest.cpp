@@ -14,8 +14,8 @@
 #include "tests/TestFiles.h"
 #include "tests/ViewerHarness.h"
 #include "tests/wine/WineRun.h"
-#include "tool/DosExecutable.h"
-#include "tool/WindowsExecutable.h"
+#include "tool/files/DosExecutable.h"
+#include "tool/files/WindowsExecutable.h"
 
 namespace selfshow {
 namespace {

@@ -8,7 +8,7 @@
 #include "tests/LargeDocuments.h"
 #include "tests/TestFiles.h"
 #include "tests/wine/WineRun.h"
-#include "tool/WindowsExecutable.h"
+#include "tool/files/WindowsExecutable.h"
 
 namespace selfshow {
 namespace {

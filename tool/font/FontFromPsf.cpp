@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
         if (!LoadFont(common[i].c_str(), commonFonts[i])) return 1;
 
     std::string out = "// Generated at build time from console fonts; one 8x16 glyph per byte of each code page.\n"
-                      "#include \"tool/PcFont.h\"\n\nnamespace selfshow {\n\n"
+                      "#include \"tool/font/PcFont.h\"\n\nnamespace selfshow {\n\n"
                       "const uint8_t PcFontGlyphs[CodePageCount][256][PcFontHeight] = {\n";
     for (int index = 0; index < selfshow::CodePageCount; ++index) {
         selfshow::CodePage page{};

@@ -79,7 +79,7 @@ SummaryCells    equ     KeySummaryCells.Classic
 NoticeRoom      equ     389     ; a notice of five document lines, with its 1Ah
 StackSize       equ     320     ; measured deepest use plus room for interrupts
 
-; --- entry code and layout record (read by tool/DosExecutable.cpp) ---
+; --- entry code and layout record (read by tool/files/DosExecutable.cpp) ---
 ; The record's last word is the document's code page, which the builder
 ; writes. A PC shows the bytes in its own, so the viewer only checks it: a
 ; word that is none of the known code pages makes every other reader refuse

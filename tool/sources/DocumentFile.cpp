@@ -1,0 +1,606 @@
+#include "tool/sources/DocumentFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <iostream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "codes/Codes.h"
+#include "tool/sources/Encoding.h"
+#include "tool/lint/Lint.h"
+#include "tool/common/Messages.h"
+#include "tool/files/OutputFile.h"
+#include "tool/sources/SourceConversion.h"
+#include "tool/files/WebPage.h"
+
+namespace selfshow {
+
+namespace {
+
+// Why a file of this kind is no input; nullptr when it may be read.
+const char* RefusedKind(const struct stat& info, int fd) {
+    if (S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode)) return nullptr;
+    if (S_ISDIR(info.st_mode)) return "a directory, not a document";
+    if (S_ISCHR(info.st_mode) && isatty(fd)) return nullptr;
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device, not a document";
+    return "not a regular file";
+}
+
+std::string TooLarge(const std::string& amount) {
+    return amount + " bytes, not a document: one is at most " + std::to_string(LargestInput) +
+           " bytes (four times the " + std::to_string(LargestText) + " bytes of text a document holds)";
+}
+
+// Up to limit bytes, or fewer at the end of the input; the buffer grows as
+// the input comes, from expected bytes on.
+bool ReadUpTo(int fd, size_t limit, size_t expected, std::vector<uint8_t>& bytes) {
+    constexpr size_t FirstBuffer = 64 * 1024;
+    bytes.resize(std::min(limit, std::max(expected, FirstBuffer)));
+    size_t have = 0;
+    while (have < limit) {
+        if (have == bytes.size()) bytes.resize(std::min(limit, 2 * bytes.size()));
+        const ssize_t n = read(fd, bytes.data() + have, bytes.size() - have);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        have += static_cast<size_t>(n);
+    }
+    bytes.resize(have);
+    return true;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+    const std::string name = Printable(path);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = name + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    const char* refused = fstat(fd, &info) != 0 ? std::strerror(errno) : RefusedKind(info, fd);
+    if (!refused && S_ISREG(info.st_mode) && info.st_size > off_t(LargestInput)) {
+        error = name + ": " + TooLarge(std::to_string(info.st_size));
+        close(fd);
+        return false;
+    }
+    const size_t expected = S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) + 1 : 0;
+    const bool read = !refused && ReadUpTo(fd, LargestInput + 1, expected, bytes);
+    const int readErrno = errno;
+    close(fd);
+    if (refused || !read) {
+        error = name + ": " + (refused ? refused : std::strerror(readErrno));
+        return false;
+    }
+    if (bytes.size() > LargestInput) {
+        error = name + ": " + TooLarge("more than " + std::to_string(LargestInput));
+        return false;
+    }
+    RememberInput(info.st_dev, info.st_ino);
+    return true;
+}
+
+std::vector<uint8_t> StoredText(const LoadedDocument& loaded) {
+    const uint8_t* text = loaded.Doc.Segment + loaded.Doc.TextStart;
+    return std::vector<uint8_t>(text, text + loaded.Doc.DocumentLength);
+}
+
+bool NormaliseLineEnds(const std::vector<uint8_t>& raw, std::vector<uint8_t>& text, std::string& error) {
+    text.clear();
+    text.reserve(raw.size() + raw.size() / 16 + 2);
+    size_t line = 1;
+    for (size_t i = 0; i < raw.size(); ++i) {
+        const uint8_t b = raw[i];
+        if (b == CR) {
+            if (i + 1 >= raw.size() || raw[i + 1] != LF) {
+                error = "line " + std::to_string(line) + ": a CR without an LF after it (byte " + std::to_string(i) +
+                        ")";
+                return false;
+            }
+            continue;  // the LF that follows writes the pair
+        }
+        if (b == LF) {
+            text.push_back(CR);
+            ++line;
+        }
+        text.push_back(b);
+    }
+    if (!text.empty() && text.back() != LF) {
+        text.push_back(CR);
+        text.push_back(LF);
+    }
+    return true;
+}
+
+bool ParseTitle(const std::string& text, BuildSettings& settings, std::string& error) {
+    std::vector<uint8_t> title;
+    if (!DecodeText(std::vector<uint8_t>(text.begin(), text.end()), settings.Reading.Page, title, error)) {
+        error = "--title: " + error;
+        return false;
+    }
+    if (title.size() > 80) {
+        error = "--title: " + std::to_string(title.size()) + " characters; the title bar holds 80";
+        return false;
+    }
+    settings.HasTitle = true;
+    settings.TitleTyped = text;
+    settings.Title = title;
+    return true;
+}
+
+bool ParseStatus(const std::string& text, BuildSettings& settings, std::string& error) {
+    std::vector<uint8_t> status;
+    if (!DecodeText(std::vector<uint8_t>(text.begin(), text.end()), settings.Reading.Page, status, error)) {
+        error = "--status: " + error;
+        return false;
+    }
+    if (status.size() > KeySummaryCells) {
+        error = "--status: " + std::to_string(status.size()) + " characters; the key summary holds 63";
+        return false;
+    }
+    settings.HasStatus = true;
+    settings.StatusTyped = text;
+    settings.Status = status;
+    return true;
+}
+
+bool ParseColour(const std::string& text, BuildSettings& settings, std::string& error) {
+    const auto* digits = reinterpret_cast<const uint8_t*>(text.data());
+    if (text.size() != 2 || !IsHexDigit(digits[0]) || !IsHexDigit(digits[1])) {
+        error = "--colour: '" + text + "' is not two hex digits";
+        return false;
+    }
+    settings.Colour = HexByte(digits[0], digits[1]);
+    return true;
+}
+
+namespace {
+
+// False when the key summary is longer than the layout's status line holds.
+bool ApplySettings(const BuildSettings& settings, DocumentLayout layout, StoredSettings& stored, std::string& error) {
+    const size_t cells = FiguresOf(layout).KeySummaryCells;
+    if (settings.HasStatus && settings.Status.size() > cells) {
+        error = "--status: " + std::to_string(settings.Status.size()) + " characters; the key summary of a document " +
+                "this large holds " + std::to_string(cells) + " (its Row figure takes seven digits)";
+        return false;
+    }
+    stored.TextAttribute = settings.Colour;
+    CentreTitle(settings.Title.data(), settings.HasTitle ? settings.Title.size() : 0, stored.HeaderLine);
+    DefaultStatusLine(stored.StatusLine, layout);
+    if (settings.HasStatus) {
+        for (size_t i = 0; i < cells; ++i) stored.StatusLine[i] = i < settings.Status.size() ? settings.Status[i] : ' ';
+    }
+    return true;
+}
+
+std::string WithCommas(uint64_t number) {
+    const std::string digits = std::to_string(number);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i != 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+// Past the limits of every layout: the refusal naming the limit.
+bool WithinLimits(size_t textBytes, size_t lines, std::string& error) {
+    if (textBytes > LargestText) {
+        error = "document too large: " + WithCommas(textBytes) + " bytes of text; selfshow holds at most " +
+                WithCommas(LargestText);
+        return false;
+    }
+    if (lines > MostLines) {
+        error = "document too large: " + WithCommas(lines) + " lines; selfshow holds at most " + WithCommas(MostLines);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string DescribeImageCheck(const ImageCheck& check) {
+    char where[64];
+    std::snprintf(where, sizeof where, " (line %u, position %04Xh)", unsigned{check.Line}, unsigned(check.Position));
+    return std::string("invalid document image: ") + DescribeFault(check.Fault) + where;
+}
+
+BuildSettings SettingsForSource(const std::vector<uint8_t>& raw, const BuildSettings& given, std::string& said) {
+    said.clear();
+    if (!given.PageChosen) return given;
+    BuildSettings settings = given;
+    size_t shown = 0, total = 0;
+    settings.Reading.Page = BestCodePageFor(WithoutByteOrderMark(raw), shown, total);
+    settings.PageChosen = false;
+    std::string ignored;
+    if (settings.HasTitle) ParseTitle(settings.TitleTyped, settings, ignored);
+    if (settings.HasStatus) ParseStatus(settings.StatusTyped, settings, ignored);
+    settings.PageNamed = true;
+    const std::string number = std::to_string(settings.Reading.Page.Number);
+    said = total == 0 ? "--codepage auto took code page " + number + ": the text has no characters beyond ASCII"
+                      : "--codepage auto took code page " + number + ", which shows " + std::to_string(shown) + " of its " +
+                            std::to_string(total) + " characters beyond ASCII as they are";
+    return settings;
+}
+
+bool ImageFromSource(const std::vector<uint8_t>& raw, const BuildSettings& settings, LoadedDocument& loaded,
+                     std::string& error) {
+    ConvertedSource converted;
+    ConvertSource(raw, settings, converted);
+    if (!converted.Made) {
+        const Finding& first = converted.Findings.front();
+        error = "line " + std::to_string(first.Line) + ", column " + std::to_string(first.Column) + ": " + first.Message;
+        return false;
+    }
+    if (!ImageFromCodePageText(converted.Text, settings, loaded, error)) return false;
+    if (settings.Language.empty()) loaded.Language = converted.Language;
+    return true;
+}
+
+bool ImageFromCodePageText(const std::vector<uint8_t>& decoded, const BuildSettings& settings, LoadedDocument& loaded,
+                        std::string& error) {
+    std::vector<uint8_t> text;
+    if (!NormaliseLineEnds(decoded, text, error)) return false;
+    size_t lines = 0;
+    for (uint8_t b : text) lines += b == LF;
+    if (!WithinLimits(text.size(), lines, error)) return false;
+    const DocumentLayout layout = LayoutFor(text.size(), lines);
+    if (!ApplySettings(settings, layout, loaded.Settings, error)) return false;
+    const bool classic = layout == DocumentLayout::Classic;
+    const size_t size = classic ? SegmentSize : LargeImageSize(text.size(), lines);
+    const uint32_t start = classic ? DefaultTextStart : 0;
+    loaded.Segment = std::make_unique<uint8_t[]>(size);
+    if (!text.empty()) std::memcpy(loaded.Segment.get() + start, text.data(), text.size());
+    loaded.Doc = DocumentImage{};
+    loaded.Doc.Segment = loaded.Segment.get();
+    loaded.Doc.Layout = layout;
+    loaded.Doc.Extent = static_cast<uint32_t>(size);
+    loaded.Doc.TextStart = start;
+    loaded.Doc.DocumentLength = static_cast<uint32_t>(text.size());
+    DeriveLineTable(loaded.Segment.get(), loaded.Doc);
+    loaded.Page = settings.Reading.Page;
+    loaded.Language = settings.Language;
+    return true;
+}
+
+DocumentLayout LayoutFor(size_t textBytes, size_t lines) {
+    const size_t room = SegmentSize - DefaultTextStart;
+    return textBytes + 2 * (lines + 1) <= room ? DocumentLayout::Classic : DocumentLayout::Large;
+}
+
+bool LooksLikeImage(const std::vector<uint8_t>& bytes) {
+    constexpr size_t HeaderBytes = 64;
+    if (FindPayloadPlace(bytes).TrailerEnd) return true;  // a viewer stub with the document behind it
+    if (bytes.size() < 2 || bytes[0] != 'M' || bytes[1] != 'Z') return false;
+    for (size_t i = 2; i < bytes.size() && i < HeaderBytes; ++i)
+        if (bytes[i] == 0) return true;
+    return false;
+}
+
+DocumentKind KindOf(const std::vector<uint8_t>& bytes) {
+    constexpr uint8_t Elf[] = {0x7F, 'E', 'L', 'F'};
+    if (bytes.size() >= sizeof Elf && std::memcmp(bytes.data(), Elf, sizeof Elf) == 0) return DocumentKind::Executable;
+    if (LooksLikeImage(bytes)) return DocumentKind::DosImage;
+    return LooksLikeWebPage(bytes) ? DocumentKind::WebPage : DocumentKind::Source;
+}
+
+bool ImageFromBytes(const std::vector<uint8_t>& bytes, const BuildSettings& settings, LoadedDocument& loaded,
+                    std::string& error, const std::string& path) {
+    const DocumentKind kind = KindOf(bytes);
+    if (kind != DocumentKind::Source) {
+        const bool read = kind == DocumentKind::DosImage     ? ImageFromFile(bytes, loaded, error)
+                          : kind == DocumentKind::Executable ? ImageFromNativeExecutable(bytes, loaded, error)
+                                                             : ImageFromWebPage(bytes, loaded, error);
+        if (read && settings.PageGiven) loaded.Page = settings.Reading.Page;
+        if (read && !settings.Language.empty()) loaded.Language = settings.Language;
+        return read;
+    }
+    std::string chosen;
+    const BuildSettings read = SettingsForSource(bytes, settings, chosen);
+    ConvertedSource converted;
+    ConvertSource(bytes, read, converted);
+    std::string described;
+    for (const Finding& f : converted.Findings)
+        if (f.Level == Severity::Error) described += (described.empty() ? "" : "\n") + DescribeFinding(path, f);
+    if (!converted.Made) {
+        error = described;
+        return false;
+    }
+    // A converted source is shown whatever it lacks ("?" in its place): a reader wants to read it.
+    if (!described.empty()) std::cerr << described << "\n";
+    if (!ImageFromCodePageText(converted.Text, read, loaded, error)) return false;
+    if (settings.Language.empty()) loaded.Language = converted.Language;
+    return true;
+}
+
+bool LoadDocument(const std::string& path, const BuildSettings& given, LoadedDocument& loaded,
+                  std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes, error)) return false;
+    const std::string name = Printable(path);
+    BuildSettings settings = given;
+    settings.Reading.From = SourceFormatFor(path, given.Reading.From);
+    settings.SourceName = SourceNameOf(path);
+    if (!ImageFromBytes(bytes, settings, loaded, error, name)) {
+        error = error.rfind(name + ":", 0) == 0 ? error : name + ": " + error;
+        return false;
+    }
+    const ImageCheck check = ValidateImage(loaded.Doc);
+    if (check.Fault != ImageFault::None) {
+        error = name + ": " + DescribeImageCheck(check);
+        return false;
+    }
+    return true;
+}
+
+std::string CodePageList() {
+    std::string list;
+    for (int i = 0; i < CodePageCount; ++i)
+        list += (i == 0 ? "" : i + 1 == CodePageCount ? " or " : ", ") + std::to_string(CodePageNumbers[i]);
+    return list;
+}
+
+void KeepUnpackedImage(LoadedDocument& loaded) {
+    DocumentImage& doc = loaded.Doc;
+    if (doc.Layout == DocumentLayout::Classic || doc.Segment == loaded.Segment.get()) return;
+    loaded.Segment = std::make_unique<uint8_t[]>(doc.Extent);
+    std::memcpy(loaded.Segment.get(), doc.Segment, doc.Extent);
+    doc.Segment = loaded.Segment.get();
+}
+
+bool TakeRecordedCodePage(uint16_t number, LoadedDocument& loaded, std::string& error) {
+    if (FindCodePage(number, loaded.Page)) return true;
+    error = "its code page field holds " + std::to_string(number) + ", which is none of the code pages " +
+            CodePageList();
+    return false;
+}
+
+namespace {
+
+bool CodePageOf(const std::string& digits, CodePage& page) {
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    const unsigned long number = std::stoul(digits);
+    return number <= 0xFFFF && FindCodePage(static_cast<uint16_t>(number), page);
+}
+
+// The code page named by an option; the title and status, read before it, are read again in it.
+bool NameCodePage(const char* option, const CodePage& page, BuildSettings& settings, std::string& error) {
+    if (settings.PageChosen) {
+        error = std::string(option) + ": --codepage auto chooses the code page already; give one of the two";
+        return false;
+    }
+    if (settings.PageNamed && settings.Reading.Page.Number != page.Number) {
+        error = std::string(option) + ": the code page is " + std::to_string(settings.Reading.Page.Number) +
+                " already; give one code page";
+        return false;
+    }
+    settings.PageNamed = true;
+    settings.PageGiven = settings.PageGiven || std::string(option) == "--codepage";
+    settings.Reading.Page = page;
+    if (settings.HasTitle && !ParseTitle(settings.TitleTyped, settings, error)) return false;
+    return !settings.HasStatus || ParseStatus(settings.StatusTyped, settings, error);
+}
+
+bool ParseCodePage(const std::string& value, BuildSettings& settings, std::string& error) {
+    CodePage page{};
+    if (value == "auto") {
+        if (settings.PageNamed) {
+            error = "--codepage auto: the code page is " + std::to_string(settings.Reading.Page.Number) +
+                    " already; give one code page";
+            return false;
+        }
+        settings.PageChosen = true;
+        return true;
+    }
+    if (CodePageOf(value, page)) return NameCodePage("--codepage", page, settings, error);
+    error = "--codepage must be auto, " + CodePageList() + ", not '" + value + "'";
+    return false;
+}
+
+// utf-8, or cpN: bytes of code page N as they are.
+bool ParseEncoding(const std::string& value, BuildSettings& settings, std::string& error) {
+    if (value == "utf-8" || value == "utf8") {
+        settings.Reading.Utf8 = true;
+        settings.Reading.Utf8Named = true;
+        return true;
+    }
+    CodePage page{};
+    if (value.rfind("cp", 0) == 0 && CodePageOf(value.substr(2), page)) {
+        settings.Reading.Utf8 = false;
+        return NameCodePage("--encoding", page, settings, error);
+    }
+    error = "--encoding must be utf-8 or cp followed by a code page (" + CodePageList() + "), not '" + value + "'";
+    return false;
+}
+
+constexpr unsigned MaxTabWidth = 80;
+
+bool ParseTabs(const std::string& value, unsigned& width, std::string& error) {
+    if (value == "keep") {
+        width = 0;
+        return true;
+    }
+    const bool digits = !value.empty() && value.size() <= 2 && value.find_first_not_of("0123456789") == std::string::npos;
+    width = digits ? static_cast<unsigned>(std::stoul(value)) : 0;
+    if (width >= 1 && width <= MaxTabWidth) return true;
+    error = "--tabs must be keep or a number from 1 to 80, not '" + value + "'";
+    return false;
+}
+
+}  // namespace
+
+std::vector<uint8_t> ExpandTabs(const std::vector<uint8_t>& text, unsigned width, const std::vector<bool>* tabs) {
+    std::vector<uint8_t> out;
+    out.reserve(text.size());
+    unsigned column = 0;
+    size_t nines = 0;  // the bytes 09h so far
+    for (const uint8_t b : text) {
+        const bool glyph = b == '\t' && tabs && nines < tabs->size() && !(*tabs)[nines];
+        if (b == '\t') ++nines;
+        if (b != '\t' || glyph) {
+            out.push_back(b);
+            column = b == '\n' || b == '\r' ? 0 : column + 1;
+            continue;
+        }
+        do out.push_back(' ');
+        while (++column % width != 0);
+    }
+    return out;
+}
+
+std::vector<uint8_t> WithoutByteOrderMark(const std::vector<uint8_t>& raw) {
+    constexpr unsigned ByteOrderMarkSize = 3;
+    constexpr uint8_t ByteOrderMark[ByteOrderMarkSize] = {0xEF, 0xBB, 0xBF};
+    const bool marked = raw.size() >= ByteOrderMarkSize && std::memcmp(raw.data(), ByteOrderMark, ByteOrderMarkSize) == 0;
+    return std::vector<uint8_t>(raw.begin() + (marked ? ByteOrderMarkSize : 0), raw.end());
+}
+
+bool ReadSourceText(const std::vector<uint8_t>& raw, const TextReading& reading, std::vector<uint8_t>& text,
+                    std::vector<TextFault>& faults, CharacterTally* tally) {
+    faults.clear();
+    const std::vector<uint8_t> body = WithoutByteOrderMark(raw);
+    if (!reading.Utf8) {
+        text = body;
+    } else {
+        DecodedText decoded;
+        DecodeUtf8(body, reading.Page, decoded);  // each fault taken as a "?", so the rest reads on
+        text = std::move(decoded.Bytes);
+        faults = std::move(decoded.Faults);
+        if (tally) *tally = std::move(decoded.Tally);
+    }
+    if (reading.TabWidth == 0) return faults.empty();
+    if (!reading.Utf8) {
+        text = ExpandTabs(text, reading.TabWidth);
+    } else {
+        const std::vector<bool> tabs = TabsOf(body);
+        text = ExpandTabs(text, reading.TabWidth, &tabs);
+    }
+    return faults.empty();
+}
+
+std::string DescribeTextFaults(const std::string& path, const std::vector<TextFault>& faults) {
+    std::string out;
+    for (const TextFault& f : faults)
+        out += (out.empty() ? "" : "\n") + DescribeFinding(path, Finding{f.Line, f.Column, Severity::Error, f.Message});
+    return out;
+}
+
+namespace {
+
+bool ParseLinks(const std::string& value, LinkAddresses& links, std::string& error) {
+    if (value == "numbered") links = LinkAddresses::Numbered;
+    else if (value == "after") links = LinkAddresses::After;
+    else if (value == "none") links = LinkAddresses::Hidden;
+    else {
+        error = "--links must be numbered, after or none, not '" + value + "'";
+        return false;
+    }
+    return true;
+}
+
+bool ParseSourceFormat(const std::string& value, SourceFormat& format, std::string& error) {
+    if (value == "text") format = SourceFormat::Text;
+    else if (value == "markdown") format = SourceFormat::Markdown;
+    else if (value == "ansi") format = SourceFormat::Ansi;
+    else {
+        error = "--from must be text, markdown or ansi, not '" + value + "'";
+        return false;
+    }
+    return true;
+}
+
+// Whether the name ends in the extension, in capitals or small letters.
+bool HasExtension(const std::string& path, const char* extension) {
+    const size_t length = std::strlen(extension);
+    if (path.size() < length) return false;
+    for (size_t i = 0; i < length; ++i)
+        if ((path[path.size() - length + i] | 0x20) != extension[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+SourceFormat SourceFormatFor(const std::string& path, SourceFormat given) {
+    if (given != SourceFormat::ByName) return given;
+    if (HasExtension(path, ".md") || HasExtension(path, ".markdown")) return SourceFormat::Markdown;
+    if (HasExtension(path, ".ans")) return SourceFormat::Ansi;
+    return SourceFormat::Text;
+}
+
+std::string SourceNameOf(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return "";
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+bool IsDocumentOption(const std::string& name) {
+    return name == "--title" || name == "--status" || name == "--colour" || name == "--encoding" || name == "--tabs" ||
+           name == "--from" || name == "--codepage" || name == "--lang" ||
+           name == "--links";
+}
+
+bool IsLanguageTag(const std::string& text) {
+    size_t at = 0;
+    for (size_t part = 0; at <= text.size(); ++part) {
+        const size_t end = std::min(text.find('-', at), text.size());
+        const size_t length = end - at;
+        if (length < (part == 0 ? 2 : 1) || length > 8) return false;
+        for (size_t i = at; i < end; ++i) {
+            const char c = text[i];
+            const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'), digit = c >= '0' && c <= '9';
+            if (!letter && !(digit && part > 0)) return false;
+        }
+        at = end + 1;
+    }
+    return !text.empty();
+}
+
+namespace {
+
+bool ParseLanguage(const std::string& text, BuildSettings& settings, std::string& error) {
+    if (!IsLanguageTag(text)) {
+        error = "--lang takes a language tag such as ru or pt-BR, not \"" + text + "\"";
+        return false;
+    }
+    settings.Language = text;
+    return true;
+}
+
+}  // namespace
+
+bool TakeDocumentOption(const std::string& name, const std::string& value, BuildSettings& settings,
+                        std::string& error) {
+    if (name == "--title") return ParseTitle(value, settings, error);
+    if (name == "--status") return ParseStatus(value, settings, error);
+    if (name == "--colour") return ParseColour(value, settings, error);
+    if (name == "--encoding") return ParseEncoding(value, settings, error);
+    if (name == "--codepage") return ParseCodePage(value, settings, error);
+    if (name == "--from") return ParseSourceFormat(value, settings.Reading.From, error);
+    if (name == "--lang") return ParseLanguage(value, settings, error);
+    if (name == "--links") return ParseLinks(value, settings.Links, error);
+    return ParseTabs(value, settings.Reading.TabWidth, error);  // --tabs, the last it knows
+}
+
+const char* const DocumentOptionsHelp =
+    "  --title TEXT     the title bar; --status TEXT the key summary; --colour HH the text colour\n"
+    "  --codepage N     the document's code page: 437 (the default), 850, 852, 857, 860, 863,\n"
+    "                   865, 866 or 737, over what an image records; auto: for a source, the\n"
+    "                   one that shows the most of its characters (437 when it ties)\n"
+    "  --encoding E     how a source text is written: utf-8 (the default; a character without\n"
+    "                   a form in the code page is an error) or cpN (bytes of code page N as\n"
+    "                   they are; the document's code page is N)\n"
+    "  --tabs N|keep    tabs expanded to stops every N columns (8 by default), or kept\n"
+    "  --from F         what the source is written in: text (the document language), markdown\n"
+    "                   or ansi (ANSI art); by default markdown for a name ending in .md or\n"
+    "                   .markdown, ansi for .ans, text otherwise\n"
+    "  --lang TAG       the language a page names (a tag such as ru or pt-BR); by default a\n"
+    "                   Markdown front matter's lang:, else the code page's where it has one\n"
+    "  --links L        a Markdown link's address: numbered (the default; listed at the end of\n"
+    "                   its section), after (behind its text) or none\n";
+
+}  // namespace selfshow
