@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "backends/model/ModelPc.h"
-#include "tool/sources/DocumentFile.h"
 #include "actions/Actions.h"
+#include "backends/model/ModelPc.h"
 #include "bars/Bars.h"
 #include "input/Input.h"
 #include "locate/Locate.h"
 #include "render/Render.h"
+#include "tool/files/DocumentInput.h"
+#include "tool/sources/DocumentFile.h"
 #include "viewer/Viewer.h"
 
 namespace selfshow::bench {

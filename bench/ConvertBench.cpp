@@ -16,8 +16,8 @@
 #include <iterator>
 #include <string>
 
-#include "tool/lint/Lint.h"
 #include "tool/files/PipedText.h"
+#include "tool/lint/Lint.h"
 #include "tool/sources/SourceConversion.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backends/native/Payload.h"
+#include "tool/files/DocumentInput.h"
 #include "tool/sources/DocumentFile.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "fuzz/CutReading.h"
-#include "tool/lint/Lint.h"
 #include "tool/files/PipedText.h"
+#include "tool/lint/Lint.h"
 
 namespace {
 

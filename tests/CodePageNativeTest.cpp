@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "backends/terminal/Colours.h"
-#include "tests/RecordedSample.h"
 #include "tests/PayloadEdit.h"
+#include "tests/RecordedSample.h"
 #include "tests/TerminalPty.h"
 #include "tests/TestFiles.h"
 #include "tests/ViewerHarness.h"
+#include "tool/files/DocumentInput.h"
 #include "tool/files/DosExecutable.h"
 #include "tool/files/NativeExecutable.h"
 

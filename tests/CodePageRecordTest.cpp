@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/RecordedSample.h"
 #include "tests/PayloadEdit.h"
+#include "tests/RecordedSample.h"
 #include "tests/TestFiles.h"
+#include "tool/files/DocumentInput.h"
 #include "tool/files/DosExecutable.h"
 #include "tool/files/NativeExecutable.h"
 #include "tool/files/WebPage.h"

@@ -16,8 +16,8 @@
 #include "tests/FixedLayoutFile.h"
 #include "tests/PngPixels.h"
 #include "tests/TestFiles.h"
-#include "tool/sources/Encoding.h"
 #include "tool/font/PcFont.h"
+#include "tool/sources/Encoding.h"
 
 namespace selfshow::testing {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "tool/sources/DocumentFile.h"
 #include "tests/TestFiles.h"
+#include "tool/sources/DocumentFile.h"
 
 namespace selfshow {
 namespace {

@@ -15,8 +15,9 @@
 #include "backends/model/KeyScript.h"
 #include "tests/PayloadEdit.h"
 #include "tests/TestFiles.h"
-#include "tool/sources/DocumentFile.h"
+#include "tool/files/DocumentInput.h"
 #include "tool/files/DosExecutable.h"
+#include "tool/sources/DocumentFile.h"
 
 namespace selfshow {
 namespace {

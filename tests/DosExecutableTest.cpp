@@ -8,10 +8,11 @@
 #include <cstring>
 
 #include "backends/dos/ViewerLayout.h"
-#include "tool/sources/DocumentFile.h"
-#include "tool/files/DosExecutable.h"
 #include "tests/FixedLayoutFile.h"
 #include "tests/TestFiles.h"
+#include "tool/files/DocumentInput.h"
+#include "tool/files/DosExecutable.h"
+#include "tool/sources/DocumentFile.h"
 
 namespace selfshow {
 namespace {

@@ -14,12 +14,13 @@
 
 #include "backends/model/KeyScript.h"
 #include "backends/model/ModelPc.h"
-#include "tool/lint/DocumentCheck.h"
-#include "tool/sources/DocumentFile.h"
-#include "tool/files/DosExecutable.h"
-#include "tool/files/WindowsExecutable.h"
 #include "tests/CodePageSamples.h"
 #include "tests/TestFiles.h"
+#include "tool/files/DocumentInput.h"
+#include "tool/files/DosExecutable.h"
+#include "tool/files/WindowsExecutable.h"
+#include "tool/lint/DocumentCheck.h"
+#include "tool/sources/DocumentFile.h"
 #include "viewer/Viewer.h"
 
 namespace selfshow {

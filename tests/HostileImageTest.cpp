@@ -7,9 +7,10 @@
 #include <cstring>
 
 #include "backends/dos/ViewerLayout.h"
-#include "tests/ViewerHarness.h"
-#include "tool/files/DosExecutable.h"
 #include "tests/TestFiles.h"
+#include "tests/ViewerHarness.h"
+#include "tool/files/DocumentInput.h"
+#include "tool/files/DosExecutable.h"
 
 namespace selfshow {
 namespace {

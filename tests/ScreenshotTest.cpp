@@ -6,10 +6,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "backends/screen/PcColours.h"
 #include "tests/PngPixels.h"
 #include "tests/ViewerHarness.h"
 #include "tool/font/PcFont.h"
-#include "backends/screen/PcColours.h"
 #include "tool/preview/Screenshot.h"
 
 namespace selfshow::testing {

@@ -5,16 +5,16 @@
 #include <memory>
 #include <string>
 
+#include "actions/Actions.h"
 #include "backends/model/KeyScript.h"
 #include "backends/model/ModelPc.h"
-#include "tests/TestFiles.h"
-#include "tool/sources/DocumentFile.h"
-#include "tool/sources/Encoding.h"
-#include "actions/Actions.h"
 #include "bars/Bars.h"
 #include "input/Input.h"
 #include "locate/Locate.h"
 #include "render/Render.h"
+#include "tests/TestFiles.h"
+#include "tool/sources/DocumentFile.h"
+#include "tool/sources/Encoding.h"
 #include "viewer/Viewer.h"
 
 namespace selfshow::testing {

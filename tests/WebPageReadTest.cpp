@@ -3,8 +3,8 @@
 // the tool the browser's element, or is refused.
 #include <gtest/gtest.h>
 
-#include "tool/sources/DocumentFile.h"
 #include "tool/files/WebPage.h"
+#include "tool/sources/DocumentFile.h"
 
 namespace selfshow {
 namespace {

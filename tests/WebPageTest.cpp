@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "tool/files/DocumentInput.h"
+#include "tool/files/WebPage.h"
 #include "tool/sources/DocumentFile.h"
 #include "tool/sources/SourceConversion.h"
-#include "tool/files/WebPage.h"
 
 namespace selfshow::testing {
 namespace {

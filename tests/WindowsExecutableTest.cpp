@@ -8,14 +8,15 @@
 
 #include <cstring>
 
+#include "backends/model/KeyScript.h"
 #include "backends/windows/ChangedCells.h"
 #include "backends/windows/ConsoleKeys.h"
 #include "backends/windows/Embedded.h"
 #include "backends/windows/PeImage.h"
-#include "backends/model/KeyScript.h"
 #include "tests/SignedFile.h"
 #include "tests/TestFiles.h"
 #include "tests/ViewerHarness.h"
+#include "tool/files/DocumentInput.h"
 #include "tool/files/DosExecutable.h"
 #include "tool/files/WindowsExecutable.h"
 

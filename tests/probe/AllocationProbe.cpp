@@ -14,6 +14,7 @@
 #include <string>
 
 #include "backends/terminal/RunTerminal.h"
+#include "tool/files/DocumentInput.h"
 #include "tool/sources/DocumentFile.h"
 
 namespace {

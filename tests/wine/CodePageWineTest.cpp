@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/RecordedSample.h"
 #include "tests/PayloadEdit.h"
+#include "tests/RecordedSample.h"
 #include "tests/TestFiles.h"
 #include "tests/ViewerHarness.h"
 #include "tests/wine/WineRun.h"
+#include "tool/files/DocumentInput.h"
 #include "tool/files/DosExecutable.h"
 #include "tool/files/WindowsExecutable.h"
 

@@ -20,6 +20,7 @@
 #include "tests/TestFiles.h"
 #include "tests/ViewerHarness.h"
 #include "tests/wine/WineRun.h"
+#include "tool/files/DocumentInput.h"
 #include "tool/files/DosExecutable.h"
 #include "tool/files/WindowsExecutable.h"
 

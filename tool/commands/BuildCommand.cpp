@@ -5,19 +5,20 @@
 #include <cstdio>
 #include <iostream>
 
-#include "tool/files/BuiltFile.h"
 #include "tool/commands/CommandLine.h"
 #include "tool/commands/Commands.h"
-#include "tool/lint/DocumentCheck.h"
-#include "tool/sources/DocumentFile.h"
-#include "tool/files/DosExecutable.h"
-#include "tool/sources/Encoding.h"
-#include "tool/lint/Lint.h"
 #include "tool/common/Messages.h"
+#include "tool/files/BuiltFile.h"
+#include "tool/files/DocumentInput.h"
+#include "tool/files/DosExecutable.h"
 #include "tool/files/NativeExecutable.h"
 #include "tool/files/OutputFile.h"
-#include "tool/files/WindowsExecutable.h"
 #include "tool/files/WebPage.h"
+#include "tool/files/WindowsExecutable.h"
+#include "tool/lint/DocumentCheck.h"
+#include "tool/lint/Lint.h"
+#include "tool/sources/DocumentFile.h"
+#include "tool/sources/Encoding.h"
 
 namespace selfshow {
 

@@ -3,9 +3,10 @@
 
 #include "tool/commands/CommandLine.h"
 #include "tool/commands/Commands.h"
+#include "tool/common/Messages.h"
+#include "tool/files/DocumentInput.h"
 #include "tool/lint/DocumentCheck.h"
 #include "tool/sources/DocumentFile.h"
-#include "tool/common/Messages.h"
 
 namespace selfshow {
 

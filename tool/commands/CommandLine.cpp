@@ -24,12 +24,6 @@ bool TakePositional(const std::string& arg, const CommandSyntax& syntax, WalkedA
 
 }  // namespace
 
-bool IsOneOf(const std::string& name, std::initializer_list<const char*> names) {
-    for (const char* known : names)
-        if (name == known) return true;
-    return false;
-}
-
 bool WalkArguments(const Arguments& args, const CommandSyntax& syntax, WalkedArguments& walked, std::string& error) {
     walked = WalkedArguments{};
     if (WantsHelp(args)) {

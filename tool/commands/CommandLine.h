@@ -4,20 +4,17 @@
 // "--name value" or "--name=value". "--" ends the options: everything after
 // it is positional, however it begins.
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "tool/commands/Commands.h"
+#include "tool/common/Options.h"
 
 namespace selfshow {
 
 using OptionIsKnown = std::function<bool(const std::string& name)>;
 // Applies an option's value (empty for a flag); false with error set when the value is bad.
 using ApplyOption = std::function<bool(const std::string& name, const std::string& value, std::string& error)>;
-
-// Whether name is one of names: the usual OptionIsKnown.
-bool IsOneOf(const std::string& name, std::initializer_list<const char*> names);
 
 // What one command accepts.
 struct CommandSyntax {

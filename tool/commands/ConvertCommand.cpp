@@ -4,11 +4,12 @@
 
 #include "tool/commands/CommandLine.h"
 #include "tool/commands/Commands.h"
+#include "tool/common/Messages.h"
+#include "tool/files/DocumentInput.h"
+#include "tool/files/OutputFile.h"
 #include "tool/lint/DocumentCheck.h"
 #include "tool/sources/DocumentFile.h"
 #include "tool/sources/Encoding.h"
-#include "tool/common/Messages.h"
-#include "tool/files/OutputFile.h"
 
 namespace selfshow {
 

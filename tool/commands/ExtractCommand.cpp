@@ -6,9 +6,10 @@
 #include "render/Render.h"
 #include "tool/commands/CommandLine.h"
 #include "tool/commands/Commands.h"
+#include "tool/files/DocumentInput.h"
+#include "tool/files/OutputFile.h"
 #include "tool/sources/DocumentFile.h"
 #include "tool/sources/Encoding.h"
-#include "tool/files/OutputFile.h"
 
 namespace selfshow {
 

@@ -3,11 +3,11 @@
 
 #include "tool/commands/CommandLine.h"
 #include "tool/commands/Commands.h"
-#include "tool/sources/DocumentFile.h"
 #include "tool/common/Messages.h"
-#include "tool/preview/ModelRun.h"
 #include "tool/files/OutputFile.h"
+#include "tool/preview/ModelRun.h"
 #include "tool/preview/Screenshot.h"
+#include "tool/sources/DocumentFile.h"
 #include "viewer/Viewer.h"
 
 namespace selfshow {

@@ -4,12 +4,12 @@
 #include <iostream>
 
 #include "tool/commands/CommandLine.h"
-#include "tool/sources/DocumentFile.h"
-#include "tool/common/Messages.h"
-#include "tool/sources/Encoding.h"
 #include "tool/common/Json.h"
-#include "tool/preview/ModelRun.h"
+#include "tool/common/Messages.h"
 #include "tool/files/OutputFile.h"
+#include "tool/preview/ModelRun.h"
+#include "tool/sources/DocumentFile.h"
+#include "tool/sources/Encoding.h"
 
 namespace selfshow {
 

@@ -14,10 +14,11 @@
 #include "backends/terminal/RunTerminal.h"
 #include "tool/commands/CommandLine.h"
 #include "tool/commands/Commands.h"
-#include "tool/sources/DocumentFile.h"
+#include "tool/files/DocumentInput.h"
 #include "tool/files/OutputFile.h"
 #include "tool/files/PipedText.h"
 #include "tool/files/WebPage.h"
+#include "tool/sources/DocumentFile.h"
 
 namespace selfshow {
 

@@ -4,8 +4,9 @@
 #include <fstream>
 
 #include "backends/windows/PeImage.h"
-#include "tool/sources/DocumentFile.h"
 #include "tool/common/Messages.h"
+#include "tool/files/DocumentInput.h"
+#include "tool/sources/DocumentFile.h"
 
 namespace selfshow {
 

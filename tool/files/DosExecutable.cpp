@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "backends/dos/ViewerLayout.h"
 #include "backends/dos/MzHeader.h"
+#include "backends/dos/ViewerLayout.h"
 
 namespace selfshow {
 

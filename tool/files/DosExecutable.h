@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "backends/dos/ImageLayout.h"
+#include "backends/dos/MzHeader.h"
 #include "backends/dos/ViewerLayout.h"
 #include "tool/sources/DocumentFile.h"
-#include "backends/dos/MzHeader.h"
 
 namespace selfshow {
 

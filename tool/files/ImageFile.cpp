@@ -10,10 +10,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "backends/windows/PeImage.h"
 #include "backends/native/Payload.h"
-#include "tool/sources/DocumentFile.h"
+#include "backends/windows/PeImage.h"
+#include "tool/files/DocumentInput.h"
 #include "tool/files/DosExecutable.h"
+#include "tool/sources/DocumentFile.h"
 
 namespace selfshow {
 

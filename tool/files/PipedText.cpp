@@ -13,6 +13,7 @@
 
 #include "document/DocumentImage.h"
 #include "platform/Platform.h"
+#include "tool/files/DocumentInput.h"
 #include "tool/sources/AnsiSequences.h"
 #include "tool/sources/CellText.h"
 #include "tool/sources/Encoding.h"

@@ -12,10 +12,10 @@
 #include "backends/web/Embedded.h"
 #include "platform/Keys.h"
 #include "render/Render.h"
-#include "viewer/KeyDispatch.h"
-#include "tool/sources/Encoding.h"
 #include "tool/common/Json.h"
 #include "tool/font/PcFont.h"
+#include "tool/sources/Encoding.h"
+#include "viewer/KeyDispatch.h"
 
 namespace selfshow {
 

@@ -7,6 +7,7 @@
 
 #include "backends/native/Payload.h"
 #include "tool/common/Json.h"
+#include "tool/files/DocumentInput.h"
 #include "tool/files/WebPage.h"
 
 namespace selfshow {

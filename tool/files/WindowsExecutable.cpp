@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "backends/native/Payload.h"
 #include "backends/windows/Embedded.h"
 #include "backends/windows/PeImage.h"
-#include "backends/native/Payload.h"
 
 namespace selfshow {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tool/files/DocumentInput.h"
 #include "tool/files/DosExecutable.h"
 #include "tool/sources/SourceConversion.h"
 

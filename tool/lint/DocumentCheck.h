@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tool/sources/DocumentFile.h"
 #include "tool/lint/Lint.h"
+#include "tool/sources/DocumentFile.h"
 
 namespace selfshow {
 

@@ -8,21 +8,9 @@
 
 #include "codes/Codes.h"
 #include "platform/CodePage.h"
+#include "tool/common/Findings.h"
 
 namespace selfshow {
-
-enum class Severity : uint8_t { Error, Warning, Info };
-
-struct Finding {
-    uint32_t Line;    // counted from 1
-    uint32_t Column;  // byte of the line, counted from 1
-    Severity Level;
-    std::string Message;  // one sentence
-};
-
-const char* SeverityName(Severity level);
-// A finding as every command writes it: "PATH:LINE:COLUMN: error|warning|note: ...".
-std::string DescribeFinding(const std::string& path, const Finding& finding);
 
 // Line ends of a source text as typed: a CR without an LF is an error, and an
 // LF without a CR in a text that otherwise uses CR LF is worth a warning.

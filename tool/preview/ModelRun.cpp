@@ -1,8 +1,9 @@
 #include "tool/preview/ModelRun.h"
 
 #include "backends/model/KeyScript.h"
-#include "tool/commands/CommandLine.h"
 #include "tool/common/Messages.h"
+#include "tool/common/Options.h"
+#include "tool/files/DocumentInput.h"
 
 namespace selfshow {
 

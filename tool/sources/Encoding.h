@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/CodePage.h"
-#include "tool/lint/Lint.h"
+#include "tool/common/Findings.h"
 
 namespace selfshow {
 

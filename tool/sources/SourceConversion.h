@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tool/common/Findings.h"
 #include "tool/sources/DocumentFile.h"
-#include "tool/lint/Lint.h"
 
 namespace selfshow {
 
