@@ -15,8 +15,10 @@
 #include "input/Input.h"
 #include "locate/Locate.h"
 #include "render/Render.h"
-#include "tool/files/DocumentInput.h"
-#include "tool/sources/DocumentFile.h"
+#include "tool/files/WholeInput.h"
+#include "tool/sources/DocumentOptions.h"
+#include "tool/sources/ImageBuilding.h"
+#include "tool/sources/TextReading.h"
 #include "viewer/Viewer.h"
 
 namespace selfshow::bench {

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "backends/native/Payload.h"
-#include "tool/files/DocumentInput.h"
-#include "tool/sources/DocumentFile.h"
+#include "tool/files/ImageFile.h"
+#include "tool/sources/DocumentOptions.h"
+#include "tool/sources/ImageBuilding.h"
 
 namespace {
 

@@ -17,7 +17,8 @@
 #include "backends/model/ModelPc.h"
 #include "platform/Keys.h"
 #include "tests/ForwardingPlatform.h"
-#include "tool/sources/DocumentFile.h"
+#include "tool/sources/DocumentOptions.h"
+#include "tool/sources/ImageBuilding.h"
 #include "viewer/Viewer.h"
 
 namespace {

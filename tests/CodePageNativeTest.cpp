@@ -20,6 +20,8 @@
 #include "tool/files/DocumentInput.h"
 #include "tool/files/DosExecutable.h"
 #include "tool/files/NativeExecutable.h"
+#include "tool/sources/DocumentOptions.h"
+#include "tool/sources/ImageBuilding.h"
 
 namespace selfshow::testing {
 namespace {

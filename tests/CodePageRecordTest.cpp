@@ -19,6 +19,8 @@
 #include "tool/files/NativeExecutable.h"
 #include "tool/files/WebPage.h"
 #include "tool/files/WindowsExecutable.h"
+#include "tool/sources/DocumentOptions.h"
+#include "tool/sources/ImageBuilding.h"
 
 namespace selfshow {
 namespace {

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "tests/TestFiles.h"
-#include "tool/sources/DocumentFile.h"
+#include "tool/sources/DocumentOptions.h"
+#include "tool/sources/ImageBuilding.h"
+#include "tool/sources/TextReading.h"
 
 namespace selfshow {
 namespace {

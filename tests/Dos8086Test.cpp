@@ -17,7 +17,8 @@
 #include "tests/TestFiles.h"
 #include "tool/files/DocumentInput.h"
 #include "tool/files/DosExecutable.h"
-#include "tool/sources/DocumentFile.h"
+#include "tool/sources/DocumentOptions.h"
+#include "tool/sources/ImageBuilding.h"
 
 namespace selfshow {
 namespace {

@@ -10,9 +10,10 @@
 #include "backends/dos/ViewerLayout.h"
 #include "tests/FixedLayoutFile.h"
 #include "tests/TestFiles.h"
-#include "tool/files/DocumentInput.h"
 #include "tool/files/DosExecutable.h"
-#include "tool/sources/DocumentFile.h"
+#include "tool/files/ImageFile.h"
+#include "tool/sources/DocumentOptions.h"
+#include "tool/sources/ImageBuilding.h"
 
 namespace selfshow {
 namespace {

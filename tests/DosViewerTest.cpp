@@ -20,7 +20,9 @@
 #include "tool/files/DosExecutable.h"
 #include "tool/files/WindowsExecutable.h"
 #include "tool/lint/DocumentCheck.h"
-#include "tool/sources/DocumentFile.h"
+#include "tool/sources/DocumentOptions.h"
+#include "tool/sources/ImageBuilding.h"
+#include "tool/sources/TextReading.h"
 #include "viewer/Viewer.h"
 
 namespace selfshow {

@@ -6,8 +6,9 @@
 
 #include "platform/CodePage.h"
 #include "tests/CodePageSamples.h"
-#include "tool/sources/DocumentFile.h"
+#include "tool/sources/DocumentOptions.h"
 #include "tool/sources/Encoding.h"
+#include "tool/sources/ImageBuilding.h"
 
 namespace selfshow {
 namespace {

@@ -9,8 +9,9 @@
 #include "backends/dos/ViewerLayout.h"
 #include "tests/TestFiles.h"
 #include "tests/ViewerHarness.h"
-#include "tool/files/DocumentInput.h"
 #include "tool/files/DosExecutable.h"
+#include "tool/files/ImageFile.h"
+#include "tool/sources/ImageBuilding.h"
 
 namespace selfshow {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "backends/model/ModelPc.h"
-#include "tool/sources/DocumentFile.h"
+#include "tool/sources/ImageBuilding.h"
 #include "viewer/Viewer.h"
 
 namespace selfshow::testing {

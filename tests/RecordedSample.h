@@ -9,7 +9,8 @@
 
 #include "tests/TestFiles.h"
 #include "tests/ViewerHarness.h"
-#include "tool/sources/DocumentFile.h"
+#include "tool/sources/DocumentOptions.h"
+#include "tool/sources/ImageBuilding.h"
 
 namespace selfshow::testing {
 

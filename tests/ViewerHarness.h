@@ -13,8 +13,9 @@
 #include "locate/Locate.h"
 #include "render/Render.h"
 #include "tests/TestFiles.h"
-#include "tool/sources/DocumentFile.h"
+#include "tool/sources/DocumentOptions.h"
 #include "tool/sources/Encoding.h"
+#include "tool/sources/ImageBuilding.h"
 #include "viewer/Viewer.h"
 
 namespace selfshow::testing {

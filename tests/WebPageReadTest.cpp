@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "tool/files/WebPage.h"
-#include "tool/sources/DocumentFile.h"
+#include "tool/sources/DocumentOptions.h"
+#include "tool/sources/ImageBuilding.h"
 
 namespace selfshow {
 namespace {

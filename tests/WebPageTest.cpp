@@ -7,8 +7,10 @@
 
 #include "tool/files/DocumentInput.h"
 #include "tool/files/WebPage.h"
-#include "tool/sources/DocumentFile.h"
+#include "tool/sources/DocumentOptions.h"
+#include "tool/sources/ImageBuilding.h"
 #include "tool/sources/SourceConversion.h"
+#include "tool/sources/TextReading.h"
 
 namespace selfshow::testing {
 namespace {

@@ -18,7 +18,10 @@
 #include "tests/ViewerHarness.h"
 #include "tool/files/DocumentInput.h"
 #include "tool/files/DosExecutable.h"
+#include "tool/files/ImageFile.h"
 #include "tool/files/WindowsExecutable.h"
+#include "tool/sources/DocumentOptions.h"
+#include "tool/sources/ImageBuilding.h"
 
 namespace selfshow {
 namespace {

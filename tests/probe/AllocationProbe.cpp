@@ -15,7 +15,8 @@
 
 #include "backends/terminal/RunTerminal.h"
 #include "tool/files/DocumentInput.h"
-#include "tool/sources/DocumentFile.h"
+#include "tool/sources/DocumentOptions.h"
+#include "tool/sources/ImageBuilding.h"
 
 namespace {
 

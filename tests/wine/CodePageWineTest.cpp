@@ -17,6 +17,8 @@
 #include "tool/files/DocumentInput.h"
 #include "tool/files/DosExecutable.h"
 #include "tool/files/WindowsExecutable.h"
+#include "tool/sources/DocumentOptions.h"
+#include "tool/sources/ImageBuilding.h"
 
 namespace selfshow {
 namespace {

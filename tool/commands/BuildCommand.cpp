@@ -9,16 +9,18 @@
 #include "tool/commands/Commands.h"
 #include "tool/common/Messages.h"
 #include "tool/files/BuiltFile.h"
-#include "tool/files/DocumentInput.h"
 #include "tool/files/DosExecutable.h"
 #include "tool/files/NativeExecutable.h"
 #include "tool/files/OutputFile.h"
 #include "tool/files/WebPage.h"
+#include "tool/files/WholeInput.h"
 #include "tool/files/WindowsExecutable.h"
 #include "tool/lint/DocumentCheck.h"
 #include "tool/lint/Lint.h"
-#include "tool/sources/DocumentFile.h"
+#include "tool/sources/DocumentOptions.h"
 #include "tool/sources/Encoding.h"
+#include "tool/sources/ImageBuilding.h"
+#include "tool/sources/TextReading.h"
 
 namespace selfshow {
 

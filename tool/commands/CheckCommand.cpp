@@ -4,9 +4,10 @@
 #include "tool/commands/CommandLine.h"
 #include "tool/commands/Commands.h"
 #include "tool/common/Messages.h"
-#include "tool/files/DocumentInput.h"
+#include "tool/files/WholeInput.h"
 #include "tool/lint/DocumentCheck.h"
-#include "tool/sources/DocumentFile.h"
+#include "tool/sources/DocumentOptions.h"
+#include "tool/sources/TextReading.h"
 
 namespace selfshow {
 

@@ -7,9 +7,11 @@
 #include "tool/common/Messages.h"
 #include "tool/files/DocumentInput.h"
 #include "tool/files/OutputFile.h"
+#include "tool/files/WholeInput.h"
 #include "tool/lint/DocumentCheck.h"
-#include "tool/sources/DocumentFile.h"
+#include "tool/sources/DocumentOptions.h"
 #include "tool/sources/Encoding.h"
+#include "tool/sources/TextReading.h"
 
 namespace selfshow {
 

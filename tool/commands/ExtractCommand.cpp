@@ -8,8 +8,9 @@
 #include "tool/commands/Commands.h"
 #include "tool/files/DocumentInput.h"
 #include "tool/files/OutputFile.h"
-#include "tool/sources/DocumentFile.h"
+#include "tool/sources/DocumentOptions.h"
 #include "tool/sources/Encoding.h"
+#include "tool/sources/ImageBuilding.h"
 
 namespace selfshow {
 

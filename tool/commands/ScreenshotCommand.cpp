@@ -7,7 +7,7 @@
 #include "tool/files/OutputFile.h"
 #include "tool/preview/ModelRun.h"
 #include "tool/preview/Screenshot.h"
-#include "tool/sources/DocumentFile.h"
+#include "tool/sources/DocumentOptions.h"
 #include "viewer/Viewer.h"
 
 namespace selfshow {

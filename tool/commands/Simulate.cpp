@@ -8,7 +8,7 @@
 #include "tool/common/Messages.h"
 #include "tool/files/OutputFile.h"
 #include "tool/preview/ModelRun.h"
-#include "tool/sources/DocumentFile.h"
+#include "tool/sources/DocumentOptions.h"
 #include "tool/sources/Encoding.h"
 
 namespace selfshow {

@@ -18,7 +18,9 @@
 #include "tool/files/OutputFile.h"
 #include "tool/files/PipedText.h"
 #include "tool/files/WebPage.h"
-#include "tool/sources/DocumentFile.h"
+#include "tool/files/WholeInput.h"
+#include "tool/sources/DocumentOptions.h"
+#include "tool/sources/ImageBuilding.h"
 
 namespace selfshow {
 

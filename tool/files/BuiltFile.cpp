@@ -6,7 +6,10 @@
 #include "backends/windows/PeImage.h"
 #include "tool/common/Messages.h"
 #include "tool/files/DocumentInput.h"
-#include "tool/sources/DocumentFile.h"
+#include "tool/files/PayloadPlace.h"
+#include "tool/files/WholeInput.h"
+#include "tool/sources/DocumentOptions.h"
+#include "tool/sources/ImageBuilding.h"
 
 namespace selfshow {
 

@@ -9,7 +9,7 @@
 #include "backends/dos/ImageLayout.h"
 #include "backends/dos/MzHeader.h"
 #include "backends/dos/ViewerLayout.h"
-#include "tool/sources/DocumentFile.h"
+#include "tool/sources/ImageBuilding.h"
 
 namespace selfshow {
 

@@ -12,9 +12,11 @@
 
 #include "backends/native/Payload.h"
 #include "backends/windows/PeImage.h"
-#include "tool/files/DocumentInput.h"
+#include "tool/files/CodePageRecord.h"
 #include "tool/files/DosExecutable.h"
-#include "tool/sources/DocumentFile.h"
+#include "tool/files/ImageFile.h"
+#include "tool/files/PayloadPlace.h"
+#include "tool/sources/ImageBuilding.h"
 
 namespace selfshow {
 
@@ -124,48 +126,6 @@ bool ImageFromPayload(const std::vector<uint8_t>& file, size_t trailerEnd, Loade
 }
 
 }  // namespace
-
-bool TakePayloadCodePage(terminal::PayloadFault fault, uint16_t codePage, LoadedDocument& loaded,
-                         std::string& error) {
-    if (fault == terminal::PayloadFault::None || fault == terminal::PayloadFault::UnknownCodePage)
-        return TakeRecordedCodePage(codePage, loaded, error);
-    error = terminal::DescribePayloadFault(fault);
-    return false;
-}
-
-PayloadPlace FindPayloadPlace(const std::vector<uint8_t>& file) {
-    const auto trailerEndsAt = [&](size_t end) {
-        return end >= terminal::TrailerSize && end <= file.size() &&
-               std::memcmp(file.data() + end - sizeof terminal::PayloadMagic, terminal::PayloadMagic,
-                           sizeof terminal::PayloadMagic) == 0;
-    };
-    PayloadPlace place;
-    place.SignedEnd = file.size();
-    const uint32_t pe = windows::PeHeaderPosition(file.data(), file.size());
-    uint32_t certificates = 0;
-    const windows::CertificateTable table =
-        pe ? windows::FindCertificateTable(file.data() + pe, file.size() - pe, file.size(), certificates)
-           : windows::CertificateTable::Absent;
-    if (table == windows::CertificateTable::Unsound) {
-        place.Fault = terminal::PayloadFault::UnsoundCertificates;
-        return place;
-    }
-    if (table == windows::CertificateTable::InFile) {
-        if (trailerEndsAt(file.size())) {
-            place.Fault = terminal::PayloadFault::OutsideSignature;
-            return place;
-        }
-        place.SignedEnd = windows::WithoutSigningPadding(file.data(), certificates);
-        const size_t unpadded = windows::WithoutZeros(file.data(), certificates);
-        if (!trailerEndsAt(place.SignedEnd) && certificates - unpadded > windows::SigningPaddingLimit &&
-            trailerEndsAt(unpadded)) {
-            place.Fault = terminal::PayloadFault::PaddedPastSignature;
-            return place;
-        }
-    }
-    place.TrailerEnd = trailerEndsAt(place.SignedEnd) ? place.SignedEnd : 0;
-    return place;
-}
 
 bool ImageFromNativeExecutable(const std::vector<uint8_t>& file, LoadedDocument& loaded, std::string& error) {
     uint16_t codePage = 0;
@@ -327,6 +287,14 @@ bool ImageFromFile(const std::vector<uint8_t>& file, LoadedDocument& loaded, std
     if (SameAsTheDosImage(file, place, loaded)) return true;
     error = std::string("not a document image: ") + terminal::DescribePayloadFault(terminal::PayloadFault::TwoDocuments);
     return false;
+}
+
+void KeepUnpackedImage(LoadedDocument& loaded) {
+    DocumentImage& doc = loaded.Doc;
+    if (doc.Layout == DocumentLayout::Classic || doc.Segment == loaded.Segment.get()) return;
+    loaded.Segment = std::make_unique<uint8_t[]>(doc.Extent);
+    std::memcpy(loaded.Segment.get(), doc.Segment, doc.Extent);
+    doc.Segment = loaded.Segment.get();
 }
 
 }  // namespace selfshow

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "backends/native/Embedded.h"
-#include "tool/sources/DocumentFile.h"
+#include "tool/sources/ImageBuilding.h"
 
 namespace selfshow {
 

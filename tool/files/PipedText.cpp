@@ -16,7 +16,10 @@
 #include "tool/files/DocumentInput.h"
 #include "tool/sources/AnsiSequences.h"
 #include "tool/sources/CellText.h"
+#include "tool/sources/DocumentOptions.h"
 #include "tool/sources/Encoding.h"
+#include "tool/sources/ImageBuilding.h"
+#include "tool/sources/TextReading.h"
 
 namespace selfshow {
 

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tool/sources/DocumentFile.h"
+#include "tool/sources/DocumentOptions.h"
+#include "tool/sources/ImageBuilding.h"
 #include "tool/sources/SourceConversion.h"
 
 namespace selfshow {

@@ -7,8 +7,11 @@
 
 #include "backends/native/Payload.h"
 #include "tool/common/Json.h"
-#include "tool/files/DocumentInput.h"
+#include "tool/files/CodePageRecord.h"
+#include "tool/files/ImageFile.h"
 #include "tool/files/WebPage.h"
+#include "tool/sources/DocumentOptions.h"
+#include "tool/sources/ImageBuilding.h"
 
 namespace selfshow {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tool/sources/DocumentFile.h"
+#include "tool/sources/ImageBuilding.h"
 
 namespace selfshow {
 

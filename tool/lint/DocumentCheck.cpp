@@ -4,7 +4,10 @@
 
 #include "tool/files/DocumentInput.h"
 #include "tool/files/DosExecutable.h"
+#include "tool/sources/DocumentOptions.h"
+#include "tool/sources/ImageBuilding.h"
 #include "tool/sources/SourceConversion.h"
+#include "tool/sources/TextReading.h"
 
 namespace selfshow {
 

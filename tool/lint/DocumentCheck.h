@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "tool/lint/Lint.h"
-#include "tool/sources/DocumentFile.h"
+#include "tool/sources/DocumentOptions.h"
+#include "tool/sources/ImageBuilding.h"
 
 namespace selfshow {
 

@@ -4,6 +4,9 @@
 #include "tool/common/Messages.h"
 #include "tool/common/Options.h"
 #include "tool/files/DocumentInput.h"
+#include "tool/files/WholeInput.h"
+#include "tool/sources/DocumentOptions.h"
+#include "tool/sources/ImageBuilding.h"
 
 namespace selfshow {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "backends/model/ModelPc.h"
-#include "tool/sources/DocumentFile.h"
+#include "tool/sources/DocumentOptions.h"
 #include "viewer/Viewer.h"
 
 namespace selfshow {

@@ -15,11 +15,12 @@
 #include "document/DocumentImage.h"
 #include "platform/Platform.h"
 #include "tool/sources/CellText.h"
-#include "tool/sources/DocumentFile.h"
+#include "tool/sources/DocumentOptions.h"
 #include "tool/sources/Encoding.h"
 #include "tool/sources/Glyphs.h"
 #include "tool/sources/MarkdownPalette.h"
 #include "tool/sources/SourceConversion.h"
+#include "tool/sources/TextReading.h"
 
 namespace selfshow {
 

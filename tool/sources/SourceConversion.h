@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tool/common/Findings.h"
-#include "tool/sources/DocumentFile.h"
+#include "tool/sources/DocumentOptions.h"
 
 namespace selfshow {
 

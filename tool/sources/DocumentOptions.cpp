@@ -1,48 +1,11 @@
-#include "tool/sources/DocumentFile.h"
+#include "tool/sources/DocumentOptions.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <sys/stat.h>
 
 #include "codes/Codes.h"
-#include "tool/common/Findings.h"
 #include "tool/sources/Encoding.h"
-#include "tool/sources/SourceConversion.h"
 
 namespace selfshow {
-
-std::vector<uint8_t> StoredText(const LoadedDocument& loaded) {
-    const uint8_t* text = loaded.Doc.Segment + loaded.Doc.TextStart;
-    return std::vector<uint8_t>(text, text + loaded.Doc.DocumentLength);
-}
-
-bool NormaliseLineEnds(const std::vector<uint8_t>& raw, std::vector<uint8_t>& text, std::string& error) {
-    text.clear();
-    text.reserve(raw.size() + raw.size() / 16 + 2);
-    size_t line = 1;
-    for (size_t i = 0; i < raw.size(); ++i) {
-        const uint8_t b = raw[i];
-        if (b == CR) {
-            if (i + 1 >= raw.size() || raw[i + 1] != LF) {
-                error = "line " + std::to_string(line) + ": a CR without an LF after it (byte " + std::to_string(i) +
-                        ")";
-                return false;
-            }
-            continue;  // the LF that follows writes the pair
-        }
-        if (b == LF) {
-            text.push_back(CR);
-            ++line;
-        }
-        text.push_back(b);
-    }
-    if (!text.empty() && text.back() != LF) {
-        text.push_back(CR);
-        text.push_back(LF);
-    }
-    return true;
-}
 
 bool ParseTitle(const std::string& text, BuildSettings& settings, std::string& error) {
     std::vector<uint8_t> title;
@@ -86,57 +49,6 @@ bool ParseColour(const std::string& text, BuildSettings& settings, std::string& 
     return true;
 }
 
-namespace {
-
-// False when the key summary is longer than the layout's status line holds.
-bool ApplySettings(const BuildSettings& settings, DocumentLayout layout, StoredSettings& stored, std::string& error) {
-    const size_t cells = FiguresOf(layout).KeySummaryCells;
-    if (settings.HasStatus && settings.Status.size() > cells) {
-        error = "--status: " + std::to_string(settings.Status.size()) + " characters; the key summary of a document " +
-                "this large holds " + std::to_string(cells) + " (its Row figure takes seven digits)";
-        return false;
-    }
-    stored.TextAttribute = settings.Colour;
-    CentreTitle(settings.Title.data(), settings.HasTitle ? settings.Title.size() : 0, stored.HeaderLine);
-    DefaultStatusLine(stored.StatusLine, layout);
-    if (settings.HasStatus) {
-        for (size_t i = 0; i < cells; ++i) stored.StatusLine[i] = i < settings.Status.size() ? settings.Status[i] : ' ';
-    }
-    return true;
-}
-
-std::string WithCommas(uint64_t number) {
-    const std::string digits = std::to_string(number);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i != 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
-}
-
-// Past the limits of every layout: the refusal naming the limit.
-bool WithinLimits(size_t textBytes, size_t lines, std::string& error) {
-    if (textBytes > LargestText) {
-        error = "document too large: " + WithCommas(textBytes) + " bytes of text; selfshow holds at most " +
-                WithCommas(LargestText);
-        return false;
-    }
-    if (lines > MostLines) {
-        error = "document too large: " + WithCommas(lines) + " lines; selfshow holds at most " + WithCommas(MostLines);
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-std::string DescribeImageCheck(const ImageCheck& check) {
-    char where[64];
-    std::snprintf(where, sizeof where, " (line %u, position %04Xh)", unsigned{check.Line}, unsigned(check.Position));
-    return std::string("invalid document image: ") + DescribeFault(check.Fault) + where;
-}
-
 BuildSettings SettingsForSource(const std::vector<uint8_t>& raw, const BuildSettings& given, std::string& said) {
     said.clear();
     if (!given.PageChosen) return given;
@@ -153,51 +65,6 @@ BuildSettings SettingsForSource(const std::vector<uint8_t>& raw, const BuildSett
                       : "--codepage auto took code page " + number + ", which shows " + std::to_string(shown) + " of its " +
                             std::to_string(total) + " characters beyond ASCII as they are";
     return settings;
-}
-
-bool ImageFromSource(const std::vector<uint8_t>& raw, const BuildSettings& settings, LoadedDocument& loaded,
-                     std::string& error) {
-    ConvertedSource converted;
-    ConvertSource(raw, settings, converted);
-    if (!converted.Made) {
-        const Finding& first = converted.Findings.front();
-        error = "line " + std::to_string(first.Line) + ", column " + std::to_string(first.Column) + ": " + first.Message;
-        return false;
-    }
-    if (!ImageFromCodePageText(converted.Text, settings, loaded, error)) return false;
-    if (settings.Language.empty()) loaded.Language = converted.Language;
-    return true;
-}
-
-bool ImageFromCodePageText(const std::vector<uint8_t>& decoded, const BuildSettings& settings, LoadedDocument& loaded,
-                        std::string& error) {
-    std::vector<uint8_t> text;
-    if (!NormaliseLineEnds(decoded, text, error)) return false;
-    size_t lines = 0;
-    for (uint8_t b : text) lines += b == LF;
-    if (!WithinLimits(text.size(), lines, error)) return false;
-    const DocumentLayout layout = LayoutFor(text.size(), lines);
-    if (!ApplySettings(settings, layout, loaded.Settings, error)) return false;
-    const bool classic = layout == DocumentLayout::Classic;
-    const size_t size = classic ? SegmentSize : LargeImageSize(text.size(), lines);
-    const uint32_t start = classic ? DefaultTextStart : 0;
-    loaded.Segment = std::make_unique<uint8_t[]>(size);
-    if (!text.empty()) std::memcpy(loaded.Segment.get() + start, text.data(), text.size());
-    loaded.Doc = DocumentImage{};
-    loaded.Doc.Segment = loaded.Segment.get();
-    loaded.Doc.Layout = layout;
-    loaded.Doc.Extent = static_cast<uint32_t>(size);
-    loaded.Doc.TextStart = start;
-    loaded.Doc.DocumentLength = static_cast<uint32_t>(text.size());
-    DeriveLineTable(loaded.Segment.get(), loaded.Doc);
-    loaded.Page = settings.Reading.Page;
-    loaded.Language = settings.Language;
-    return true;
-}
-
-DocumentLayout LayoutFor(size_t textBytes, size_t lines) {
-    const size_t room = SegmentSize - DefaultTextStart;
-    return textBytes + 2 * (lines + 1) <= room ? DocumentLayout::Classic : DocumentLayout::Large;
 }
 
 std::string CodePageList() {
@@ -281,62 +148,6 @@ bool ParseTabs(const std::string& value, unsigned& width, std::string& error) {
 
 }  // namespace
 
-std::vector<uint8_t> ExpandTabs(const std::vector<uint8_t>& text, unsigned width, const std::vector<bool>* tabs) {
-    std::vector<uint8_t> out;
-    out.reserve(text.size());
-    unsigned column = 0;
-    size_t nines = 0;  // the bytes 09h so far
-    for (const uint8_t b : text) {
-        const bool glyph = b == '\t' && tabs && nines < tabs->size() && !(*tabs)[nines];
-        if (b == '\t') ++nines;
-        if (b != '\t' || glyph) {
-            out.push_back(b);
-            column = b == '\n' || b == '\r' ? 0 : column + 1;
-            continue;
-        }
-        do out.push_back(' ');
-        while (++column % width != 0);
-    }
-    return out;
-}
-
-std::vector<uint8_t> WithoutByteOrderMark(const std::vector<uint8_t>& raw) {
-    constexpr unsigned ByteOrderMarkSize = 3;
-    constexpr uint8_t ByteOrderMark[ByteOrderMarkSize] = {0xEF, 0xBB, 0xBF};
-    const bool marked = raw.size() >= ByteOrderMarkSize && std::memcmp(raw.data(), ByteOrderMark, ByteOrderMarkSize) == 0;
-    return std::vector<uint8_t>(raw.begin() + (marked ? ByteOrderMarkSize : 0), raw.end());
-}
-
-bool ReadSourceText(const std::vector<uint8_t>& raw, const TextReading& reading, std::vector<uint8_t>& text,
-                    std::vector<TextFault>& faults, CharacterTally* tally) {
-    faults.clear();
-    const std::vector<uint8_t> body = WithoutByteOrderMark(raw);
-    if (!reading.Utf8) {
-        text = body;
-    } else {
-        DecodedText decoded;
-        DecodeUtf8(body, reading.Page, decoded);  // each fault taken as a "?", so the rest reads on
-        text = std::move(decoded.Bytes);
-        faults = std::move(decoded.Faults);
-        if (tally) *tally = std::move(decoded.Tally);
-    }
-    if (reading.TabWidth == 0) return faults.empty();
-    if (!reading.Utf8) {
-        text = ExpandTabs(text, reading.TabWidth);
-    } else {
-        const std::vector<bool> tabs = TabsOf(body);
-        text = ExpandTabs(text, reading.TabWidth, &tabs);
-    }
-    return faults.empty();
-}
-
-std::string DescribeTextFaults(const std::string& path, const std::vector<TextFault>& faults) {
-    std::string out;
-    for (const TextFault& f : faults)
-        out += (out.empty() ? "" : "\n") + DescribeFinding(path, Finding{f.Line, f.Column, Severity::Error, f.Message});
-    return out;
-}
-
 namespace {
 
 bool ParseLinks(const std::string& value, LinkAddresses& links, std::string& error) {
@@ -361,29 +172,7 @@ bool ParseSourceFormat(const std::string& value, SourceFormat& format, std::stri
     return true;
 }
 
-// Whether the name ends in the extension, in capitals or small letters.
-bool HasExtension(const std::string& path, const char* extension) {
-    const size_t length = std::strlen(extension);
-    if (path.size() < length) return false;
-    for (size_t i = 0; i < length; ++i)
-        if ((path[path.size() - length + i] | 0x20) != extension[i]) return false;
-    return true;
-}
-
 }  // namespace
-
-SourceFormat SourceFormatFor(const std::string& path, SourceFormat given) {
-    if (given != SourceFormat::ByName) return given;
-    if (HasExtension(path, ".md") || HasExtension(path, ".markdown")) return SourceFormat::Markdown;
-    if (HasExtension(path, ".ans")) return SourceFormat::Ansi;
-    return SourceFormat::Text;
-}
-
-std::string SourceNameOf(const std::string& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return "";
-    return path.substr(path.find_last_of('/') + 1);
-}
 
 bool IsDocumentOption(const std::string& name) {
     return name == "--title" || name == "--status" || name == "--colour" || name == "--encoding" || name == "--tabs" ||

@@ -1,0 +1,22 @@
+#include "tool/files/CodePageRecord.h"
+
+#include "platform/CodePage.h"
+
+namespace selfshow {
+
+bool TakeRecordedCodePage(uint16_t number, LoadedDocument& loaded, std::string& error) {
+    if (FindCodePage(number, loaded.Page)) return true;
+    error = "its code page field holds " + std::to_string(number) + ", which is none of the code pages " +
+            CodePageList();
+    return false;
+}
+
+bool TakePayloadCodePage(terminal::PayloadFault fault, uint16_t codePage, LoadedDocument& loaded,
+                         std::string& error) {
+    if (fault == terminal::PayloadFault::None || fault == terminal::PayloadFault::UnknownCodePage)
+        return TakeRecordedCodePage(codePage, loaded, error);
+    error = terminal::DescribePayloadFault(fault);
+    return false;
+}
+
+}  // namespace selfshow
