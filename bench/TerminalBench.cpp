@@ -17,7 +17,7 @@ using terminal::Painter;
 
 void CountBytes(void* context, const uint8_t*, size_t length) { *static_cast<size_t*>(context) += length; }
 
-void CopyScreen(const ModelPc& pc, CellScreen& screen) { screen = pc.Screen(); }
+void CopyScreen(const ModelPc& pc, CellScreen& screen) { screen = pc.Screen; }
 
 struct PaintBench {
     Bench Viewer;

@@ -14,8 +14,19 @@ struct VideoRoute {
     uint16_t DirectOffset;   // byte offset of the cell of the last direct set-cursor
 };
 
+// The text modes of 80 columns the viewer shows in, as get video mode (0Fh)
+// gives them: grey (colour burst off) and colour on a colour adapter, and
+// the monochrome adapter's.
+namespace VideoMode {
+constexpr uint8_t Grey80 = 2, Colour80 = 3, Monochrome = 7;
+}  // namespace VideoMode
+
 constexpr uint16_t MonochromeSegment = 0xB000, ColourSegment = 0xB800;
 constexpr uint16_t MonochromeStatusPort = 0x3BA, ColourStatusPort = 0x3DA;
+
+// The segment of the text video memory a display in this mode shows; a
+// store into the other shows nowhere.
+constexpr uint16_t ShownSegment(uint8_t mode) { return mode == VideoMode::Monochrome ? MonochromeSegment : ColourSegment; }
 constexpr uint8_t RetraceBit = 0x01;  // bit 0 of the CRT status register: 1 during retrace
 
 void VideoSetCursor(Platform& pc, VideoRoute& route, uint8_t row, uint8_t column);

@@ -32,10 +32,10 @@ DispatchKey ReadKey(Viewer& viewer) {
 ReEntry StartUp(Viewer& viewer) {
     ViewerState& s = viewer.State;
     const uint8_t mode = viewer.Pc->GetVideoMode();
-    if (mode != 7) {
+    if (mode != VideoMode::Monochrome) {
         s.Video.VideoSegment = ColourSegment;
         s.Video.CrtStatusPort = ColourStatusPort;
-        if (mode != 2 && mode != 3) {
+        if (mode != VideoMode::Grey80 && mode != VideoMode::Colour80) {
             viewer.Pc->DisplayString(WrongModeMessage);
             viewer.Pc->EndProgram(0);
         }

@@ -29,17 +29,14 @@ std::string NameOf(const uint8_t* name) { return std::string(reinterpret_cast<co
 }  // namespace
 
 ModelPc::ModelPc() {
-    Cells.Reset();
+    TakenOver = true;
+    Screen.Reset();
     SetEnvironment({"COMSPEC=C:\\COMMAND.COM"});
 }
 
 void ModelPc::SetEnvironment(const std::vector<std::string>& entries) {
-    Environment.clear();
-    for (const std::string& entry : entries) {
-        Environment.insert(Environment.end(), entry.begin(), entry.end());
-        Environment.push_back(0);
-    }
-    Environment.push_back(0);
+    Environment.Clear();
+    for (const std::string& entry : entries) Environment.Add("", entry.data(), entry.size());
 }
 
 RunEnd ModelPc::Run(Viewer& viewer) {
@@ -60,7 +57,7 @@ void ModelPc::Finish(RunEnd end) {
 
 std::string ModelPc::RowText(int row) const {
     std::string text;
-    for (int column = 0; column < 80; ++column) text.push_back(static_cast<char>(CharAt(row, column)));
+    for (int column = 0; column < ScreenColumns; ++column) text.push_back(static_cast<char>(CharAt(row, column)));
     return text;
 }
 
@@ -104,43 +101,6 @@ void ModelPc::CheckTickBudget() {
 
 bool ModelPc::KeyDue() const { return NextKey < Keys.size() && Ticks - LastTaken >= Keys[NextKey].Delay; }
 
-// --- video ---
-
-uint8_t ModelPc::GetVideoMode() {
-    CountWork();
-    return VideoMode;
-}
-
-void ModelPc::SetCursor(uint8_t row, uint8_t column) {
-    CountWork();
-    Cells.SetCursor(row, column);
-}
-
-CursorPosition ModelPc::ReadCursor() {
-    CountWork();
-    return Cursor();
-}
-
-void ModelPc::WriteCharAttr(uint8_t ch, uint8_t attr, uint16_t count) {
-    CountWork();
-    Cells.WriteCharAttr(ch, attr, count);
-}
-
-void ModelPc::Teletype(uint8_t ch) {
-    CountWork();
-    Cells.Teletype(ch);
-}
-
-void ModelPc::ScrollUp(uint8_t lines, Window window, uint8_t fill) {
-    CountWork();
-    Cells.MoveRows(window, lines, fill);
-}
-
-void ModelPc::ScrollDown(uint8_t lines, Window window, uint8_t fill) {
-    CountWork();
-    Cells.MoveRows(window, -int{lines}, fill);
-}
-
 // --- keyboard and clock ---
 
 Key ModelPc::ReadKeyboard() {
@@ -174,11 +134,8 @@ uint32_t ModelPc::ReadTickCount() {
 // --- DOS ---
 
 void ModelPc::DisplayString(const uint8_t* text) {
-    CountWork();
-    for (; *text != '$'; ++text) {
-        Stdout.push_back(*text);
-        Cells.Teletype(*text);
-    }
+    ScreenPc::DisplayString(text);
+    for (; *text != '$'; ++text) Stdout.push_back(*text);
 }
 
 uint16_t ModelPc::NewHandle(size_t file) {
@@ -251,22 +208,6 @@ void ModelPc::EndProgram(uint8_t exitCode) {
     Finish(RunEnd::Exit);
 }
 
-uint8_t ModelPc::EnvironmentByte(uint16_t offset) {
-    return offset < Environment.size() ? Environment[offset] : 0;
-}
-
-// --- video memory and the CRT status port ---
-
-uint8_t ModelPc::ReadPort(uint16_t) {
-    CountWork();
-    return Crt.Read();
-}
-
-void ModelPc::StoreVideoWord(uint16_t segment, uint16_t offset, uint16_t word) {
-    CountWork();
-    const uint16_t shown = VideoMode == 7 ? MonochromeSegment : ColourSegment;
-    if (segment != shown) return;  // memory no display shows
-    Cells.StoreWord(offset, word);
-}
+uint8_t ModelPc::EnvironmentByte(uint16_t offset) { return Environment.Byte(offset); }
 
 }  // namespace selfshow

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "backends/screen/CellScreen.h"
-#include "backends/screen/CrtStatus.h"
-#include "platform/Platform.h"
+#include "backends/screen/EnvironmentBlock.h"
+#include "backends/screen/ScreenPc.h"
+#include "platform/VideoCall.h"
 
 namespace selfshow {
 
@@ -37,16 +37,15 @@ struct ProgramRun {
     uint16_t Paragraphs;        // the memory block size requested before the run
 };
 
-class ModelPc final : public Platform {
+class ModelPc final : public ScreenPc<ModelPc> {
 public:
     ModelPc();
     ModelPc(const ModelPc&) = delete;
     ModelPc& operator=(const ModelPc&) = delete;
 
     // Set up before the run.
-    uint8_t VideoMode = 3;
+    uint8_t VideoMode = VideoMode::Colour80;
     std::vector<ScriptKey> Keys;
-    std::vector<uint8_t> Environment;  // name=value NUL ... NUL
     uint32_t MaxTicks = 10000;
     // Screen requests without keyboard or clock within one drawing pass: the
     // viewer's own cycle bound ends every run of passes, so only a pass that
@@ -62,11 +61,11 @@ public:
     RunEnd Run(Viewer& viewer);
 
     // Observed state.
-    const CellScreen& Screen() const { return Cells; }
-    uint8_t CharAt(int row, int column) const { return Cells.Cells[row * ScreenColumns + column].Char; }
-    uint8_t AttrAt(int row, int column) const { return Cells.Cells[row * ScreenColumns + column].Attr; }
+    CellScreen Screen{};
+    uint8_t CharAt(int row, int column) const { return Screen.Cells[row * ScreenColumns + column].Char; }
+    uint8_t AttrAt(int row, int column) const { return Screen.Cells[row * ScreenColumns + column].Attr; }
     std::string RowText(int row) const;  // the 80 character bytes of a row
-    CursorPosition Cursor() const { return Cells.Cursor(); }
+    CursorPosition Cursor() const { return Screen.Cursor(); }
     uint32_t Ticks = 0;
     uint64_t TicksSinceKey = 0;  // since the last key was taken, or the run began; never wraps
     std::vector<uint8_t> Stdout;
@@ -77,17 +76,11 @@ public:
     size_t KeysTaken() const { return NextKey; }
     const ModelFile* FindFile(const std::string& name) const;
 
-    // Platform services.
-    uint8_t GetVideoMode() override;
-    void SetCursor(uint8_t row, uint8_t column) override;
-    CursorPosition ReadCursor() override;
-    void WriteCharAttr(uint8_t ch, uint8_t attr, uint16_t count) override;
-    void Teletype(uint8_t ch) override;
-    void ScrollUp(uint8_t lines, Window window, uint8_t fill) override;
-    void ScrollDown(uint8_t lines, Window window, uint8_t fill) override;
+    // Platform services beside the video half (ScreenPc).
     Key ReadKeyboard() override;
     bool TestKeyboard(Key& waiting) override;
     uint32_t ReadTickCount() override;
+    // The text goes to the cells, and is kept in Stdout.
     void DisplayString(const uint8_t* text) override;
     bool CreateFile(const uint8_t* name, uint16_t& handle) override;
     bool OpenFile(const uint8_t* name, uint16_t& handle) override;
@@ -97,19 +90,22 @@ public:
     void LoadAndExecute(const uint8_t* path, const ExecParameterBlock& block) override;
     [[noreturn]] void EndProgram(uint8_t exitCode) override;
     uint8_t EnvironmentByte(uint16_t offset) override;
-    uint8_t ReadPort(uint16_t port) override;
-    void StoreVideoWord(uint16_t segment, uint16_t offset, uint16_t word) override;
     void DisableInterrupts() override { InterruptsEnabled = false; }
     void EnableInterrupts() override { InterruptsEnabled = true; }
 
     bool InterruptsEnabled = true;
 
 private:
+    friend class ScreenPc<ModelPc>;  // calls the hooks
     struct OpenHandle {
         size_t File;
         size_t Position;
         bool Open;
     };
+
+    uint8_t ShownMode() const { return VideoMode; }
+    // Every video request counts towards the work limit.
+    void Requested() { CountWork(); }
 
     [[noreturn]] void Finish(RunEnd end);
     void CountWork();
@@ -119,14 +115,13 @@ private:
     bool Denied(const std::string& name) const;
     uint16_t NewHandle(size_t file);
 
-    CellScreen Cells{};
+    EnvironmentBlock<EnvironmentRoom> Environment{};
     size_t NextKey = 0;
     uint32_t LastTaken = 0;
     uint32_t Work = 0;
     uint64_t PassWorkLimit = 0;        // WorkLimit and the document's share
     const Viewer* Running = nullptr;   // the viewer Run drives
     uint16_t PassMark = 0;             // its pass count when Work was last reset
-    CrtStatus Crt{};
     std::vector<OpenHandle> Handles;
     std::jmp_buf Escape;
 };

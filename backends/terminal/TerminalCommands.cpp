@@ -19,23 +19,11 @@ extern char** environ;
 namespace selfshow::terminal {
 
 void TerminalPc::BuildEnvironment() {
-    // COMSPEC comes first, so a command finds its interpreter within the first bytes.
-    auto add = [&](const char* a, const char* b) {
-        const size_t aLength = strlen(a), bLength = strlen(b);
-        if (EnvironmentLength + aLength + bLength + 2 > EnvironmentSize) return;
-        memcpy(Environment + EnvironmentLength, a, aLength);
-        memcpy(Environment + EnvironmentLength + aLength, b, bLength);
-        EnvironmentLength += aLength + bLength;
-        Environment[EnvironmentLength++] = 0;
-    };
     const char* comspec = getenv("COMSPEC");
-    add("COMSPEC=", comspec && *comspec ? comspec : "/bin/sh");
+    Environment.AddComspec(comspec && *comspec ? comspec : "/bin/sh");
     for (char** entry = environ; entry && *entry; ++entry)
-        if (!StartsWith(*entry, "COMSPEC=")) add(*entry, "");
-    Environment[EnvironmentLength] = 0;
+        if (!StartsWith(*entry, ComspecName)) Environment.Add("", *entry);
 }
-
-uint8_t TerminalPc::EnvironmentByte(uint16_t offset) { return offset < EnvironmentLength ? Environment[offset] : 0; }
 
 // Keys typed before a question must not answer it: a key sent together
 // with the one that brought the question up is thrown away.

@@ -7,9 +7,9 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "backends/screen/CellScreen.h"
-#include "backends/screen/CrtStatus.h"
 #include "backends/screen/DisplaySize.h"
+#include "backends/screen/EnvironmentBlock.h"
+#include "backends/screen/ScreenPc.h"
 #include "backends/screen/TickClock.h"
 #include "backends/terminal/Painter.h"
 #include "backends/terminal/Traits.h"
@@ -37,7 +37,7 @@ struct TerminalOptions {
 constexpr uint8_t InterruptedStatus = 130;
 constexpr uint8_t CtrlC = 0x03;
 
-class TerminalPc final : public Platform {
+class TerminalPc final : public ScreenPc<TerminalPc> {
 public:
     // Takes the terminal on fds 0 and 1, with the traits its environment
     // gives. Call once, before the viewer starts.
@@ -49,17 +49,11 @@ public:
     // (a printer that could not be reached); written to stderr at the end.
     const char* Notes() const { return NoteText; }
 
+    // The first takes the terminal over, and waits while it is too small.
     uint8_t GetVideoMode() override;
-    void SetCursor(uint8_t row, uint8_t column) override;
-    CursorPosition ReadCursor() override;
-    void WriteCharAttr(uint8_t ch, uint8_t attr, uint16_t count) override;
-    void Teletype(uint8_t ch) override;
-    void ScrollUp(uint8_t lines, Window window, uint8_t fill) override;
-    void ScrollDown(uint8_t lines, Window window, uint8_t fill) override;
     Key ReadKeyboard() override;
     bool TestKeyboard(Key& waiting) override;
     uint32_t ReadTickCount() override;
-    void DisplayString(const uint8_t* text) override;
     bool CreateFile(const uint8_t* name, uint16_t& handle) override;
     bool OpenFile(const uint8_t* name, uint16_t& handle) override;
     bool WriteFile(uint16_t handle, const uint8_t* data, uint16_t count, uint16_t& written) override;
@@ -67,14 +61,10 @@ public:
     void ResizeMemory(uint16_t) override {}
     void LoadAndExecute(const uint8_t* path, const ExecParameterBlock& block) override;
     [[noreturn]] void EndProgram(uint8_t exitCode) override;
-    uint8_t EnvironmentByte(uint16_t offset) override;
-    uint8_t ReadPort(uint16_t port) override;
-    void StoreVideoWord(uint16_t segment, uint16_t offset, uint16_t word) override;
-    void DisableInterrupts() override {}
-    void EnableInterrupts() override {}
+    uint8_t EnvironmentByte(uint16_t offset) override { return Environment.Byte(offset); }
 
 private:
-    static constexpr size_t EnvironmentSize = 32768;
+    friend class ScreenPc<TerminalPc>;  // calls the hooks
     static constexpr size_t RememberedCommands = 16;
     static constexpr size_t CommandSize = 128;
     static constexpr size_t PrinterSlots = 4;
@@ -89,6 +79,15 @@ private:
         int Pid;
     };
 
+    // The video half's hooks: the painter follows the cells.
+    uint8_t ShownMode() const;
+    void CellsBack();
+    void Bell();
+    void RowsMoved(Window window, int lines, uint8_t fill);
+    // Before the terminal is taken over, and while a command's output shows:
+    // with stand-ins beyond ASCII.
+    void PassOn(const uint8_t* text, size_t length);
+
     void TakeOver();
     void StartClock();
     void Repaint();
@@ -101,8 +100,6 @@ private:
     bool LeaveKeyWaiting(uint8_t& status);
     // Ends the viewer at once: the terminal given back, notes to stderr.
     [[noreturn]] void Leave(uint8_t status);
-    void ScreenChanged();
-    void NoteScroll(bool scrolled);
     bool FillInput(int timeoutMs, bool readKeys);
     bool DecodeWaiting(Key& key);
     // A key sequence has begun and stopped: whether more bytes came in the
@@ -122,8 +119,6 @@ private:
 
     TerminalOptions Options{};
     TerminalTraits Traits{};
-    bool TakenOver = false;
-    bool Passthrough = false;  // the terminal shows a child's output, not our cells
     CellScreen Screen{};
     Painter Paint{};
     uint8_t Input[256] = {};
@@ -132,9 +127,7 @@ private:
     Key Peeked{};
     TickClock Ticks{};
     uint64_t StartMicroseconds = 0;
-    CrtStatus Crt{};
-    uint8_t Environment[EnvironmentSize] = {};
-    size_t EnvironmentLength = 0;
+    EnvironmentBlock<EnvironmentRoom> Environment{};
     CommandAnswer Answers[RememberedCommands] = {};
     size_t AnswerCount = 0;
     PrinterJob Printers[PrinterSlots] = {};

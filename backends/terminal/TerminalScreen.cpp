@@ -10,79 +10,38 @@
 
 namespace selfshow::terminal {
 
-namespace {
-
-constexpr uint8_t ColourMode80 = 3, MonochromeMode = 7, ColourMode40 = 1;
-
-}  // namespace
-
 uint8_t TerminalPc::GetVideoMode() {
     if (!TakenOver) {
         TakeOver();
         if (!LargeEnough()) WaitUntilLargeEnough();  // or the reader leaves
     }
-    return Traits.Colours == ColourMode::Monochrome ? MonochromeMode : ColourMode80;
+    return ScreenPc::GetVideoMode();
+}
+
+uint8_t TerminalPc::ShownMode() const {
+    return Traits.Colours == ColourMode::Monochrome ? VideoMode::Monochrome : VideoMode::Colour80;
 }
 
 // A video request after a child's output: the cells own the terminal again.
-void TerminalPc::ScreenChanged() {
-    if (!Passthrough) return;
-    Passthrough = false;
+void TerminalPc::CellsBack() {
     ClearTerminal();
     Paint.Invalidate();
 }
 
-void TerminalPc::NoteScroll(bool scrolled) {
-    if (scrolled && !Passthrough) Paint.Scroll(WholeScreen, 1, Screen.Cells[ScreenCells - 1].Attr);
-}
+void TerminalPc::Bell() { Paint.Put("\a"); }
 
-void TerminalPc::SetCursor(uint8_t row, uint8_t column) { Screen.SetCursor(row, column); }
+void TerminalPc::RowsMoved(Window window, int lines, uint8_t fill) { Paint.Scroll(window, lines, fill); }
 
-CursorPosition TerminalPc::ReadCursor() { return Screen.Cursor(); }
-
-void TerminalPc::WriteCharAttr(uint8_t ch, uint8_t attr, uint16_t count) {
-    ScreenChanged();
-    Screen.WriteCharAttr(ch, attr, count);
-}
-
-void TerminalPc::Teletype(uint8_t ch) {
-    ScreenChanged();
-    if (ch == '\a') Paint.Put("\a");
-    NoteScroll(Screen.Teletype(ch));
-}
-
-void TerminalPc::ScrollUp(uint8_t lines, Window window, uint8_t fill) {
-    ScreenChanged();
-    Screen.MoveRows(window, lines, fill);
-    if (lines) Paint.Scroll(window, lines, fill);
-}
-
-void TerminalPc::ScrollDown(uint8_t lines, Window window, uint8_t fill) {
-    ScreenChanged();
-    Screen.MoveRows(window, -int{lines}, fill);
-    if (lines) Paint.Scroll(window, -int{lines}, fill);
-}
-
-void TerminalPc::DisplayString(const uint8_t* text) {
-    const uint8_t* end = text;
-    while (*end != '$') ++end;
-    if (!TakenOver || Passthrough) {
-        // Not our screen (yet): the text goes out as it is, with stand-ins beyond ASCII.
-        char out[256];
-        size_t length = 0;
-        for (const uint8_t* p = text; p < end; ++p) {
-            out[length++] = static_cast<char>(*p < 0x80 ? *p : AsciiStandIn(*p, Options.Page));
-            if (length == sizeof out || p + 1 == end) {
-                Paint.Flush();
-                WriteAll(OutFd, out, length);
-                length = 0;
-            }
+void TerminalPc::PassOn(const uint8_t* text, size_t length) {
+    char out[256];
+    size_t used = 0;
+    for (size_t i = 0; i < length; ++i) {
+        out[used++] = static_cast<char>(text[i] < 0x80 ? text[i] : AsciiStandIn(text[i], Options.Page));
+        if (used == sizeof out || i + 1 == length) {
+            Paint.Flush();
+            WriteAll(OutFd, out, used);
+            used = 0;
         }
-    }
-    if (!TakenOver) return;
-    for (const uint8_t* p = text; p < end; ++p) {
-        if (*p == '\a' && !Passthrough) Paint.Put("\a");
-        NoteScroll(Screen.Teletype(*p));
     }
 }
 
@@ -213,17 +172,6 @@ void TerminalPc::RepaintAll() {
     ClearTerminal();
     Paint.Invalidate();
     Repaint();
-}
-
-uint8_t TerminalPc::ReadPort(uint16_t) {
-    return Crt.Read();
-}
-
-void TerminalPc::StoreVideoWord(uint16_t segment, uint16_t offset, uint16_t word) {
-    const uint16_t shown = Traits.Colours == ColourMode::Monochrome ? MonochromeSegment : ColourSegment;
-    if (segment != shown) return;  // memory no display shows
-    ScreenChanged();
-    Screen.StoreWord(offset, word);
 }
 
 }  // namespace selfshow::terminal

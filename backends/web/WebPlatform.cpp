@@ -1,6 +1,6 @@
 #include "backends/web/WebPlatform.h"
 
-#include "platform/VideoCall.h"
+#include "backends/screen/EnvironmentBlock.h"
 
 // The page's side of each service (Page.js). read_key, test_key and
 // read_ticks may unwind and later resume the viewer.
@@ -24,7 +24,12 @@ namespace {
 Key KeyOf(uint32_t code) { return Key{static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code)}; }
 
 // The environment block: its one entry, then the empty entry that ends it.
-constexpr char Environment[] = "COMSPEC=BROWSER\0";
+constexpr char Interpreter[] = "BROWSER";
+constexpr EnvironmentBlock<ComspecNameLength + sizeof Interpreter + 1> Environment = [] {
+    EnvironmentBlock<ComspecNameLength + sizeof Interpreter + 1> block;
+    block.AddComspec(Interpreter);
+    return block;
+}();
 
 constexpr char NoPrograms[] = "Programs do not run in a browser. The document asked for this command:\r\n";
 
@@ -44,10 +49,6 @@ bool WebPlatform::TestKeyboard(Key& waiting) {
 
 uint32_t WebPlatform::ReadTickCount() { return ImportReadTicks(); }
 
-void WebPlatform::DisplayString(const uint8_t* text) {
-    for (; *text != '$'; ++text) (void)Screen.Teletype(*text);
-}
-
 bool WebPlatform::CreateFile(const uint8_t* name, uint16_t& handle) {
     const uint32_t made = ImportFileCreate(name);
     handle = static_cast<uint16_t>(made);
@@ -65,9 +66,7 @@ bool WebPlatform::WriteFile(uint16_t handle, const uint8_t* data, uint16_t count
 
 bool WebPlatform::CloseFile(uint16_t handle) { return ImportFileClose(handle) != 0; }
 
-uint8_t WebPlatform::EnvironmentByte(uint16_t offset) {
-    return offset < sizeof Environment ? static_cast<uint8_t>(Environment[offset]) : 0;
-}
+uint8_t WebPlatform::EnvironmentByte(uint16_t offset) { return Environment.Byte(offset); }
 
 void WebPlatform::LoadAndExecute(const uint8_t*, const ExecParameterBlock& block) {
     for (const char* p = NoPrograms; *p; ++p) (void)Screen.Teletype(static_cast<uint8_t>(*p));
@@ -91,14 +90,6 @@ void WebPlatform::LoadAndExecute(const uint8_t*, const ExecParameterBlock& block
 void WebPlatform::EndProgram(uint8_t exitCode) {
     ImportEndProgram(exitCode);
     __builtin_trap();  // the page ends the run inside end_program
-}
-
-uint8_t WebPlatform::ReadPort(uint16_t) {
-    return Crt.Read();
-}
-
-void WebPlatform::StoreVideoWord(uint16_t segment, uint16_t offset, uint16_t word) {
-    if (segment == ColourSegment) Screen.StoreWord(offset, word);  // other memory no display shows
 }
 
 }  // namespace selfshow::web

@@ -11,51 +11,51 @@ namespace {
 // Ctrl-C and Ctrl-Break while a command runs belong to the command.
 BOOL WINAPI IgnoreBreak(DWORD) { return TRUE; }
 
+// The interpreter when COMSPEC names none that fits.
+constexpr const wchar_t* FallbackInterpreter = L"cmd.exe";
+
+// COMSPEC's value into value (MAX_PATH characters): its length, or 0 when
+// it is not set or too long.
+DWORD ComspecValue(wchar_t* value) {
+    const DWORD got = GetEnvironmentVariableW(L"COMSPEC", value, MAX_PATH);
+    return got < MAX_PATH ? got : 0;
+}
+
+// Whether an entry is COMSPEC's: Windows' names are the same in any case.
+bool NamesComspec(const wchar_t* entry) {
+    for (size_t i = 0; i < ComspecNameLength; ++i) {
+        const wchar_t name = static_cast<wchar_t>(ComspecName[i]);
+        const bool letter = name >= 'A' && name <= 'Z';
+        if (letter ? (entry[i] | 0x20) != (name | 0x20) : entry[i] != name) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void WindowsPc::BuildEnvironment() {
-    // COMSPEC first, as the terminal does; names and values beyond ASCII as '?'.
-    auto add = [&](const wchar_t* entry) {
-        size_t length = 0;
-        while (entry[length]) ++length;
-        if (EnvironmentLength + length + 2 > EnvironmentSize) return;
-        for (size_t i = 0; i < length; ++i)
-            Environment[EnvironmentLength++] = entry[i] < 0x80 ? static_cast<uint8_t>(entry[i]) : '?';
-        Environment[EnvironmentLength++] = 0;
-    };
-    wchar_t comspec[MAX_PATH + 8] = L"COMSPEC=";
-    const DWORD got = GetEnvironmentVariableW(L"COMSPEC", comspec + 8, MAX_PATH);
-    if (got == 0 || got >= MAX_PATH) {
-        const wchar_t fallback[] = L"cmd.exe";
-        for (size_t i = 0; i < sizeof fallback / sizeof *fallback; ++i) comspec[8 + i] = fallback[i];
-    }
-    add(comspec);
+    // COMSPEC first; names and values beyond ASCII as '?'.
+    wchar_t comspec[MAX_PATH];
+    Environment.AddComspec(ComspecValue(comspec) ? comspec : FallbackInterpreter);
     wchar_t* block = GetEnvironmentStringsW();
     for (const wchar_t* entry = block; entry && *entry;) {
         size_t length = 0;
         while (entry[length]) ++length;
-        const bool isComspec = length >= 8 && (entry[0] | 0x20) == 'c' && (entry[1] | 0x20) == 'o' &&
-                               (entry[2] | 0x20) == 'm' && (entry[3] | 0x20) == 's' && (entry[4] | 0x20) == 'p' &&
-                               (entry[5] | 0x20) == 'e' && (entry[6] | 0x20) == 'c' && entry[7] == '=';
-        if (entry[0] != '=' && !isComspec) add(entry);  // "=C:" entries are the shell's own
+        if (entry[0] != '=' && !NamesComspec(entry)) Environment.Add("", entry);  // "=C:" entries are the shell's own
         entry += length + 1;
     }
     if (block) FreeEnvironmentStringsW(block);
-    Environment[EnvironmentLength] = 0;
 }
-
-uint8_t WindowsPc::EnvironmentByte(uint16_t offset) { return offset < EnvironmentLength ? Environment[offset] : 0; }
 
 void WindowsPc::LoadAndExecute(const uint8_t*, const ExecParameterBlock& block) {
     // The interpreter is the real %COMSPEC% (the viewer's environment shows only its ASCII form).
     static wchar_t line[MAX_PATH + 160];
     size_t length = 0;
     line[length++] = L'"';
-    const DWORD got = GetEnvironmentVariableW(L"COMSPEC", line + length, MAX_PATH);
-    if (got == 0 || got >= MAX_PATH) {
-        for (const wchar_t* p = L"cmd.exe"; *p; ++p) line[length++] = *p;
-    } else {
+    if (const DWORD got = ComspecValue(line + length)) {
         length += got;
+    } else {
+        for (const wchar_t* p = FallbackInterpreter; *p; ++p) line[length++] = *p;
     }
     line[length++] = L'"';
     line[length++] = L' ';

@@ -10,15 +10,15 @@
 #include <stdint.h>
 
 #include "platform/CodePage.h"
-#include "platform/Platform.h"
-#include "backends/screen/CellScreen.h"
-#include "backends/screen/CrtStatus.h"
+#include "platform/VideoCall.h"
 #include "backends/screen/DisplaySize.h"
+#include "backends/screen/EnvironmentBlock.h"
+#include "backends/screen/ScreenPc.h"
 #include "backends/screen/TickClock.h"
 
 namespace selfshow::windows {
 
-class WindowsPc final : public Platform {
+class WindowsPc final : public ScreenPc<WindowsPc> {
 public:
     // Takes the console of standard input and output; false when there is none.
     bool Begin();
@@ -26,17 +26,11 @@ public:
     // its file names and commands are given to Windows as. Set before Begin.
     void ShowInCodePage(const CodePage& page) { Page = page; }
 
+    // The first takes the console over, and waits while it is too small.
     uint8_t GetVideoMode() override;
-    void SetCursor(uint8_t row, uint8_t column) override;
-    CursorPosition ReadCursor() override;
-    void WriteCharAttr(uint8_t ch, uint8_t attr, uint16_t count) override;
-    void Teletype(uint8_t ch) override;
-    void ScrollUp(uint8_t lines, Window window, uint8_t fill) override;
-    void ScrollDown(uint8_t lines, Window window, uint8_t fill) override;
     Key ReadKeyboard() override;
     bool TestKeyboard(Key& waiting) override;
     uint32_t ReadTickCount() override;
-    void DisplayString(const uint8_t* text) override;
     bool CreateFile(const uint8_t* name, uint16_t& handle) override;
     bool OpenFile(const uint8_t* name, uint16_t& handle) override;
     bool WriteFile(uint16_t handle, const uint8_t* data, uint16_t count, uint16_t& written) override;
@@ -44,17 +38,21 @@ public:
     void ResizeMemory(uint16_t) override {}
     void LoadAndExecute(const uint8_t* path, const ExecParameterBlock& block) override;
     [[noreturn]] void EndProgram(uint8_t exitCode) override;
-    uint8_t EnvironmentByte(uint16_t offset) override;
-    uint8_t ReadPort(uint16_t port) override;
-    void StoreVideoWord(uint16_t segment, uint16_t offset, uint16_t word) override;
-    void DisableInterrupts() override {}
-    void EnableInterrupts() override {}
+    uint8_t EnvironmentByte(uint16_t offset) override { return Environment.Byte(offset); }
 
 private:
-    static constexpr size_t EnvironmentSize = 32768;
+    friend class ScreenPc<WindowsPc>;  // calls the hooks
     static constexpr size_t FileSlots = 16;
     static constexpr uint16_t FirstFileHandle = 5;  // DOS's own five come first
     static constexpr size_t QueuedKeys = 16;
+
+    // The video half's hooks: the console shows the cells at the next Repaint.
+    uint8_t ShownMode() const { return VideoMode::Colour80; }
+    void CellsBack();
+    void Bell();
+    // Before the console is taken over, and while a command's output shows:
+    // each byte as the code page's glyph, the controls as they are.
+    void PassOn(const uint8_t* text, size_t length);
 
     void TakeOver();
     void GrowWindow();
@@ -71,7 +69,6 @@ private:
     // on every way out; each once.
     static void SaveTitle();
     static void RestoreTitle();
-    void ScreenChanged();
     void TakeEvent(bool wait);
     void DropOldestKey();
     bool TakeWaitingEvents();
@@ -84,8 +81,6 @@ private:
     void* Input = nullptr;
     void* Output = nullptr;
     uint32_t SavedInputMode = 0;
-    bool TakenOver = false;
-    bool Passthrough = false;  // the console shows a command's output, not our cells
     bool TooSmall = false;
     uint8_t FirstRow = 0;                     // the PC's first row the console shows (FirstShownRow)
     int16_t OriginColumn = 0, OriginRow = 0;  // the console cell of the PC's row FirstRow, column 0
@@ -98,10 +93,8 @@ private:
     size_t QueueLength = 0;
     int64_t StartCount = 0, CountsPerSecond = 1;
     TickClock Ticks{};
-    CrtStatus Crt{};
     void* Files[FileSlots] = {};
-    uint8_t Environment[EnvironmentSize] = {};
-    size_t EnvironmentLength = 0;
+    EnvironmentBlock<EnvironmentRoom> Environment{};
 };
 
 }  // namespace selfshow::windows

@@ -8,18 +8,12 @@
 
 namespace selfshow::windows {
 
-namespace {
-
-constexpr uint8_t ColourMode80 = 3;
-
-}  // namespace
-
 uint8_t WindowsPc::GetVideoMode() {
     if (!TakenOver) {
         TakeOver();
         WaitWhileTooSmall();  // or the reader leaves
     }
-    return ColourMode80;
+    return ScreenPc::GetVideoMode();
 }
 
 // Sends the rectangle of cells that differ from what the console shows, then
@@ -69,67 +63,22 @@ void WindowsPc::ShowTitle() {
 }
 
 // A video request after a command's output: the cells own the console again.
-void WindowsPc::ScreenChanged() {
-    if (!Passthrough) return;
-    Passthrough = false;
+void WindowsPc::CellsBack() {
     FitToWindow();  // a command may have set the console's title too
 }
 
-void WindowsPc::SetCursor(uint8_t row, uint8_t column) { Screen.SetCursor(row, column); }
+void WindowsPc::Bell() { WriteText(u"\a", 1); }  // the console sounds it
 
-CursorPosition WindowsPc::ReadCursor() { return Screen.Cursor(); }
-
-void WindowsPc::WriteCharAttr(uint8_t ch, uint8_t attr, uint16_t count) {
-    ScreenChanged();
-    Screen.WriteCharAttr(ch, attr, count);
-}
-
-void WindowsPc::Teletype(uint8_t ch) {
-    ScreenChanged();
-    if (ch == '\a') WriteText(u"\a", 1);  // the console sounds it
-    Screen.Teletype(ch);
-}
-
-void WindowsPc::ScrollUp(uint8_t lines, Window window, uint8_t fill) {
-    ScreenChanged();
-    Screen.MoveRows(window, lines, fill);
-}
-
-void WindowsPc::ScrollDown(uint8_t lines, Window window, uint8_t fill) {
-    ScreenChanged();
-    Screen.MoveRows(window, -int{lines}, fill);
-}
-
-void WindowsPc::DisplayString(const uint8_t* text) {
-    const uint8_t* end = text;
-    while (*end != '$') ++end;
-    if (!TakenOver || Passthrough) {
-        // Not our cells (yet): the text goes to the console as it is.
-        char16_t out[256];
-        size_t length = 0;
-        for (const uint8_t* p = text; p < end; ++p) {
-            out[length++] = *p < 0x20 ? char16_t{*p} : Page.Glyph(*p);
-            if (length == 256 || p + 1 == end) {
-                WriteText(out, length);
-                length = 0;
-            }
+void WindowsPc::PassOn(const uint8_t* text, size_t length) {
+    char16_t out[256];
+    size_t used = 0;
+    for (size_t i = 0; i < length; ++i) {
+        out[used++] = text[i] < 0x20 ? char16_t{text[i]} : Page.Glyph(text[i]);
+        if (used == 256 || i + 1 == length) {
+            WriteText(out, used);
+            used = 0;
         }
-        if (!TakenOver) return;
     }
-    for (const uint8_t* p = text; p < end; ++p) {
-        if (*p == '\a' && !Passthrough) WriteText(u"\a", 1);
-        Screen.Teletype(*p);
-    }
-}
-
-uint8_t WindowsPc::ReadPort(uint16_t) {
-    return Crt.Read();
-}
-
-void WindowsPc::StoreVideoWord(uint16_t segment, uint16_t offset, uint16_t word) {
-    if (segment != ColourSegment) return;  // memory no display shows
-    ScreenChanged();
-    Screen.StoreWord(offset, word);
 }
 
 }  // namespace selfshow::windows

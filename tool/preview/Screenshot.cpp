@@ -31,7 +31,7 @@ std::string HtmlGlyph(const CodePage& page, uint8_t b) {
 
 }  // namespace
 
-const CellScreen& CaptureScreen(const ModelPc& pc) { return pc.Screen(); }
+const CellScreen& CaptureScreen(const ModelPc& pc) { return pc.Screen; }
 
 std::string ScreenAnsi(const CellScreen& screen, const CodePage& page) {
     std::string out;

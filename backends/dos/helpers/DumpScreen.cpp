@@ -31,7 +31,7 @@ void TakeName() {
 
 extern "C" [[noreturn]] void HelperMain() {
     const uint8_t mode = GetVideoMode();
-    const uint16_t segment = mode == 7 ? MonochromeSegment : ColourSegment;
+    const uint16_t segment = ShownSegment(mode);
     for (uint16_t i = 0; i < ScreenBytes; ++i) Dump[i] = FarByte(segment, i);
     const CursorPosition cursor = ReadCursorPosition();
     Dump[ScreenBytes] = cursor.Row;

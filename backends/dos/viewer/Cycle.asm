@@ -130,13 +130,13 @@ ThenRedraw:
 ; program does, by int 20h. Gives AL = Restart. Changes AX, BX, DX.
 StartUp:
         call    GetVideoMode
-        cmp     al, 7
+        cmp     al, VideoMode.Monochrome
         je      .shown
         mov     word [VideoSegment], ColourSegment
         mov     word [CrtStatusPort], ColourStatusPort
-        cmp     al, 2
+        cmp     al, VideoMode.Grey80
         je      .shown
-        cmp     al, 3
+        cmp     al, VideoMode.Colour80
         je      .shown
         mov     dx, WrongModeMessage
         call    DisplayString
