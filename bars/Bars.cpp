@@ -36,7 +36,7 @@ void UpdateStatusLine(Viewer& viewer) {
     // The Row figure shows the line number modulo a power of ten: every line
     // of the Large layout, 10,000 in the Classic one.
     StoreDigits(s.StatusLine, RowDigitsEnd, FiguresOf(viewer.Doc.Layout).RowDigits, static_cast<uint32_t>(s.TopLine + 1));
-    StoreDigits(s.StatusLine, ColDigitsEnd, 3, static_cast<uint16_t>(s.ColumnOffset + 1));
+    StoreDigits(s.StatusLine, ColDigitsEnd, ColDigits, static_cast<uint16_t>(s.ColumnOffset + 1));
     DrawFooter(viewer);
 }
 

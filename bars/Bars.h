@@ -17,9 +17,11 @@ constexpr Window TextArea{FirstTextRow, 0, LastTextRow, ScreenColumns - 1};
 constexpr Window StatusRowWindow{StatusRow, 0, StatusRow, ScreenColumns - 1};
 
 constexpr uint8_t BarAttribute = 0x70;  // black on light grey
-// The status line's Row and Col digits: their last cells.
-constexpr uint8_t RowDigitsEnd = 70;  // cells 67-70, or 64-70 (FiguresOf(layout).RowDigits)
+// The status line's Row and Col digits: their last cells, and how many Col
+// has (Row's are the layout's: FiguresOf(layout).RowDigits).
+constexpr uint8_t RowDigitsEnd = 70;  // cells 67-70, or 64-70
 constexpr uint8_t ColDigitsEnd = 78;  // cells 76-78
+constexpr uint8_t ColDigits = 3;
 
 void DrawHeader(Viewer& viewer);
 void DrawFooter(Viewer& viewer);

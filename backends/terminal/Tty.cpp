@@ -32,16 +32,18 @@ volatile sig_atomic_t StopsOnRequest = 0;  // the shell gave us job control
 // cursor as they were.
 constexpr char EnterAlternate[] = "\x1b[?1049h";
 // SGR 0 and no scrolling region (xterm ctlseqs DECSTBM), then the screen as
-// it was, or (keeping ours) the cursor to row 25, column 1.
+// it was, or (keeping ours) the cursor to the last row, column 1.
 constexpr char LeaveAlternate[] = "\x1b[0m\x1b[r\x1b[?1049l";
 constexpr char LeaveKept[] = "\x1b[0m\x1b[r\x1b[25H";
+static_assert(ScreenRows == 25, "LeaveKept moves to the screen's last row");
 constexpr char ClearSequence[] = "\x1b[0m\x1b[r\x1b[H\x1b[2J";  // ED 2 (ECMA-48 8.3.39)
 // The window title pushed on the terminal's title stack and popped again
 // (xterm ctlseqs, window operations 22 and 23, the title alone).
 constexpr char PushTitle[] = "\x1b[22;2t";
 constexpr char PopTitle[] = "\x1b[23;2t";
-// A signal ends or stops us: kept, the last row is cleared for the shell to continue on.
-constexpr char ClearLastRow[] = "\x1b[0m\x1b[r\x1b[25H\x1b[K";
+// A signal ends or stops us: kept, the last row is cleared (EL 0, behind
+// LeaveKept) for the shell to continue on.
+constexpr char EraseToLineEnd[] = "\x1b[K";
 
 // Ignored while the viewer runs: a file past the size limit, or a pipe
 // whose reader is gone, is a write that fails and is told to the reader, not
@@ -64,7 +66,10 @@ bool EndsByDefault(int signal) {
 }
 
 void LeaveForSignal() {
-    if (ScreenTaken && !AlternateScreen) WriteAll(OutFd, ClearLastRow, sizeof ClearLastRow - 1);
+    if (ScreenTaken && !AlternateScreen) {
+        WriteAll(OutFd, LeaveKept, sizeof LeaveKept - 1);
+        WriteAll(OutFd, EraseToLineEnd, sizeof EraseToLineEnd - 1);
+    }
     GiveBack();
 }
 

@@ -1,9 +1,9 @@
 // The page's entry points into the viewer, and the slot of a pure virtual
 // function (the block moves a freestanding compiler calls are in
 // backends/runtime). The page asks for a payload buffer of its document's
-// length, copies the payload there and calls load_document with the length;
-// the screen and the asyncify save area are read through the addresses
-// exported here.
+// length, copies the payload there and calls load_document with the length,
+// then run_viewer; the cells, the cursor, the title bar's text and the
+// asyncify save area are read through the addresses exported here.
 #include "backends/web/WebPlatform.h"
 #include "backends/native/Payload.h"
 #include "viewer/Viewer.h"

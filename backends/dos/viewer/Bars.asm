@@ -55,7 +55,7 @@ UpdateStatusLine:
         inc     ax
         xor     dx, dx
         mov     di, StatusLine + ColDigitsEnd
-        mov     cx, 3
+        mov     cx, ColDigits
         call    StoreDigits
         jmp     DrawFooter
 
@@ -90,7 +90,7 @@ UpdateStatusLine:
         mov     ax, [ColumnOffset]
         inc     ax
         mov     di, StatusLine + ColDigitsEnd
-        mov     cx, 3
+        mov     cx, ColDigits
         call    StoreDigits
         jmp     DrawFooter
 

@@ -27,8 +27,11 @@ RunCommand:
         call    TakeCommand
         mov     al, 0
         mov     bh, ClearAttribute
-        xor     cx, cx
-        mov     dx, 184Fh
+%if WholeScreen.TopLeft != 0
+  %error "the whole screen's top left corner is taken to be row 0, column 0"
+%endif
+        xor     cx, cx                  ; WholeScreen.TopLeft
+        mov     dx, WholeScreen.BottomRight
         call    ScrollDown
         xor     dx, dx
         call    VideoSetCursor
