@@ -79,19 +79,19 @@ void ReadAsFile(const std::vector<uint8_t>& bytes) {
 // or unpacks into the segment (a heap block of exactly its size) without a
 // byte outside it, and what it unpacked gets the same verdict as any image.
 void ReadAsPayload(const std::vector<uint8_t>& bytes) {
-    if (bytes.size() > terminal::LargestPayload) return;
+    if (bytes.size() > native::LargestPayload) return;
     const auto segment = std::make_unique<uint8_t[]>(SegmentSize);
     DocumentImage doc{};
     StoredSettings settings{};
     const uint32_t length = static_cast<uint32_t>(bytes.size());
-    const uint32_t checksum = terminal::Crc32(bytes.data(), bytes.size());
+    const uint32_t checksum = native::Crc32(bytes.data(), bytes.size());
     uint16_t codePage = 0;
-    if (terminal::UnpackPayload(bytes.data(), length, checksum, segment.get(), doc, settings, codePage) !=
-        terminal::PayloadFault::None)
+    if (native::UnpackPayload(bytes.data(), length, checksum, segment.get(), doc, settings, codePage) !=
+        native::PayloadFault::None)
         return;
     if (doc.Layout == DocumentLayout::Large)
-        Require(doc.Segment == bytes.data() + terminal::LargeHeaderSize &&
-                    doc.Extent == length - terminal::LargeHeaderSize,
+        Require(doc.Segment == bytes.data() + native::LargeHeaderSize &&
+                    doc.Extent == length - native::LargeHeaderSize,
                 "a Large payload's image is not where it lies in the payload");
     else
         Require(doc.Segment == segment.get(), "an unpacked payload does not point at its segment");
@@ -149,13 +149,13 @@ void ReadAsLargePayload(const uint8_t* data, size_t size) {
     const uint32_t entries = static_cast<uint32_t>((data[0] | data[1] << 8 | data[2] << 16 | uint32_t{data[3]} << 24) %
                                                    (body / 4 + 1));
     const uint32_t textBytes = static_cast<uint32_t>(body - 4 * size_t{entries});
-    std::vector<uint8_t> payload(terminal::LargeHeaderSize, 0);
+    std::vector<uint8_t> payload(native::LargeHeaderSize, 0);
     payload[0] = payload[1] = 0xFF;
-    payload[terminal::CodePageFieldPosition] = DefaultCodePage & 0xFF;
-    payload[terminal::CodePageFieldPosition + 1] = DefaultCodePage >> 8;
+    payload[native::CodePageFieldPosition] = DefaultCodePage & 0xFF;
+    payload[native::CodePageFieldPosition + 1] = DefaultCodePage >> 8;
     for (int i = 0; i < 4; ++i) {
-        payload[terminal::LargeLengthPosition + i] = static_cast<uint8_t>(textBytes >> (8 * i));
-        payload[terminal::LargeCountPosition + i] = static_cast<uint8_t>(entries >> (8 * i));
+        payload[native::LargeLengthPosition + i] = static_cast<uint8_t>(textBytes >> (8 * i));
+        payload[native::LargeCountPosition + i] = static_cast<uint8_t>(entries >> (8 * i));
     }
     payload.insert(payload.end(), data + 4, data + size);
     ReadAsPayload(payload);

@@ -32,17 +32,17 @@ inline void PutWord32At(std::vector<uint8_t>& bytes, size_t at, uint32_t value) 
 // The payload at the end of a file, changed and sealed again: its length and
 // its checksum (over the stub in front of it too, as a native executable's).
 inline void ResealPayload(std::vector<uint8_t>& file, bool stubInChecksum, const PayloadEdit& change) {
-    const size_t trailer = file.size() - terminal::TrailerSize;
+    const size_t trailer = file.size() - native::TrailerSize;
     const size_t start = trailer - Word32At(file, trailer);
     std::vector<uint8_t> payload(file.begin() + static_cast<long>(start), file.begin() + static_cast<long>(trailer));
     change(payload);
-    const uint32_t stub = stubInChecksum ? terminal::Crc32(file.data(), start) : 0;
+    const uint32_t stub = stubInChecksum ? native::Crc32(file.data(), start) : 0;
     file.resize(start);
     file.insert(file.end(), payload.begin(), payload.end());
     file.resize(file.size() + 8);
     PutWord32At(file, file.size() - 8, static_cast<uint32_t>(payload.size()));
-    PutWord32At(file, file.size() - 4, terminal::Crc32(payload.data(), payload.size(), stub));
-    file.insert(file.end(), std::begin(terminal::PayloadMagic), std::end(terminal::PayloadMagic));
+    PutWord32At(file, file.size() - 4, native::Crc32(payload.data(), payload.size(), stub));
+    file.insert(file.end(), std::begin(native::PayloadMagic), std::end(native::PayloadMagic));
 }
 
 // The same for the payload in a page's document block.
@@ -58,10 +58,10 @@ inline void ResealPagePayload(std::vector<uint8_t>& page, const PayloadEdit& cha
 
 // The payload as the format before the code page word wrote it.
 inline void RemoveCodePageWord(std::vector<uint8_t>& payload) {
-    payload.erase(payload.begin() + terminal::CodePageFieldPosition, payload.begin() + terminal::PayloadHeaderSize);
+    payload.erase(payload.begin() + native::CodePageFieldPosition, payload.begin() + native::PayloadHeaderSize);
 }
 inline void SetCodePageWord(std::vector<uint8_t>& payload, uint16_t number) {
-    PutWordAt(payload, terminal::CodePageFieldPosition, number);
+    PutWordAt(payload, native::CodePageFieldPosition, number);
 }
 
 // The DOS file as the layout record's first form, SsV1, wrote it: no code page word.

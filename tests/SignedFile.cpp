@@ -102,11 +102,11 @@ bool TestSigner::Verifies(const std::vector<uint8_t>& file, std::string& report)
 
 std::vector<uint8_t> AppendedPayload(const std::vector<uint8_t>& windowsFile) {
     uint32_t length = 0, checksum = 0;
-    if (windowsFile.size() < terminal::TrailerSize ||
-        terminal::ReadTrailer(windowsFile.data() + windowsFile.size() - terminal::TrailerSize, length, checksum) !=
-            terminal::PayloadFault::None)
+    if (windowsFile.size() < native::TrailerSize ||
+        native::ReadTrailer(windowsFile.data() + windowsFile.size() - native::TrailerSize, length, checksum) !=
+            native::PayloadFault::None)
         return {};
-    return std::vector<uint8_t>(windowsFile.end() - terminal::TrailerSize - length, windowsFile.end());
+    return std::vector<uint8_t>(windowsFile.end() - native::TrailerSize - length, windowsFile.end());
 }
 
 std::vector<uint8_t> GraftIntoCertificateTable(std::vector<uint8_t> signedFile, const std::vector<uint8_t>& bytes) {

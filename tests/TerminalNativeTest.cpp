@@ -123,22 +123,22 @@ struct Damage {
 };
 
 const Damage Damages[] = {
-    {"FlippedTextByte", [](std::string& f) { f[f.size() - terminal::TrailerSize - 40] ^= 0x20; }, "checksum"},
+    {"FlippedTextByte", [](std::string& f) { f[f.size() - native::TrailerSize - 40] ^= 0x20; }, "checksum"},
     {"LostTrailer", [](std::string& f) { f.resize(f.size() - 5); }, "carries no document"},
     {"CutInTheMiddle", [](std::string& f) { f.erase(f.size() - 300, 100); }, "checksum"},
     // Within the most a payload takes, but more than the file holds.
-    {"LengthBeyondTheFile", [](std::string& f) { f[f.size() - terminal::TrailerSize + 2] = 0x7F; }, "cut short"},
-    {"LengthBeyondTheLargest", [](std::string& f) { f[f.size() - terminal::TrailerSize + 3] = 0x7F; }, "header"},
+    {"LengthBeyondTheFile", [](std::string& f) { f[f.size() - native::TrailerSize + 2] = 0x7F; }, "cut short"},
+    {"LengthBeyondTheLargest", [](std::string& f) { f[f.size() - native::TrailerSize + 3] = 0x7F; }, "header"},
     // A header that says the text starts at FF00h, under a checksum made to
     // match it: the checksum cannot tell, the layout check must.
     {"LyingHeaderUnderAMatchingChecksum",
      [](std::string& f) {
          uint8_t* bytes = reinterpret_cast<uint8_t*>(f.data());
-         const size_t trailer = f.size() - terminal::TrailerSize;
+         const size_t trailer = f.size() - native::TrailerSize;
          const size_t payload = trailer - (WordAt(bytes, trailer) | size_t{WordAt(bytes, trailer + 2)} << 16);
          bytes[payload] = 0x00;
          bytes[payload + 1] = 0xFF;
-         const uint32_t checksum = terminal::Crc32(bytes, trailer);
+         const uint32_t checksum = native::Crc32(bytes, trailer);
          for (int i = 0; i < 4; ++i) bytes[trailer + 4 + i] = static_cast<uint8_t>(checksum >> (8 * i));
      },
      "header"},

@@ -27,7 +27,7 @@ extern "C" const uint8_t selfshow_native_stub_x86_64_start[], selfshow_native_st
 extern "C" const uint8_t selfshow_native_stub_aarch64_start[], selfshow_native_stub_aarch64_end[];
 extern "C" const uint8_t selfshow_sample_start[], selfshow_sample_end[];
 
-namespace selfshow::terminal {
+namespace selfshow::native {
 
 EmbeddedBytes NativeStub(NativeCpu cpu) {
     if (cpu == NativeCpu::Aarch64)
@@ -41,4 +41,4 @@ EmbeddedBytes SampleDocument() {
     return EmbeddedBytes{selfshow_sample_start, size_t(selfshow_sample_end - selfshow_sample_start)};
 }
 
-}  // namespace selfshow::terminal
+}  // namespace selfshow::native

@@ -3,7 +3,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-namespace selfshow::terminal {
+namespace selfshow::native {
 
 struct EmbeddedBytes {
     const uint8_t* Data;
@@ -17,4 +17,4 @@ enum class NativeCpu : uint8_t { X86_64, Aarch64 };
 EmbeddedBytes NativeStub(NativeCpu cpu);
 EmbeddedBytes SampleDocument();
 
-}  // namespace selfshow::terminal
+}  // namespace selfshow::native

@@ -1,6 +1,6 @@
 #include "backends/native/Payload.h"
 
-namespace selfshow::terminal {
+namespace selfshow::native {
 
 namespace {
 
@@ -196,4 +196,4 @@ PayloadFault UnpackStandalonePayload(const uint8_t* bytes, size_t length, uint8_
     return UnpackPayload(bytes, payloadLength, checksum, segment, doc, settings, codePage);
 }
 
-}  // namespace selfshow::terminal
+}  // namespace selfshow::native

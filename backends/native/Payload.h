@@ -13,7 +13,7 @@
 #include "document/DocumentImage.h"
 #include "platform/CodePage.h"
 
-namespace selfshow::terminal {
+namespace selfshow::native {
 
 constexpr uint8_t PayloadMagic[8] = {'S', 'S', 'H', 'O', 'W', 'D', 'O', 'C'};
 constexpr size_t TrailerSize = 16;  // length (32 bits), CRC-32 of the payload, magic
@@ -98,4 +98,4 @@ bool SameDocument(const DocumentImage& a, const StoredSettings& aSettings, uint1
 PayloadFault UnpackStandalonePayload(const uint8_t* bytes, size_t length, uint8_t* segment, DocumentImage& doc,
                                      StoredSettings& settings, uint16_t& codePage);
 
-}  // namespace selfshow::terminal
+}  // namespace selfshow::native

@@ -1,6 +1,6 @@
 #include "backends/native/Printable.h"
 
-namespace selfshow::terminal {
+namespace selfshow::native {
 
 namespace {
 
@@ -49,4 +49,4 @@ size_t WritePrintable(const uint8_t* in, size_t length, char* out, size_t capaci
     return written;
 }
 
-}  // namespace selfshow::terminal
+}  // namespace selfshow::native

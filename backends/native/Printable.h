@@ -7,7 +7,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-namespace selfshow::terminal {
+namespace selfshow::native {
 
 // The most bytes one input byte can become.
 constexpr size_t PrintableExpansion = 4;
@@ -16,4 +16,4 @@ constexpr size_t PrintableExpansion = 4;
 // stops early, at a whole character or escape, when capacity runs out.
 size_t WritePrintable(const uint8_t* in, size_t length, char* out, size_t capacity);
 
-}  // namespace selfshow::terminal
+}  // namespace selfshow::native

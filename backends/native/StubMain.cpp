@@ -12,6 +12,7 @@
 #include "backends/terminal/RunTerminal.h"
 
 using namespace selfshow;
+using namespace selfshow::native;
 using namespace selfshow::terminal;
 
 namespace {

@@ -7,7 +7,7 @@
 
 namespace selfshow::web {
 
-using terminal::EmbeddedBytes;
+using native::EmbeddedBytes;
 
 constexpr char LanguageMark[] = "@LANG@";
 constexpr char TitleMark[] = "@TITLE@";

@@ -6,8 +6,9 @@
 // and f the font (256 glyphs of 16 rows) with the 16 colours, both deflated;
 // u the US keyboard's scan codes of 20h-7Eh, g the 256 glyphs of the
 // document's code page, k the browser's key names with their scan and
-// character codes (the keys the page takes), d the document's payload;
-// beside them r, what printing shows.
+// character codes (the keys the page takes), z the screen's columns and
+// rows and the lines between the bars, d the document's payload; beside
+// them r, what printing shows.
 (() => {
 const $ = id => document.getElementById(id);
 const bytes = id => Uint8Array.from(atob($(id).textContent), c => c.charCodeAt(0));
@@ -22,8 +23,8 @@ const modelClock = location.hash === '#model';
 const pageTitle = document.title;
 $('h').textContent = pageTitle;
 
-const Cols = 80, Rows = 25, GlyphW = 8, GlyphH = 16;
-const TextRows = 23;  // rows 1-23: the document's lines between the title bar and the status line
+const [Cols, Rows, TextRows] = $('z').textContent.split(' ').map(Number);  // TextRows: the lines between the bars
+const GlyphW = 8, GlyphH = 16;
 const TickHz = 1193182 / 65536;
 const KeyQueueSize = 15;  // the keyboard BIOS's buffer
 const canvas = $('c'), pen = canvas.getContext('2d'), screen = $('s'), list = $('t'), input = $('i'), live = $('l');

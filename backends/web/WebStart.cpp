@@ -38,7 +38,7 @@ extern "C" {
 // memory are to be made again after the call.
 [[clang::export_name("payload_buffer")]] uint8_t* PayloadBufferAddress(uint32_t length) {
     if (length <= PayloadRoom) return PayloadBuffer;
-    if (length > selfshow::terminal::LargestPayload + selfshow::terminal::TrailerSize) return nullptr;
+    if (length > selfshow::native::LargestPayload + selfshow::native::TrailerSize) return nullptr;
     const uint32_t pages = length / WasmPage + 1;
     const int32_t first = __builtin_wasm_memory_grow(0, pages);
     if (first < 0) return nullptr;
@@ -61,7 +61,7 @@ extern "C" {
 
 // Unpacks the payload; 0 when it is sound, else the payload fault's number.
 [[clang::export_name("load_document")]] uint32_t LoadDocument(uint32_t length) {
-    using namespace selfshow::terminal;
+    using namespace selfshow::native;
     if (!PayloadBuffer || length > PayloadRoom) return static_cast<uint32_t>(PayloadFault::NoTrailer);
     // The page paints and types in its code page's tables, which the tool put in; the viewer needs its
     // number for what its fields take and how search folds.

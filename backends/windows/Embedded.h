@@ -4,7 +4,7 @@
 
 namespace selfshow::windows {
 
-using terminal::EmbeddedBytes;
+using native::EmbeddedBytes;
 
 EmbeddedBytes X86_64Stub();
 EmbeddedBytes I686Stub();

@@ -63,23 +63,23 @@ bool ReadAt(HANDLE file, uint8_t* into, uint32_t length, uint64_t at) {
 }
 
 // The payload whose trailer ends at end; NoTrailer when none ends there.
-terminal::PayloadFault ReadPayload(HANDLE file, uint64_t end, DocumentImage& doc, StoredSettings& settings,
+native::PayloadFault ReadPayload(HANDLE file, uint64_t end, DocumentImage& doc, StoredSettings& settings,
                                    uint16_t& codePage) {
-    uint8_t trailer[terminal::TrailerSize];
-    if (end < terminal::TrailerSize || !ReadAt(file, trailer, terminal::TrailerSize, end - terminal::TrailerSize))
-        return terminal::PayloadFault::NoTrailer;
+    uint8_t trailer[native::TrailerSize];
+    if (end < native::TrailerSize || !ReadAt(file, trailer, native::TrailerSize, end - native::TrailerSize))
+        return native::PayloadFault::NoTrailer;
     uint32_t length = 0, checksum = 0;
-    const terminal::PayloadFault fault = terminal::ReadTrailer(trailer, length, checksum);
-    if (fault != terminal::PayloadFault::None) return fault;
-    if (length > end - terminal::TrailerSize) return terminal::PayloadFault::CutShort;
+    const native::PayloadFault fault = native::ReadTrailer(trailer, length, checksum);
+    if (fault != native::PayloadFault::None) return fault;
+    if (length > end - native::TrailerSize) return native::PayloadFault::CutShort;
     // As much memory as this payload takes, no more: a Large image is read where it lies.
     auto* payload = static_cast<uint8_t*>(VirtualAlloc(nullptr, length, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
     if (!payload) Refused("there is not enough memory for its document");
-    const terminal::PayloadFault unpacked =
-        ReadAt(file, payload, length, end - terminal::TrailerSize - length)
-            ? terminal::UnpackPayload(payload, length, checksum, Segment, doc, settings, codePage)
-            : terminal::PayloadFault::CutShort;
-    if (unpacked != terminal::PayloadFault::None || doc.Layout == DocumentLayout::Classic)
+    const native::PayloadFault unpacked =
+        ReadAt(file, payload, length, end - native::TrailerSize - length)
+            ? native::UnpackPayload(payload, length, checksum, Segment, doc, settings, codePage)
+            : native::PayloadFault::CutShort;
+    if (unpacked != native::PayloadFault::None || doc.Layout == DocumentLayout::Classic)
         VirtualFree(payload, 0, MEM_RELEASE);
     return unpacked;
 }
@@ -117,10 +117,10 @@ bool ReadDosImage(HANDLE file, uint64_t limit, uint8_t* segment, DocumentImage& 
 
 // Whether a trailer's magic ends the file at end.
 bool TrailerEndsAt(HANDLE file, uint64_t end) {
-    uint8_t magic[sizeof terminal::PayloadMagic];
-    if (end < terminal::TrailerSize || !ReadAt(file, magic, sizeof magic, end - sizeof magic)) return false;
+    uint8_t magic[sizeof native::PayloadMagic];
+    if (end < native::TrailerSize || !ReadAt(file, magic, sizeof magic, end - sizeof magic)) return false;
     for (size_t i = 0; i < sizeof magic; ++i)
-        if (magic[i] != terminal::PayloadMagic[i]) return false;
+        if (magic[i] != native::PayloadMagic[i]) return false;
     return true;
 }
 
@@ -156,8 +156,8 @@ void RefuseASecondDocument(HANDLE file, uint64_t end, const DocumentImage& doc, 
     StoredSettings dosSettings{};
     uint16_t dosPage = 0;
     if (ReadDosImage(file, end, DosSegment, dosDoc, dosSettings, dosPage) &&
-        !terminal::SameDocument(doc, settings, codePage, dosDoc, dosSettings, dosPage))
-        Refused(terminal::DescribePayloadFault(terminal::PayloadFault::TwoDocuments));
+        !native::SameDocument(doc, settings, codePage, dosDoc, dosSettings, dosPage))
+        Refused(native::DescribePayloadFault(native::PayloadFault::TwoDocuments));
 }
 
 // Whether a document trailer ends in front of the certificate table at
@@ -186,23 +186,23 @@ void FindDocument(DocumentImage& doc, StoredSettings& settings, CodePage& page) 
     // nothing in or behind the certificate table is read as one.
     uint32_t certificates = 0;
     const CertificateTable table = FindCertificates(file, headLength, fileSize, certificates);
-    if (table == CertificateTable::Unsound) Refused(terminal::DescribePayloadFault(terminal::PayloadFault::UnsoundCertificates));
+    if (table == CertificateTable::Unsound) Refused(native::DescribePayloadFault(native::PayloadFault::UnsoundCertificates));
     const bool isSigned = table == CertificateTable::InFile;
     if (isSigned && TrailerEndsAt(file, fileSize))
-        Refused(terminal::DescribePayloadFault(terminal::PayloadFault::OutsideSignature));
+        Refused(native::DescribePayloadFault(native::PayloadFault::OutsideSignature));
     const uint64_t end = isSigned ? SignedEnd(file, certificates) : fileSize;
     uint16_t codePage = 0;
-    terminal::PayloadFault fault = ReadPayload(file, end, doc, settings, codePage);
-    if (isSigned && fault == terminal::PayloadFault::NoTrailer && TrailerPastPadding(file, certificates))
-        Refused(terminal::DescribePayloadFault(terminal::PayloadFault::PaddedPastSignature));
-    if (fault == terminal::PayloadFault::NoTrailer && ReadDosImage(file, end, Segment, doc, settings, codePage))
-        fault = terminal::PayloadFault::None;
-    else if (fault == terminal::PayloadFault::None)
+    native::PayloadFault fault = ReadPayload(file, end, doc, settings, codePage);
+    if (isSigned && fault == native::PayloadFault::NoTrailer && TrailerPastPadding(file, certificates))
+        Refused(native::DescribePayloadFault(native::PayloadFault::PaddedPastSignature));
+    if (fault == native::PayloadFault::NoTrailer && ReadDosImage(file, end, Segment, doc, settings, codePage))
+        fault = native::PayloadFault::None;
+    else if (fault == native::PayloadFault::None)
         RefuseASecondDocument(file, end, doc, settings, codePage);
-    if (fault == terminal::PayloadFault::None && !FindCodePage(codePage, page))
-        fault = terminal::PayloadFault::UnknownCodePage;  // a payload's is checked already; a DOS record's is not
+    if (fault == native::PayloadFault::None && !FindCodePage(codePage, page))
+        fault = native::PayloadFault::UnknownCodePage;  // a payload's is checked already; a DOS record's is not
     CloseHandle(file);
-    if (fault != terminal::PayloadFault::None) Damaged(terminal::DescribePayloadFault(fault));
+    if (fault != native::PayloadFault::None) Damaged(native::DescribePayloadFault(fault));
     const ImageCheck check = ValidateImage(doc);
     if (check.Fault != ImageFault::None) Damaged(DescribeFault(check.Fault));
 }

@@ -164,7 +164,7 @@ int ViewCommand(const Arguments& args) {
 }
 
 int ShowSampleCommand() {
-    const terminal::EmbeddedBytes sample = terminal::SampleDocument();
+    const native::EmbeddedBytes sample = native::SampleDocument();
     LoadedDocument loaded;
     std::string error;
     if (!ImageFromSource(std::vector<uint8_t>(sample.Data, sample.Data + sample.Size), BuildSettings{}, loaded,

@@ -9,8 +9,8 @@
 namespace selfshow {
 
 std::string Printable(const std::string& text) {
-    std::string out(text.size() * terminal::PrintableExpansion, '\0');
-    out.resize(terminal::WritePrintable(reinterpret_cast<const uint8_t*>(text.data()), text.size(), out.data(),
+    std::string out(text.size() * native::PrintableExpansion, '\0');
+    out.resize(native::WritePrintable(reinterpret_cast<const uint8_t*>(text.data()), text.size(), out.data(),
                                         out.size()));
     return out;
 }

@@ -11,11 +11,11 @@ bool TakeRecordedCodePage(uint16_t number, LoadedDocument& loaded, std::string& 
     return false;
 }
 
-bool TakePayloadCodePage(terminal::PayloadFault fault, uint16_t codePage, LoadedDocument& loaded,
+bool TakePayloadCodePage(native::PayloadFault fault, uint16_t codePage, LoadedDocument& loaded,
                          std::string& error) {
-    if (fault == terminal::PayloadFault::None || fault == terminal::PayloadFault::UnknownCodePage)
+    if (fault == native::PayloadFault::None || fault == native::PayloadFault::UnknownCodePage)
         return TakeRecordedCodePage(codePage, loaded, error);
-    error = terminal::DescribePayloadFault(fault);
+    error = native::DescribePayloadFault(fault);
     return false;
 }
 

@@ -13,6 +13,6 @@ namespace selfshow {
 bool TakeRecordedCodePage(uint16_t number, LoadedDocument& loaded, std::string& error);
 // After a payload is unpacked: its code page into loaded.Page, or what is
 // wrong with the payload in error.
-bool TakePayloadCodePage(terminal::PayloadFault fault, uint16_t codePage, LoadedDocument& loaded, std::string& error);
+bool TakePayloadCodePage(native::PayloadFault fault, uint16_t codePage, LoadedDocument& loaded, std::string& error);
 
 }  // namespace selfshow

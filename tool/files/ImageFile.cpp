@@ -90,20 +90,20 @@ bool LayoutFits(const DosLayout& layout, size_t imageEnd) {
 // The document appended behind a viewer stub, with its trailer ending at
 // trailerEnd. With stubInChecksum the trailer's CRC runs over the stub in
 // front of the payload as well, as the native executable writes it.
-terminal::PayloadFault UnpackAppended(const std::vector<uint8_t>& file, size_t trailerEnd, bool stubInChecksum,
+native::PayloadFault UnpackAppended(const std::vector<uint8_t>& file, size_t trailerEnd, bool stubInChecksum,
                                       LoadedDocument& loaded, uint16_t& codePage) {
-    if (trailerEnd < terminal::TrailerSize) return terminal::PayloadFault::NoTrailer;
-    const size_t trailer = trailerEnd - terminal::TrailerSize;
+    if (trailerEnd < native::TrailerSize) return native::PayloadFault::NoTrailer;
+    const size_t trailer = trailerEnd - native::TrailerSize;
     uint32_t length = 0, checksum = 0;
-    const terminal::PayloadFault fault = terminal::ReadTrailer(file.data() + trailer, length, checksum);
-    if (fault != terminal::PayloadFault::None) return fault;
-    if (length > trailer) return terminal::PayloadFault::CutShort;
+    const native::PayloadFault fault = native::ReadTrailer(file.data() + trailer, length, checksum);
+    if (fault != native::PayloadFault::None) return fault;
+    if (length > trailer) return native::PayloadFault::CutShort;
     const size_t stubSize = trailer - length;
     loaded.Segment = std::make_unique<uint8_t[]>(SegmentSize);
-    const terminal::PayloadFault unpacked =
-        terminal::UnpackPayload(file.data() + stubSize, length, checksum, loaded.Segment.get(), loaded.Doc,
-                                loaded.Settings, codePage, stubInChecksum ? terminal::Crc32(file.data(), stubSize) : 0);
-    if (unpacked == terminal::PayloadFault::None) KeepUnpackedImage(loaded);
+    const native::PayloadFault unpacked =
+        native::UnpackPayload(file.data() + stubSize, length, checksum, loaded.Segment.get(), loaded.Doc,
+                                loaded.Settings, codePage, stubInChecksum ? native::Crc32(file.data(), stubSize) : 0);
+    if (unpacked == native::PayloadFault::None) KeepUnpackedImage(loaded);
     return unpacked;
 }
 
@@ -112,7 +112,7 @@ terminal::PayloadFault UnpackAppended(const std::vector<uint8_t>& file, size_t t
 bool ImageFromPayload(const std::vector<uint8_t>& file, size_t trailerEnd, LoadedDocument& loaded,
                       std::string& error) {
     uint16_t codePage = 0;
-    const terminal::PayloadFault fault = UnpackAppended(file, trailerEnd, false, loaded, codePage);
+    const native::PayloadFault fault = UnpackAppended(file, trailerEnd, false, loaded, codePage);
     if (!TakePayloadCodePage(fault, codePage, loaded, error)) {
         error = "not a document image: " + error;
         return false;
@@ -129,9 +129,9 @@ bool ImageFromPayload(const std::vector<uint8_t>& file, size_t trailerEnd, Loade
 
 bool ImageFromNativeExecutable(const std::vector<uint8_t>& file, LoadedDocument& loaded, std::string& error) {
     uint16_t codePage = 0;
-    const terminal::PayloadFault fault = UnpackAppended(file, file.size(), true, loaded, codePage);
+    const native::PayloadFault fault = UnpackAppended(file, file.size(), true, loaded, codePage);
     if (TakePayloadCodePage(fault, codePage, loaded, error)) return true;
-    error = fault == terminal::PayloadFault::NoTrailer ? "not a document: an executable that carries none"
+    error = fault == native::PayloadFault::NoTrailer ? "not a document: an executable that carries none"
                                                        : "the document this executable carries is damaged: " + error;
     return false;
 }
@@ -270,7 +270,7 @@ bool SameAsTheDosImage(const std::vector<uint8_t>& file, const PayloadPlace& pla
     if (!PeBehindLoadModule(file, mz::DeclaredSize(HeaderWord(file, mz::Pages), HeaderWord(file, mz::LastPageBytes))) ||
         !ImageFromDosImage(file, place, dos, ignored))
         return true;
-    return terminal::SameDocument(loaded.Doc, loaded.Settings, loaded.Page.Number, dos.Doc, dos.Settings,
+    return native::SameDocument(loaded.Doc, loaded.Settings, loaded.Page.Number, dos.Doc, dos.Settings,
                                   dos.Page.Number);
 }
 
@@ -278,14 +278,14 @@ bool SameAsTheDosImage(const std::vector<uint8_t>& file, const PayloadPlace& pla
 
 bool ImageFromFile(const std::vector<uint8_t>& file, LoadedDocument& loaded, std::string& error) {
     const PayloadPlace place = FindPayloadPlace(file);
-    if (place.Fault != terminal::PayloadFault::None) {
-        error = std::string("not a document image: ") + terminal::DescribePayloadFault(place.Fault);
+    if (place.Fault != native::PayloadFault::None) {
+        error = std::string("not a document image: ") + native::DescribePayloadFault(place.Fault);
         return false;
     }
     if (!place.TrailerEnd) return ImageFromDosImage(file, place, loaded, error);
     if (!ImageFromPayload(file, place.TrailerEnd, loaded, error)) return false;
     if (SameAsTheDosImage(file, place, loaded)) return true;
-    error = std::string("not a document image: ") + terminal::DescribePayloadFault(terminal::PayloadFault::TwoDocuments);
+    error = std::string("not a document image: ") + native::DescribePayloadFault(native::PayloadFault::TwoDocuments);
     return false;
 }
 

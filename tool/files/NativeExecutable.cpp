@@ -53,18 +53,18 @@ bool BuildNativeExecutable(const LoadedDocument& document, NativeCpu cpu, std::v
         error = DescribeImageCheck(check);
         return false;
     }
-    const terminal::EmbeddedBytes stub = terminal::NativeStub(cpu);
+    const native::EmbeddedBytes stub = native::NativeStub(cpu);
     if (stub.Size == 0) {
         error = std::string("this selfshow was built without the ") + NativeCpuName(cpu) +
                 " native viewer stub (install " + NamesOf(cpu).Packages + ", then build again)";
         return false;
     }
     // Sized once: the stub, then the payload behind it.
-    file.assign(stub.Size + terminal::PayloadSize(document.Doc), 0);
+    file.assign(stub.Size + native::PayloadSize(document.Doc), 0);
     std::memcpy(file.data(), stub.Data, stub.Size);
     // The checksum covers the stub too: a damaged viewer is told like a damaged document.
-    terminal::WritePayload(document.Doc, document.Settings, document.Page.Number, file.data() + stub.Size,
-                           terminal::Crc32(stub.Data, stub.Size));
+    native::WritePayload(document.Doc, document.Settings, document.Page.Number, file.data() + stub.Size,
+                           native::Crc32(stub.Data, stub.Size));
     return true;
 }
 

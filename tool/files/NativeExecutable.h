@@ -9,7 +9,7 @@
 
 namespace selfshow {
 
-using terminal::NativeCpu;
+using native::NativeCpu;
 
 // The processor this tool runs on, where it is one a native file is built
 // for; else x86-64.

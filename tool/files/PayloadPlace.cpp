@@ -8,9 +8,9 @@ namespace selfshow {
 
 PayloadPlace FindPayloadPlace(const std::vector<uint8_t>& file) {
     const auto trailerEndsAt = [&](size_t end) {
-        return end >= terminal::TrailerSize && end <= file.size() &&
-               std::memcmp(file.data() + end - sizeof terminal::PayloadMagic, terminal::PayloadMagic,
-                           sizeof terminal::PayloadMagic) == 0;
+        return end >= native::TrailerSize && end <= file.size() &&
+               std::memcmp(file.data() + end - sizeof native::PayloadMagic, native::PayloadMagic,
+                           sizeof native::PayloadMagic) == 0;
     };
     PayloadPlace place;
     place.SignedEnd = file.size();
@@ -20,19 +20,19 @@ PayloadPlace FindPayloadPlace(const std::vector<uint8_t>& file) {
         pe ? windows::FindCertificateTable(file.data() + pe, file.size() - pe, file.size(), certificates)
            : windows::CertificateTable::Absent;
     if (table == windows::CertificateTable::Unsound) {
-        place.Fault = terminal::PayloadFault::UnsoundCertificates;
+        place.Fault = native::PayloadFault::UnsoundCertificates;
         return place;
     }
     if (table == windows::CertificateTable::InFile) {
         if (trailerEndsAt(file.size())) {
-            place.Fault = terminal::PayloadFault::OutsideSignature;
+            place.Fault = native::PayloadFault::OutsideSignature;
             return place;
         }
         place.SignedEnd = windows::WithoutSigningPadding(file.data(), certificates);
         const size_t unpadded = windows::WithoutZeros(file.data(), certificates);
         if (!trailerEndsAt(place.SignedEnd) && certificates - unpadded > windows::SigningPaddingLimit &&
             trailerEndsAt(unpadded)) {
-            place.Fault = terminal::PayloadFault::PaddedPastSignature;
+            place.Fault = native::PayloadFault::PaddedPastSignature;
             return place;
         }
     }

@@ -17,7 +17,7 @@ namespace selfshow {
 struct PayloadPlace {
     size_t TrailerEnd = 0;  // where a document trailer ends; 0 when none ends where one must
     size_t SignedEnd = 0;   // where a signature's cover ends: the certificate table's start, or the file's end
-    terminal::PayloadFault Fault = terminal::PayloadFault::None;
+    native::PayloadFault Fault = native::PayloadFault::None;
 };
 PayloadPlace FindPayloadPlace(const std::vector<uint8_t>& file);
 

@@ -10,6 +10,7 @@
 #include "backends/native/Payload.h"
 #include "backends/screen/PcColours.h"
 #include "backends/web/Embedded.h"
+#include "bars/Bars.h"
 #include "platform/Keys.h"
 #include "render/Render.h"
 #include "tool/common/Json.h"
@@ -129,7 +130,7 @@ std::string HtmlText(const std::string& utf8) {
 
 // The title bar's text without its padding, or a plain name.
 std::string PageTitle(const StoredSettings& settings, const CodePage& page) {
-    std::vector<uint8_t> title(settings.HeaderLine, settings.HeaderLine + 80);
+    std::vector<uint8_t> title(settings.HeaderLine, settings.HeaderLine + ScreenColumns);
     for (uint8_t& b : title)
         if (b == 0) b = ' ';
     const auto first = std::find_if(title.begin(), title.end(), [](uint8_t b) { return b != ' '; });
@@ -178,6 +179,12 @@ std::string PrintBlock(const LoadedDocument& document, const std::string& title)
     return "<div id=\"r\" hidden><h1>" + title + "</h1><pre>" + HtmlText(lines) + "</pre></div>\n";
 }
 
+// The screen's columns and rows and the page's lines between the bars, as
+// the page's script lays out its canvas and its list of lines.
+std::string ScreenGeometry() {
+    return std::to_string(ScreenColumns) + " " + std::to_string(ScreenRows) + " " + std::to_string(PageLines);
+}
+
 std::string Block(const char* id, const std::string& text) {
     return std::string("<script type=\"text/plain\" id=\"") + id + "\">" + text + BlockEnd + "\n";
 }
@@ -191,8 +198,8 @@ const char* WebPageUnavailable() {
 }
 
 std::string WebPage(const LoadedDocument& document) {
-    std::vector<uint8_t> payload(terminal::PayloadSize(document.Doc));
-    terminal::WritePayload(document.Doc, document.Settings, document.Page.Number, payload.data());
+    std::vector<uint8_t> payload(native::PayloadSize(document.Doc));
+    native::WritePayload(document.Doc, document.Settings, document.Page.Number, payload.data());
     const std::vector<uint8_t> tables = Deflated(PaintingTables(document.Page)), typing = TypingTable();
     const TemplateParts parts = PageTemplateParts();
     const std::string title = PageTitle(document.Settings, document.Page);
@@ -206,6 +213,7 @@ std::string WebPage(const LoadedDocument& document) {
     page += Block("u", Base64(typing.data(), typing.size()));
     page += Block("g", GlyphTable(document.Page));
     page += Block("k", BrowserKeyTable());
+    page += Block("z", ScreenGeometry());
     page += DocumentBlock + Base64(payload.data(), payload.size()) + BlockEnd;
     page += parts.AfterData;
     return page;

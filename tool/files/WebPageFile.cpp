@@ -283,9 +283,9 @@ bool ImageFromWebPage(const std::vector<uint8_t>& page, LoadedDocument& loaded, 
     }
     loaded.Segment = std::make_unique<uint8_t[]>(SegmentSize);
     uint16_t codePage = 0;
-    const terminal::PayloadFault fault = terminal::UnpackStandalonePayload(
+    const native::PayloadFault fault = native::UnpackStandalonePayload(
         payload.data(), payload.size(), loaded.Segment.get(), loaded.Doc, loaded.Settings, codePage);
-    if (fault == terminal::PayloadFault::None) KeepUnpackedImage(loaded);
+    if (fault == native::PayloadFault::None) KeepUnpackedImage(loaded);
     if (TakePayloadCodePage(fault, codePage, loaded, error)) {
         loaded.Language = PageLanguage(text);
         return true;

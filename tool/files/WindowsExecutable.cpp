@@ -84,8 +84,8 @@ bool BuildWindowsExecutable(const LoadedDocument& document, WindowsCpu cpu, std:
         return false;
     }
     file.assign(stub.Data, stub.Data + stub.Size);
-    file.resize(stub.Size + terminal::PayloadSize(document.Doc));
-    terminal::WritePayload(document.Doc, document.Settings, document.Page.Number, file.data() + stub.Size);
+    file.resize(stub.Size + native::PayloadSize(document.Doc));
+    native::WritePayload(document.Doc, document.Settings, document.Page.Number, file.data() + stub.Size);
     SetChecksum(file);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "codes/Codes.h"
+#include "platform/Platform.h"
 #include "tool/sources/Encoding.h"
 
 namespace selfshow {
@@ -13,8 +14,9 @@ bool ParseTitle(const std::string& text, BuildSettings& settings, std::string& e
         error = "--title: " + error;
         return false;
     }
-    if (title.size() > 80) {
-        error = "--title: " + std::to_string(title.size()) + " characters; the title bar holds 80";
+    if (title.size() > ScreenColumns) {
+        error = "--title: " + std::to_string(title.size()) + " characters; the title bar holds " +
+                std::to_string(ScreenColumns);
         return false;
     }
     settings.HasTitle = true;
@@ -132,7 +134,7 @@ bool ParseEncoding(const std::string& value, BuildSettings& settings, std::strin
     return false;
 }
 
-constexpr unsigned MaxTabWidth = 80;
+constexpr unsigned MaxTabWidth = ScreenColumns;  // a tab stop past the screen shows nothing
 
 bool ParseTabs(const std::string& value, unsigned& width, std::string& error) {
     if (value == "keep") {
@@ -142,7 +144,7 @@ bool ParseTabs(const std::string& value, unsigned& width, std::string& error) {
     const bool digits = !value.empty() && value.size() <= 2 && value.find_first_not_of("0123456789") == std::string::npos;
     width = digits ? static_cast<unsigned>(std::stoul(value)) : 0;
     if (width >= 1 && width <= MaxTabWidth) return true;
-    error = "--tabs must be keep or a number from 1 to 80, not '" + value + "'";
+    error = "--tabs must be keep or a number from 1 to " + std::to_string(MaxTabWidth) + ", not '" + value + "'";
     return false;
 }
 
