@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <map>
+#include <set>
 
 #include "tests/ViewerHarness.h"
 #include "tool/lint/Lint.h"
@@ -131,48 +135,109 @@ TEST(Lint, FindingsAndTheirPositions) {
 
 // For every command that moves the view: the pages that show its line, the
 // keys (and the page they are pressed on) that bring it there, and what it
-// does then. Lines as the reader counts them, from 1; documents of 100 lines
-// (the last page starts at line 78) unless said.
+// does then. Lines as the reader counts them, from 1. The pages and keys the
+// note names are checked against the viewer run on the model: the same text
+// with a probe command on the line, which the model counts each time it runs.
 struct ReachCase {
     const char* Name;
-    std::string Text;
-    uint32_t Line;
-    std::vector<const char*> Says;  // in the note, in this order
+    int Lines;
+    std::map<int, std::string> Replaced;  // the command's line among them
+    int Line;                             // from 0
+    std::vector<const char*> Says;        // in the note, in this order
+    std::vector<const char*> Lacks{};     // nowhere in the note
 };
+
+// The lines, from 0, a list in a note names after `lead`: "1 to 17, 20"; empty when the note lacks it.
+std::set<long> NamedLines(const std::string& note, const std::string& lead) {
+    std::set<long> lines;
+    size_t at = 0;
+    while ((at = note.find(lead, at)) != std::string::npos && at > 0 && std::isalpha(static_cast<unsigned char>(note[at - 1])))
+        at += lead.size();
+    if (at == std::string::npos) return lines;
+    const char* p = note.c_str() + at + lead.size();
+    for (;;) {
+        char* end = nullptr;
+        const long from = std::strtol(p, &end, 10);
+        long to = from;
+        if (std::strncmp(end, " to ", 4) == 0) to = std::strtol(end + 4, &end, 10);
+        for (long line = from; line <= to; ++line) lines.insert(line - 1);
+        if (std::strncmp(end, ", ", 2) != 0 || !std::isdigit(static_cast<unsigned char>(end[2]))) break;
+        p = end + 2;
+    }
+    return lines;
+}
+
+// What the viewer does with the probe: the pages that show its line, and
+// for each key the pages (that do not show it) it brings the line on screen from.
+struct SimulatedReach {
+    bool AtStart = false;
+    std::set<long> Shows;
+    std::map<std::string, std::set<long>> From;
+};
+
+SimulatedReach Simulated(const std::string& probe, int lines) {
+    SimulatedReach reach;
+    const auto runs = [&](const std::string& keys) { return Simulate(probe, keys)->Pc.Runs.size(); };
+    const size_t atStart = runs("");
+    reach.AtStart = atStart > 0;
+    // A command run at the start waits for a key before the view goes on.
+    const std::string start = reach.AtStart ? "Space " : "";
+    const long lastTop = Simulate(NumberedLines(lines), "End")->State().TopLine;  // the last page's top
+    for (long top = 0; top <= lastTop; ++top) {
+        const std::string there = start + "\"n\" \"" + std::to_string(top + 1) + "\" Enter";
+        const size_t before = runs(there);
+        if (before > runs(start)) {
+            reach.Shows.insert(top);
+            continue;
+        }
+        for (const char* key : {"PgDn", "PgUp", "Down", "Up", "End", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"})
+            if (runs(there + " " + key) > before) reach.From[key].insert(top);
+    }
+    return reach;
+}
 
 TEST(Lint, MovingCommandsSayWhichViewsAndKeysBringThemOnScreen) {
     const ReachCase cases[] = {
-        {"X in the middle", Document(100, {{39, "~/X{dir}"}}), 40,
-         {"~/X is on screen whenever the page starts at line 18 to 40:", "PgDn from line 1 to 17",
-          "PgUp from line 41 to 63", "Down from line 17", "Up from line 41", "N to one of those lines",
+        {"X in the middle", 100, {{39, "~/X{dir}"}}, 39,
+         {"~/X is on screen whenever the page starts at line", "N to one of those lines",
           "it runs its command and the view goes back to line 1."}},
-        {"T on the first page", Document(100, {{5, "~/T"}}), 6,
-         {"starts at line 1 to 6:", "at the start and after Home", "PgUp from line 7 to 29", "Up from line 7", "at once"}},
-        {"Z", Document(100, {{49, "~/Z"}}), 50, {"starts at line 28 to 50:", "once the page is drawn"}},
-        {"U", Document(100, {{49, "~/U"}}), 50, {"until the page ends above line 50."}},
-        {"D on the last page", Document(100, {{89, "~/D"}}), 90,
-         {"starts at line 68 to 78:", "PgDn from line 45 to 67", "Down from line 67", "End",
-          "until the page starts below line 90."}},
-        {"X that an F key's page shows", Document(100, {{59, "~/X{dir}"}, {49, "~#2 here"}}), 60, {"F2 to line 50"}},
-        {"X left of the anchor's column is skipped", Document(100, {{59, "~/X{dir}"}, {49, "       ~#2 here"}}), 60,
-         {"PgDn from line 1"}},
-        {"one page", Document(10, {{4, "~/X{dir}"}}), 5,
-         {"starts at line 1:", "at the start and after Home or N to one of those lines;"}},
+        {"T on the first page", 100, {{5, "~/T"}}, 5, {"at the start and after Home", "at once"}},
+        {"Z", 100, {{49, "~/Z"}}, 49, {"once the page is drawn"}},
+        {"U", 100, {{49, "~/U"}}, 49, {"until the page ends above line 50."}},
+        {"D on the last page", 100, {{89, "~/D"}}, 89, {"until the page starts below line 90."}},
+        {"X that an F key's page shows", 100, {{59, "~/X{dir}"}, {49, "~#2 here"}}, 59, {"F2 to line 50"}},
+        {"X left of the anchor's column is skipped", 100, {{59, "~/X{dir}"}, {49, "       ~#2 here"}}, 59,
+         {}, {"F2"}},
+        {"one page", 10, {{4, "~/X{dir}"}}, 4,
+         {"at the start and after Home or N to one of those lines;"}},
     };
     for (const ReachCase& c : cases) {
         std::vector<Finding> notes;
-        for (const Finding& f : LintText(Stored(c.Text)))
+        for (const Finding& f : LintText(Stored(Document(c.Lines, c.Replaced))))
             if (IsReachNote(f)) notes.push_back(f);
         ASSERT_EQ(notes.size(), 1u) << c.Name;
-        EXPECT_EQ(notes[0].Line, c.Line) << c.Name;
+        EXPECT_EQ(notes[0].Line, static_cast<uint32_t>(c.Line + 1)) << c.Name;
+        const std::string& note = notes[0].Message;
         size_t at = 0;
         for (const char* part : c.Says) {
-            at = notes[0].Message.find(part, at);
-            EXPECT_NE(at, std::string::npos) << c.Name << ": '" << part << "' in " << notes[0].Message;
+            at = note.find(part, at);
+            EXPECT_NE(at, std::string::npos) << c.Name << ": '" << part << "' in " << note;
             if (at == std::string::npos) break;
         }
-        if (std::string(c.Name) == "X left of the anchor's column is skipped") {
-            EXPECT_EQ(notes[0].Message.find("F2"), std::string::npos) << notes[0].Message;
+        for (const char* part : c.Lacks) EXPECT_EQ(note.find(part), std::string::npos) << c.Name << ": " << note;
+
+        std::map<int, std::string> probed = c.Replaced;
+        probed[c.Line] = "~/X{probe}";
+        SimulatedReach run = Simulated(Document(c.Lines, probed), c.Lines);
+        EXPECT_EQ(note.find("at the start and after Home") != std::string::npos, run.AtStart) << c.Name << ": " << note;
+        EXPECT_EQ(NamedLines(note, "whenever the page starts at line "), run.Shows) << c.Name << ": " << note;
+        for (const char* key : {"PgDn", "PgUp", "Down", "Up"})
+            EXPECT_EQ(NamedLines(note, std::string(key) + " from line "), run.From[key]) << c.Name << ", " << key << ": " << note;
+        EXPECT_EQ(note.find("End") != std::string::npos, !run.From["End"].empty()) << c.Name << ": " << note;
+        for (int key = 1; key <= 10; ++key) {
+            const std::string name = "F" + std::to_string(key);
+            EXPECT_EQ(note.find(name + " to line") != std::string::npos, !run.From[name].empty())
+                << c.Name << ", " << name << ": " << note;
         }
     }
     // Commands that do not move the view get none.
