@@ -94,12 +94,7 @@ struct BuildOptions {
     bool Force = false;
 };
 
-int Fail(const std::string& message) {
-    std::cerr << "selfshow build: " << message << "\n";
-    return 2;
-}
-
-int UsageError(const std::string& message) { return Fail(message + "\ntry 'selfshow build --help'"); }
+constexpr CommandVoice Voice{"build"};
 
 bool ParseTarget(const std::string& value, Target& target, std::string& error) {
     if (value == "dos") target = Target::Dos;
@@ -158,24 +153,8 @@ const ValueOption* FindOption(const std::string& name) {
 
 constexpr char ForceFlag[] = "--force";
 
-bool ParseBuildOptions(const Arguments& args, BuildOptions& o, bool& help, std::string& error) {
-    CommandSyntax syntax;
-    syntax.TakesValue = [](const std::string& name) { return FindOption(name) || IsDocumentOption(name); };
-    syntax.IsFlag = [](const std::string& name) { return name == ForceFlag; };  // the one option without a value
-    syntax.Take = [&o](const std::string& name, const std::string& value, std::string& e) {
-        if (name == ForceFlag) return o.Force = true;
-        const ValueOption* option = FindOption(name);
-        return option ? option->Apply(value, o, e) : TakeDocumentOption(name, value, o.Settings, e);
-    };
-    WalkedArguments walked;
-    if (!WalkArguments(args, syntax, walked, error)) return false;
-    help = walked.Help;
-    if (help) return true;
-    if (walked.Positionals.empty()) {
-        error = "no text given";
-        return false;
-    }
-    o.Text = walked.Positionals[0];
+// The options checked against each other: a processor only for a target that has one to choose.
+bool CheckTargetOptions(BuildOptions& o, std::string& error) {
     if (o.HasCpu && !TakesCpu(o.Kind)) {
         error = "--cpu is for --target windows, dos+windows and all";
         return false;
@@ -188,6 +167,24 @@ bool ParseBuildOptions(const Arguments& args, BuildOptions& o, bool& help, std::
     return true;
 }
 
+bool StartBuild(const Arguments& args, BuildOptions& o, int& status) {
+    CommandSyntax syntax{Voice, std::string(Usage) + DocumentOptionsHelp};
+    syntax.TakesValue = [](const std::string& name) { return FindOption(name) || IsDocumentOption(name); };
+    syntax.IsFlag = [](const std::string& name) { return name == ForceFlag; };  // the one option without a value
+    syntax.Take = [&o](const std::string& name, const std::string& value, std::string& e) {
+        if (name == ForceFlag) return o.Force = true;
+        const ValueOption* option = FindOption(name);
+        return option ? option->Apply(value, o, e) : TakeDocumentOption(name, value, o.Settings, e);
+    };
+    syntax.NoPositional = "no text given";
+    std::vector<std::string> positionals;
+    if (!StartCommand(syntax, args, positionals, status)) return false;
+    o.Text = positionals[0];
+    std::string error;
+    if (!CheckTargetOptions(o, error)) status = UsageError(Voice, error);
+    return error.empty();
+}
+
 // The text checked as `check` checks it: warnings and errors printed, and
 // errors refuse the build unless forced.
 bool LoadText(const BuildOptions& o, LoadedDocument& document, std::vector<uint32_t>& commandLines, bool& refused) {
@@ -195,7 +192,7 @@ bool LoadText(const BuildOptions& o, LoadedDocument& document, std::vector<uint3
     std::string error;
     refused = false;
     if (!ReadWholeFile(o.Text, raw, error)) {
-        std::cerr << "selfshow build: " << error << "\n";
+        Fail(Voice, error);
         return false;
     }
     BuildSettings settings = o.Settings;
@@ -365,36 +362,32 @@ std::string WrittenList(const BuildOptions& o, const std::vector<PlannedFile>& f
 
 int BuildCommand(const Arguments& args) {
     BuildOptions o;
+    int status = 0;
+    if (!StartBuild(args, o, status)) return status;
     std::string error;
-    bool help = false;
-    if (!ParseBuildOptions(args, o, help, error)) return UsageError(error);
-    if (help) {
-        std::cout << Usage << DocumentOptionsHelp;
-        return 0;
-    }
     LoadedDocument document;
     std::vector<std::vector<uint8_t>> notice;
     std::vector<uint32_t> commandLines;
     bool refused = false;
     if (!LoadText(o, document, commandLines, refused)) return refused ? 1 : 2;
-    if (!LoadNotice(o, document.Page, notice, error)) return Fail(error);
+    if (!LoadNotice(o, document.Page, notice, error)) return Fail(Voice, error);
 
     // A document past one segment: dos+windows is refused, and all writes
     // the Windows file alone where the DOS and Windows one would go.
     const bool combined = CombinedFileCarries(document);
-    if (o.Kind == Target::DosWindows && !combined) return Fail(CombinedFileRefusal(o.Text, document));
+    if (o.Kind == Target::DosWindows && !combined) return Fail(Voice, CombinedFileRefusal(o.Text, document));
 
     // Every file is made and every target checked before any is written: nothing half-done.
     std::vector<PlannedFile> files = PlanFiles(o, combined);
     for (PlannedFile& file : files)
-        if (!BuildFile(document, notice, o, file, error)) return Fail(error);
+        if (!BuildFile(document, notice, o, file, error)) return Fail(Voice, error);
     for (const PlannedFile& file : files) {
-        if (!CheckOutputTarget(file.Path, error)) return Fail(error);
-        if (!o.Force && ReplacesOtherKind(file.Path, file.Kind, error)) return Fail(error);
+        if (!CheckOutputTarget(file.Path, error)) return Fail(Voice, error);
+        if (!o.Force && ReplacesOtherKind(file.Path, file.Kind, error)) return Fail(Voice, error);
     }
     for (const PlannedFile& file : files) {
         if (file.Kind == BuiltKind::Dos || file.Kind == BuiltKind::DosWindows) WarnUnlessDosName(file.Path);
-        if (!WriteFileWhole(file.Path, file.Bytes.data(), file.Bytes.size(), file.Mode, error)) return Fail(error);
+        if (!WriteFileWhole(file.Path, file.Bytes.data(), file.Bytes.size(), file.Mode, error)) return Fail(Voice, error);
     }
     ReportCommands(commandLines, o.Kind != Target::Html, WritesPage(o.Kind));
     std::cerr << "selfshow build: wrote " << WrittenList(o, files) << " from " << Printable(o.Text) << ", " << document.Doc.RealLines()

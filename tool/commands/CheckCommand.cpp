@@ -32,6 +32,8 @@ constexpr const char* Usage =
     "Exit status: 0 without errors, 1 with errors, 2 when a file cannot be read.\n"
     "A source text is read as `build` reads it:\n";
 
+constexpr CommandVoice Voice{"check"};
+
 void PrintSummary(const std::string& path, const std::vector<Finding>& findings) {
     size_t errors = 0, warnings = 0;
     for (const Finding& f : findings) {
@@ -48,7 +50,7 @@ void PrintSummary(const std::string& path, const std::vector<Finding>& findings)
 int CheckCommand(const Arguments& args) {
     BuildSettings settings;
     bool forDos = false;
-    CommandSyntax syntax;
+    CommandSyntax syntax{Voice, std::string(Usage) + DocumentOptionsHelp};
     syntax.TakesValue = [](const std::string& name) { return name == "--target" || IsDocumentOption(name); };
     syntax.Take = [&](const std::string& name, const std::string& value, std::string& error) {
         if (name != "--target") return TakeDocumentOption(name, value, settings, error);
@@ -60,18 +62,14 @@ int CheckCommand(const Arguments& args) {
         return true;
     };
     syntax.ManyPositionals = true;
-    WalkedArguments walked;
+    std::vector<std::string> paths;
     int status = 0;
-    if (!StartCommand("check", args, syntax, std::string(Usage) + DocumentOptionsHelp, walked, status)) return status;
-    const std::vector<std::string>& paths = walked.Positionals;
+    if (!StartCommand(syntax, args, paths, status)) return status;
     bool errors = false;
     for (const std::string& path : paths) {
         std::vector<uint8_t> bytes;
         std::string error;
-        if (!ReadWholeFile(path, bytes, error)) {
-            std::cerr << "selfshow check: " << error << "\n";
-            return 2;
-        }
+        if (!ReadWholeFile(path, bytes, error)) return Fail(Voice, error);
         BuildSettings reading = settings;
         reading.Reading.From = SourceFormatFor(path, settings.Reading.From);
         reading.SourceName = SourceNameOf(path);

@@ -12,24 +12,28 @@ constexpr const char* EndOfOptions = "--";
 
 bool IsOption(const std::string& arg) { return arg.size() >= 2 && arg[0] == '-'; }
 
-bool TakePositional(const std::string& arg, const CommandSyntax& syntax, WalkedArguments& walked,
+// Whether the arguments ask for the command's usage text: --help or -h
+// before any "--", after which every argument is a file name.
+bool WantsHelp(const Arguments& args) {
+    for (const std::string& arg : args) {
+        if (arg == EndOfOptions) return false;
+        if (arg == "--help" || arg == "-h") return true;
+    }
+    return false;
+}
+
+bool TakePositional(const std::string& arg, const CommandSyntax& syntax, std::vector<std::string>& positionals,
                     std::string& error) {
-    if (!syntax.ManyPositionals && !walked.Positionals.empty()) {
+    if (!syntax.ManyPositionals && !positionals.empty()) {
         error = "unexpected argument " + Quoted(arg);
         return false;
     }
-    walked.Positionals.push_back(arg);
+    positionals.push_back(arg);
     return true;
 }
 
-}  // namespace
-
-bool WalkArguments(const Arguments& args, const CommandSyntax& syntax, WalkedArguments& walked, std::string& error) {
-    walked = WalkedArguments{};
-    if (WantsHelp(args)) {
-        walked.Help = true;
-        return true;
-    }
+bool WalkArguments(const Arguments& args, const CommandSyntax& syntax, std::vector<std::string>& positionals,
+                   std::string& error) {
     bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i], value;
@@ -38,7 +42,7 @@ bool WalkArguments(const Arguments& args, const CommandSyntax& syntax, WalkedArg
             continue;
         }
         if (optionsEnded || !IsOption(name)) {
-            if (!TakePositional(name, syntax, walked, error)) return false;
+            if (!TakePositional(name, syntax, positionals, error)) return false;
             continue;
         }
         const size_t equals = name.find('=');
@@ -68,30 +72,34 @@ bool WalkArguments(const Arguments& args, const CommandSyntax& syntax, WalkedArg
     return true;
 }
 
-bool StartCommand(const char* name, const Arguments& args, const CommandSyntax& syntax, const std::string& usage,
-                  WalkedArguments& walked, int& status) {
-    std::string error;
-    if (WalkArguments(args, syntax, walked, error) && walked.Help) {
-        std::cout << usage;
+}  // namespace
+
+int Fail(const CommandVoice& voice, const std::string& message) {
+    std::string said = message;
+    if (voice.OneLine)
+        for (char& c : said)
+            if (c == '\n' || c == '\r') c = ' ';
+    std::cerr << "selfshow " << voice.Name << ": " << said << "\n";
+    return 2;
+}
+
+int UsageError(const CommandVoice& voice, const std::string& message) {
+    return Fail(voice, message + "\ntry 'selfshow " + voice.Name + " --help'");
+}
+
+bool StartCommand(const CommandSyntax& syntax, const Arguments& args, std::vector<std::string>& positionals,
+                  int& status) {
+    positionals.clear();
+    if (WantsHelp(args)) {
+        std::cout << syntax.Usage;
         status = 0;
         return false;
     }
-    if (error.empty() && walked.Positionals.empty()) error = "no document given";
+    std::string error;
+    if (WalkArguments(args, syntax, positionals, error) && positionals.empty()) error = syntax.NoPositional;
     if (error.empty()) return true;
-    std::cerr << "selfshow " << name << ": " << error << "\ntry 'selfshow " << name << " --help'\n";
-    status = 2;
+    status = UsageError(syntax.Voice, error);
     return false;
-}
-
-bool WalkArguments(const Arguments& args, const OptionIsKnown& knows, const ApplyOption& take, std::string& positional,
-                   std::string& error) {
-    CommandSyntax syntax;
-    syntax.TakesValue = knows;
-    syntax.Take = take;
-    WalkedArguments walked;
-    if (!WalkArguments(args, syntax, walked, error)) return false;
-    if (!walked.Positionals.empty()) positional = walked.Positionals[0];
-    return true;
 }
 
 }  // namespace selfshow

@@ -15,16 +15,6 @@ int ExtractCommand(const Arguments& args);     // tool/commands/ExtractCommand.c
 int ScreenshotCommand(const Arguments& args);  // tool/commands/ScreenshotCommand.cpp: the model's screen as a picture
 int ConvertCommand(const Arguments& args);     // tool/commands/ConvertCommand.cpp: a Markdown or ANSI source as a document source
 
-// Whether the arguments ask for the command's usage text: --help or -h
-// before any "--", after which every argument is a file name.
-inline bool WantsHelp(const Arguments& args) {
-    for (const std::string& arg : args) {
-        if (arg == "--") return false;
-        if (arg == "--help" || arg == "-h") return true;
-    }
-    return false;
-}
-
 // With no command: show the embedded sample document.
 int ShowSampleCommand();
 

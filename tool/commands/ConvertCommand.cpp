@@ -26,10 +26,7 @@ constexpr const char* Usage =
     "The source is checked as `selfshow check` checks it, at its own lines: warnings\n"
     "are printed, and errors refuse the conversion unless --force.\n";
 
-int Fail(const std::string& message) {
-    std::cerr << "selfshow convert: " << message << "\n";
-    return 2;
-}
+constexpr CommandVoice Voice{"convert"};
 
 // The text with LF line ends, each line's characters of the code page as UTF-8.
 std::string AsUtf8Lines(const std::vector<uint8_t>& text, const CodePage& page) {
@@ -51,7 +48,7 @@ int ConvertCommand(const Arguments& args) {
     BuildSettings settings;
     std::string output;
     bool force = false;
-    CommandSyntax syntax;
+    CommandSyntax syntax{Voice, std::string(Usage) + DocumentOptionsHelp};
     syntax.TakesValue = [](const std::string& name) { return IsOneOf(name, {"-o", "--output"}) || IsDocumentOption(name); };
     syntax.IsFlag = [](const std::string& name) { return name == "--force"; };
     syntax.Take = [&](const std::string& name, const std::string& value, std::string& error) {
@@ -59,16 +56,16 @@ int ConvertCommand(const Arguments& args) {
         if (name == "-o" || name == "--output") return output = value, true;
         return TakeDocumentOption(name, value, settings, error);
     };
-    WalkedArguments walked;
+    std::vector<std::string> positionals;
     int status = 0;
-    if (!StartCommand("convert", args, syntax, std::string(Usage) + DocumentOptionsHelp, walked, status)) return status;
-    const std::string& path = walked.Positionals[0];
+    if (!StartCommand(syntax, args, positionals, status)) return status;
+    const std::string& path = positionals[0];
     if (output.empty()) output = WithoutExtension(path) + ".txt";
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!ReadWholeFile(path, bytes, error)) return Fail(error);
+    if (!ReadWholeFile(path, bytes, error)) return Fail(Voice, error);
     if (KindOf(bytes) != DocumentKind::Source)
-        return Fail(Printable(path) + " is a built document, not a source; `selfshow extract` gives its text");
+        return Fail(Voice, Printable(path) + " is a built document, not a source; `selfshow extract` gives its text");
     settings.Reading.From = SourceFormatFor(path, settings.Reading.From);
     settings.SourceName = SourceNameOf(path);
     const CheckedDocument checked = CheckDocument(bytes, settings);
@@ -81,7 +78,7 @@ int ConvertCommand(const Arguments& args) {
     }
     const std::string text = AsUtf8Lines(checked.SourceText, checked.Page);
     if (!WriteFileWhole(output, reinterpret_cast<const uint8_t*>(text.data()), text.size(), FileMode::Plain, error))
-        return Fail(error);
+        return Fail(Voice, error);
     std::cerr << "selfshow convert: wrote " << Printable(output) << " from " << Printable(path) << "\n";
     return 0;
 }

@@ -1,6 +1,5 @@
 // `selfshow extract`: a document's text, as stored or as a reader sees it.
 #include <cstdio>
-#include <iostream>
 #include <unistd.h>
 
 #include "render/Render.h"
@@ -67,17 +66,14 @@ bool WritesOwnCodePage(const BuildSettings& written, const CodePage& page, std::
     return false;
 }
 
-int Fail(const std::string& message) {
-    std::cerr << "selfshow extract: " << message << "\n";
-    return 2;
-}
+constexpr CommandVoice Voice{"extract"};
 
 }  // namespace
 
 int ExtractCommand(const Arguments& args) {
     bool plain = false;
     BuildSettings settings;
-    CommandSyntax syntax;
+    CommandSyntax syntax{Voice, Usage};
     syntax.TakesValue = [](const std::string& name) { return IsDocumentOption(name) && !IsBuildOnlyOption(name); };
     syntax.IsFlag = [](const std::string& name) { return name == "--plain"; };
     // --encoding names what is written, not how a source text is read.
@@ -88,24 +84,24 @@ int ExtractCommand(const Arguments& args) {
         encodingGiven = encodingGiven || name == "--encoding";
         return TakeDocumentOption(name, value, name == "--encoding" ? written : settings, error);
     };
-    WalkedArguments walked;
+    std::vector<std::string> positionals;
     int status = 0;
-    if (!StartCommand("extract", args, syntax, Usage, walked, status)) return status;
-    const std::string& path = walked.Positionals[0];
+    if (!StartCommand(syntax, args, positionals, status)) return status;
+    const std::string& path = positionals[0];
     // Plain text is UTF-8 unless told; the stored text its code page's bytes unless told.
     const bool utf8 = encodingGiven ? written.Reading.Utf8 : plain;
-    if (!utf8 && isatty(STDOUT_FILENO)) return Fail(TerminalRefusal);
+    if (!utf8 && isatty(STDOUT_FILENO)) return Fail(Voice, TerminalRefusal);
     LoadedDocument loaded;
     std::string error;
-    if (!LoadDocument(path, settings, loaded, error)) return Fail(error);
-    if (encodingGiven && !WritesOwnCodePage(written, loaded.Page, error)) return Fail(error);
+    if (!LoadDocument(path, settings, loaded, error)) return Fail(Voice, error);
+    if (encodingGiven && !WritesOwnCodePage(written, loaded.Page, error)) return Fail(Voice, error);
     const std::vector<uint8_t> stored = StoredText(loaded);
     std::string out;
     if (plain && utf8) WritePlainUtf8(stored.data(), stored.size(), loaded.Page, PlainSink{&out, PutByte});
     else if (plain) WritePlainText(stored.data(), stored.size(), PlainSink{&out, PutByte});
     else if (utf8) out = StoredAsUtf8(stored, loaded.Page);
     else out.assign(stored.begin(), stored.end());
-    if (!WriteStandardOutput(out.data(), out.size(), error)) return Fail(error);
+    if (!WriteStandardOutput(out.data(), out.size(), error)) return Fail(Voice, error);
     return 0;
 }
 

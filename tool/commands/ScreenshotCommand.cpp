@@ -1,5 +1,4 @@
 // `selfshow screenshot`: the model PC's screen after a key script, as a file.
-#include <iostream>
 
 #include "tool/commands/CommandLine.h"
 #include "tool/commands/Commands.h"
@@ -57,16 +56,23 @@ bool TakeOption(const std::string& name, const std::string& value, Options& o, s
     return TakeDocumentOption(name, value, o.Settings, error);  // the last names it knows
 }
 
-bool ParseOptions(const Arguments& args, Options& o, std::string& error) {
-    const auto knows = [](const std::string& name) {
+constexpr CommandVoice Voice{"screenshot"};
+
+bool StartScreenshot(const Arguments& args, Options& o, int& status) {
+    CommandSyntax syntax{Voice, std::string(Usage) + ModelRunOptionsHelp() + DocumentOptionsHelp};
+    syntax.TakesValue = [](const std::string& name) {
         return IsOneOf(name, {"-o", "--output"}) || IsModelRunOption(name) || IsDocumentOption(name);
     };
-    const auto take = [&o](const std::string& name, const std::string& value, std::string& e) {
+    syntax.Take = [&o](const std::string& name, const std::string& value, std::string& e) {
         return TakeOption(name, value, o, e);
     };
-    if (!WalkArguments(args, knows, take, o.Document, error)) return false;
-    if (o.Document.empty()) error = "no document given";
+    std::vector<std::string> positionals;
+    if (!StartCommand(syntax, args, positionals, status)) return false;
+    o.Document = positionals[0];
+    std::string error;
+    if (o.Document.empty()) error = syntax.NoPositional;  // an empty name is no document either
     else if (o.Output.empty()) error = "no output file given (-o FILE)";
+    if (!error.empty()) status = UsageError(Voice, error);
     return error.empty();
 }
 
@@ -80,30 +86,22 @@ bool Encode(const CellScreen& screen, const CodePage& page, Format format, std::
     return true;
 }
 
-int Fail(const std::string& message) {
-    std::cerr << "selfshow screenshot: " << message << "\n";
-    return 2;
-}
-
 }  // namespace
 
 int ScreenshotCommand(const Arguments& args) {
-    if (WantsHelp(args)) {
-        std::cout << Usage << ModelRunOptionsHelp() << DocumentOptionsHelp;
-        return 0;
-    }
     Options o;
+    int status = 0;
+    if (!StartScreenshot(args, o, status)) return status;
     std::string error;
-    if (!ParseOptions(args, o, error)) return Fail(error + "\ntry 'selfshow screenshot --help'");
-    if (!CheckOutputTarget(o.Output, error)) return Fail(error);
+    if (!CheckOutputTarget(o.Output, error)) return Fail(Voice, error);
     ModelPc pc;
     static Viewer viewer;  // large; one per process
     CodePage page = Cp437;
-    if (!RunOnModel(o.Document, o.Settings, o.Run, pc, viewer, page, error)) return Fail(error);
+    if (!RunOnModel(o.Document, o.Settings, o.Run, pc, viewer, page, error)) return Fail(Voice, error);
     std::string bytes;
-    if (!Encode(CaptureScreen(pc), page, o.Kind, bytes, error)) return Fail(error);
+    if (!Encode(CaptureScreen(pc), page, o.Kind, bytes, error)) return Fail(Voice, error);
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-    if (!WriteFileWhole(o.Output, data, bytes.size(), FileMode::Plain, error)) return Fail(error);
+    if (!WriteFileWhole(o.Output, data, bytes.size(), FileMode::Plain, error)) return Fail(Voice, error);
     return 0;
 }
 

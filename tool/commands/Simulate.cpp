@@ -1,7 +1,6 @@
 #include "tool/commands/Simulate.h"
 
 #include <cstdio>
-#include <iostream>
 
 #include "tool/commands/CommandLine.h"
 #include "tool/common/Json.h"
@@ -67,11 +66,15 @@ struct Options {
     BuildSettings Settings;
 };
 
-bool ParseOptions(const Arguments& args, Options& o, std::string& error) {
-    const auto knows = [](const std::string& name) {
+// One line on standard error, whatever the message quotes from its input.
+constexpr CommandVoice Voice{"simulate", true};
+
+bool StartSimulation(const Arguments& args, Options& o, int& status) {
+    CommandSyntax syntax{Voice, std::string(Usage) + ModelRunOptionsHelp() + DocumentOptionsHelp};
+    syntax.TakesValue = [](const std::string& name) {
         return name == "--format" || IsModelRunOption(name) || IsDocumentOption(name);
     };
-    const auto take = [&o](const std::string& name, const std::string& value, std::string& e) {
+    syntax.Take = [&o](const std::string& name, const std::string& value, std::string& e) {
         if (name == "--format") {
             if (value != "json" && value != "text") {
                 e = "--format must be json or text, not " + Quoted(value);
@@ -83,20 +86,12 @@ bool ParseOptions(const Arguments& args, Options& o, std::string& error) {
         if (IsModelRunOption(name)) return TakeModelRunOption(name, value, o.Run, e);
         return TakeDocumentOption(name, value, o.Settings, e);
     };
-    if (!WalkArguments(args, knows, take, o.Document, error)) return false;
-    if (o.Document.empty()) {
-        error = "no document given";
-        return false;
-    }
-    return true;
-}
-
-// One line on standard error, whatever the message quotes from its input.
-int Fail(std::string message) {
-    for (char& c : message)
-        if (c == '\n' || c == '\r') c = ' ';
-    std::cerr << "selfshow simulate: " << message << "\n";
-    return 2;
+    std::vector<std::string> positionals;
+    if (!StartCommand(syntax, args, positionals, status)) return false;
+    o.Document = positionals[0];
+    // An empty name is no document either.
+    if (o.Document.empty()) status = UsageError(Voice, syntax.NoPositional);
+    return !o.Document.empty();
 }
 
 }  // namespace
@@ -150,19 +145,16 @@ std::string SimulationText(const ModelPc& pc, const CodePage& page) {
 }
 
 int SimulateCommand(const Arguments& args) {
-    if (WantsHelp(args)) {
-        std::cout << Usage << ModelRunOptionsHelp() << DocumentOptionsHelp;
-        return 0;
-    }
     Options o;
+    int status = 0;
+    if (!StartSimulation(args, o, status)) return status;
     std::string error;
-    if (!ParseOptions(args, o, error)) return Fail(error + "\ntry 'selfshow simulate --help'");
     ModelPc pc;
     static Viewer viewer;  // large; one per process
     CodePage page = Cp437;
-    if (!RunOnModel(o.Document, o.Settings, o.Run, pc, viewer, page, error)) return Fail(error);
+    if (!RunOnModel(o.Document, o.Settings, o.Run, pc, viewer, page, error)) return Fail(Voice, error);
     const std::string out = o.Text ? SimulationText(pc, page) : SimulationJson(pc, viewer, page);
-    if (!WriteStandardOutput(out.data(), out.size(), error)) return Fail(error);
+    if (!WriteStandardOutput(out.data(), out.size(), error)) return Fail(Voice, error);
     return 0;
 }
 

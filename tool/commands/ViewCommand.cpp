@@ -46,10 +46,7 @@ constexpr const char* Usage =
     "file, names it, and opens it with xdg-open where there is a desktop; a page runs no\n"
     "commands.\n";
 
-int Fail(const std::string& message) {
-    std::cerr << "selfshow view: " << message << "\n";
-    return 2;
-}
+constexpr CommandVoice Voice{"view"};
 
 // The document is valid: LoadDocument checks what it reads, and an image
 // built from a source text is valid by construction.
@@ -60,11 +57,11 @@ int Show(const LoadedDocument& loaded, terminal::TerminalOptions options, const 
 
 // The page in a new file of the temporary folder, left for the browser.
 int ShowInBrowser(const LoadedDocument& loaded) {
-    if (*WebPageUnavailable()) return Fail(WebPageUnavailable());
+    if (*WebPageUnavailable()) return Fail(Voice, WebPageUnavailable());
     const char* folder = std::getenv("TMPDIR");
     std::string path = std::string(folder && *folder ? folder : "/tmp") + "/selfshow-XXXXXX.html";
     const int fd = mkstemps(path.data(), 5);
-    if (fd < 0) return Fail("cannot make a temporary file in " + path.substr(0, path.rfind('/')));
+    if (fd < 0) return Fail(Voice, "cannot make a temporary file in " + path.substr(0, path.rfind('/')));
     const std::string page = WebPage(loaded);
     size_t done = 0;
     int why = 0;
@@ -83,7 +80,7 @@ int ShowInBrowser(const LoadedDocument& loaded) {
     if (close(fd) != 0 && !why) why = errno;
     if (why || done != page.size()) {
         unlink(path.c_str());
-        return Fail("cannot write " + path + ": " + DescribeWriteError(why ? why : ENOSPC));
+        return Fail(Voice, "cannot write " + path + ": " + DescribeWriteError(why ? why : ENOSPC));
     }
     std::cout << path << "\n";
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
@@ -95,7 +92,7 @@ int ShowInBrowser(const LoadedDocument& loaded) {
     int status = 0;
     if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ) != 0 ||
         waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return Fail("xdg-open could not open " + path + "; open it in a browser");
+        return Fail(Voice, "xdg-open could not open " + path + "; open it in a browser");
     return 0;
 }
 
@@ -115,14 +112,14 @@ int ShowStandardInput(const BuildSettings& settings, terminal::TerminalOptions o
         std::cerr << "selfshow: standard input had not ended; the " << input.Bytes.size() << " bytes that had come are shown\n";
     if (!read || !LoadPipedDocument(input.Bytes, settings, loaded, error)) {
         if (tty >= 0) close(tty);
-        return Fail(error);
+        return Fail(Voice, error);
     }
     if (html) {
         if (tty >= 0) close(tty);
         return ShowInBrowser(loaded);
     }
     if (isatty(STDOUT_FILENO) && !isatty(STDIN_FILENO)) {
-        if (tty < 0) return Fail("standard input is the document, and there is no terminal (/dev/tty) to read the keys from");
+        if (tty < 0) return Fail(Voice, "standard input is the document, and there is no terminal (/dev/tty) to read the keys from");
         dup2(tty, STDIN_FILENO);
     }
     if (tty >= 0) close(tty);
@@ -134,7 +131,7 @@ int ShowStandardInput(const BuildSettings& settings, terminal::TerminalOptions o
 int ViewCommand(const Arguments& args) {
     bool allowCommands = false, html = false, keepScreen = false;
     BuildSettings settings;
-    CommandSyntax syntax;
+    CommandSyntax syntax{Voice, std::string(Usage) + DocumentOptionsHelp};
     syntax.TakesValue = [](const std::string& name) { return IsDocumentOption(name); };
     syntax.IsFlag = [](const std::string& name) {
         return IsOneOf(name, {"--allow-commands", "--html", "--keep-screen"});
@@ -145,18 +142,18 @@ int ViewCommand(const Arguments& args) {
         if (name == "--keep-screen") return keepScreen = true;
         return TakeDocumentOption(name, value, settings, error);
     };
-    WalkedArguments walked;
+    std::vector<std::string> positionals;
     int status = 0;
-    if (!StartCommand("view", args, syntax, std::string(Usage) + DocumentOptionsHelp, walked, status)) return status;
-    if (walked.Positionals[0] == StandardInputName)
+    if (!StartCommand(syntax, args, positionals, status)) return status;
+    if (positionals[0] == StandardInputName)
         return ShowStandardInput(settings, terminal::TerminalOptions{!allowCommands, keepScreen}, html);
     LoadedDocument loaded;
     std::string error;
-    if (!LoadDocument(walked.Positionals[0], settings, loaded, error)) return Fail(error);
+    if (!LoadDocument(positionals[0], settings, loaded, error)) return Fail(Voice, error);
     if (html) return ShowInBrowser(loaded);
     terminal::TerminalOptions options{!allowCommands, keepScreen};
     struct stat viewed {};
-    if (stat(walked.Positionals[0].c_str(), &viewed) == 0) {
+    if (stat(positionals[0].c_str(), &viewed) == 0) {
         options.ViewedKnown = true;
         options.Viewed = terminal::FileIdentity{viewed.st_dev, viewed.st_ino};
     }
@@ -169,7 +166,7 @@ int ShowSampleCommand() {
     std::string error;
     if (!ImageFromSource(std::vector<uint8_t>(sample.Data, sample.Data + sample.Size), BuildSettings{}, loaded,
                          error))
-        return Fail("the sample document: " + error);
+        return Fail(Voice, "the sample document: " + error);
     // Our own sample: its commands run as it says.
     return Show(loaded, terminal::TerminalOptions{}, "selfshow");
 }
