@@ -159,9 +159,9 @@ TEST(StoredSettings, OptionErrors) {
     EXPECT_FALSE(ParseTitle(std::string(81, 'x'), settings, error));
     EXPECT_FALSE(ParseStatus(std::string(64, 'x'), settings, error));
     EXPECT_TRUE(ParseStatus(std::string(63, 'x'), settings, error));
-    EXPECT_FALSE(ParseColour("1", settings, error));
-    EXPECT_FALSE(ParseColour("G0", settings, error));
-    EXPECT_TRUE(ParseColour("4e", settings, error));
+    EXPECT_FALSE(ParseColourOption("1", settings, error));
+    EXPECT_FALSE(ParseColourOption("G0", settings, error));
+    EXPECT_TRUE(ParseColourOption("4e", settings, error));
     EXPECT_EQ(settings.Colour, 0x4E);
 }
 

@@ -167,7 +167,7 @@ TEST(DosExecutable, StoresTheSettings) {
     std::string error;
     ASSERT_TRUE(ParseTitle("A title", settings, error));
     ASSERT_TRUE(ParseStatus("Keys here", settings, error));
-    ASSERT_TRUE(ParseColour("4E", settings, error));
+    ASSERT_TRUE(ParseColourOption("4E", settings, error));
     const std::vector<uint8_t> file = Build("text\r\n", settings);
     LoadedDocument read;
     ASSERT_TRUE(ImageFromFile(file, read, error)) << error;

@@ -34,7 +34,7 @@ LoadedDocument Source(const std::string& text, const char* title = "A title") {
     BuildSettings settings;
     std::string error;
     EXPECT_TRUE(ParseTitle(title, settings, error)) << error;
-    EXPECT_TRUE(ParseColour("1E", settings, error)) << error;
+    EXPECT_TRUE(ParseColourOption("1E", settings, error)) << error;
     LoadedDocument document;
     EXPECT_TRUE(ImageFromSource(std::vector<uint8_t>(text.begin(), text.end()), settings, document, error)) << error;
     return document;

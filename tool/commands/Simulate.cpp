@@ -1,8 +1,7 @@
 #include "tool/commands/Simulate.h"
 
-#include <cstdio>
-
 #include "tool/commands/CommandLine.h"
+#include "tool/common/Hex.h"
 #include "tool/common/Json.h"
 #include "tool/common/Messages.h"
 #include "tool/files/OutputFile.h"
@@ -53,12 +52,6 @@ std::string FieldText(const CodePage& page, const uint8_t* text, size_t capacity
     return CodePageToUtf8(page, text, length);
 }
 
-std::string Hex2(unsigned value) {
-    char out[4];
-    std::snprintf(out, sizeof out, "%02X", value & 0xFF);
-    return out;
-}
-
 struct Options {
     std::string Document;
     bool Text = false;
@@ -107,7 +100,7 @@ std::string SimulationJson(const ModelPc& pc, const Viewer& viewer, const CodePa
     out += "  ],\n  \"attrs\": [\n";
     for (int r = 0; r < ScreenRows; ++r) {
         std::string hex;
-        for (int c = 0; c < ScreenColumns; ++c) hex += Hex2(pc.AttrAt(r, c));
+        for (int c = 0; c < ScreenColumns; ++c) hex += HexDigits(pc.AttrAt(r, c), 2);
         out += "    \"" + hex + (r + 1 < ScreenRows ? "\",\n" : "\"\n");
     }
     const CursorPosition cursor = pc.Cursor();

@@ -7,11 +7,11 @@
 // carries the document appended behind its viewer stub. In a signed PE file
 // only what the signature covers is read: the bytes in front of its
 // certificate table.
-#include <cstdio>
 #include <cstring>
 
 #include "backends/native/Payload.h"
 #include "backends/windows/PeImage.h"
+#include "tool/common/Hex.h"
 #include "tool/files/CodePageRecord.h"
 #include "tool/files/DosExecutable.h"
 #include "tool/files/ImageFile.h"
@@ -24,11 +24,7 @@ namespace {
 
 uint16_t HeaderWord(const std::vector<uint8_t>& file, mz::Field field) { return mz::Word(file.data(), field); }
 
-std::string Hex(unsigned value) {
-    char out[8];
-    std::snprintf(out, sizeof out, "%04Xh", value & 0xFFFF);
-    return out;
-}
+std::string Hex(unsigned value) { return HexDigits(value & 0xFFFF, 4) + "h"; }
 
 // Whether the bytes behind a load module of declared bytes are the PE that 3Ch names.
 bool PeBehindLoadModule(const std::vector<uint8_t>& file, size_t declared) {

@@ -13,6 +13,7 @@
 #include "bars/Bars.h"
 #include "platform/Keys.h"
 #include "render/Render.h"
+#include "tool/common/Hex.h"
 #include "tool/common/Json.h"
 #include "tool/font/PcFont.h"
 #include "tool/sources/Encoding.h"
@@ -37,11 +38,6 @@ constexpr BrowserKey BrowserKeys[] = {
     {"NumpadDecimal", "KP."},
 };
 
-std::string HexByte(uint8_t b) {
-    static constexpr char Digits[] = "0123456789ABCDEF";
-    return {Digits[b >> 4], Digits[b & 15]};
-}
-
 // Whether the viewer does anything with a key made with Ctrl or Alt: the
 // main loop goes by the scan code, a field by the character (Enter,
 // Backspace, Esc). The browser keeps the others (Ctrl-A, Ctrl-L, Alt-X ...).
@@ -57,7 +53,7 @@ void AddKey(std::string& table, const std::string& browser, const std::string& t
     std::string error;
     if (!ParseKeyScript(token, keys, error) || keys.size() != 1) return;
     if (taken == Taken::WhenRead && !ViewerReadsModified(keys[0].Pressed)) return;
-    table += browser + ":" + HexByte(keys[0].Pressed.Scan) + ":" + HexByte(keys[0].Pressed.Char) + " ";
+    table += browser + ":" + HexDigits(keys[0].Pressed.Scan, 2) + ":" + HexDigits(keys[0].Pressed.Char, 2) + " ";
 }
 
 // "name:scan:char" entries, the scan and character codes from the key

@@ -1,8 +1,7 @@
 #include "tool/preview/Screenshot.h"
 
-#include <cstdio>
-
 #include "backends/screen/PcColours.h"
+#include "tool/common/Hex.h"
 #include "tool/sources/Encoding.h"
 
 namespace selfshow {
@@ -17,9 +16,7 @@ std::string AnsiAttribute(uint8_t attr) {
 
 std::string HexColour(int index) {
     const uint32_t rgb = PcColourRgb[index];
-    char out[8];
-    std::snprintf(out, sizeof out, "#%02X%02X%02X", RedOf(rgb), GreenOf(rgb), BlueOf(rgb));
-    return out;
+    return "#" + HexDigits(RedOf(rgb), 2) + HexDigits(GreenOf(rgb), 2) + HexDigits(BlueOf(rgb), 2);
 }
 
 std::string HtmlGlyph(const CodePage& page, uint8_t b) {

@@ -3,6 +3,7 @@
 #include "codes/Codes.h"
 #include "document/DocumentImage.h"
 #include "platform/Platform.h"
+#include "tool/common/Hex.h"
 
 namespace selfshow {
 
@@ -32,10 +33,9 @@ void AppendBracedCommand(CommandId id, const std::vector<uint8_t>& argument, std
 }  // namespace
 
 void AppendColourCode(uint8_t attribute, std::vector<uint8_t>& text) {
-    static constexpr char Digits[] = "0123456789ABCDEF";
     text.push_back(Tilde);
-    text.push_back(static_cast<uint8_t>(Digits[attribute >> 4]));
-    text.push_back(static_cast<uint8_t>(Digits[attribute & 0x0F]));
+    text.push_back(static_cast<uint8_t>(HexDigit(attribute >> 4)));
+    text.push_back(static_cast<uint8_t>(HexDigit(attribute)));
 }
 
 void AppendCellRow(const CellRow& row, uint8_t base, std::vector<uint8_t>& text) {

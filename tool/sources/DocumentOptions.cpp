@@ -41,7 +41,7 @@ bool ParseStatus(const std::string& text, BuildSettings& settings, std::string& 
     return true;
 }
 
-bool ParseColour(const std::string& text, BuildSettings& settings, std::string& error) {
+bool ParseColourOption(const std::string& text, BuildSettings& settings, std::string& error) {
     const auto* digits = reinterpret_cast<const uint8_t*>(text.data());
     if (text.size() != 2 || !IsHexDigit(digits[0]) || !IsHexDigit(digits[1])) {
         error = "--colour: '" + text + "' is not two hex digits";
@@ -215,7 +215,7 @@ bool TakeDocumentOption(const std::string& name, const std::string& value, Build
                         std::string& error) {
     if (name == "--title") return ParseTitle(value, settings, error);
     if (name == "--status") return ParseStatus(value, settings, error);
-    if (name == "--colour") return ParseColour(value, settings, error);
+    if (name == "--colour") return ParseColourOption(value, settings, error);
     if (name == "--encoding") return ParseEncoding(value, settings, error);
     if (name == "--codepage") return ParseCodePage(value, settings, error);
     if (name == "--from") return ParseSourceFormat(value, settings.Reading.From, error);

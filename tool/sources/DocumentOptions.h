@@ -54,7 +54,8 @@ extern const char* const DocumentOptionsHelp;
 // Settings from option text as typed (UTF-8, or bytes of the code page).
 bool ParseTitle(const std::string& text, BuildSettings& settings, std::string& error);
 bool ParseStatus(const std::string& text, BuildSettings& settings, std::string& error);
-bool ParseColour(const std::string& text, BuildSettings& settings, std::string& error);
+// --colour: two hex digits, the attribute the text is shown in.
+bool ParseColourOption(const std::string& text, BuildSettings& settings, std::string& error);
 
 // The settings a source is read with: with --codepage auto, in the code page
 // that shows the most of its characters (437 when it ties), the title and

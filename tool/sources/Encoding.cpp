@@ -1,7 +1,6 @@
 #include "tool/sources/Encoding.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -12,8 +11,8 @@
 #include <unicode/uscript.h>
 #include <unicode/unistr.h>
 
+#include "tool/common/Hex.h"
 #include "tool/sources/Glyphs.h"
-
 
 namespace selfshow {
 
@@ -367,20 +366,15 @@ bool IsDressing(char32_t cp) {
 CharacterUse FormInPage(const CodePage& page, char32_t codePoint) { return FormOf(page, codePoint); }
 
 std::string DescribeCharacter(char32_t cp) {
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
+    const std::string hex = "U+" + HexDigits(cp, 4);
     if (cp < 0x80 || IsFormless(cp) || IsDressing(cp) || u_charType(static_cast<UChar32>(cp)) == U_FORMAT_CHAR)
         return hex;
     std::string glyph;
     icu::UnicodeString(static_cast<UChar32>(cp)).toUTF8String(glyph);
-    return std::string(hex) + " (" + glyph + ")";
+    return hex + " (" + glyph + ")";
 }
 
-std::string ByteName(uint8_t byte) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "%02Xh", unsigned{byte});
-    return hex;
-}
+std::string ByteName(uint8_t byte) { return HexDigits(byte, 2) + "h"; }
 
 std::string Utf8Of(char16_t glyph) {
     char utf8[3];
@@ -426,10 +420,8 @@ std::vector<PlacedCharacter> ReadCharacters(const std::vector<uint8_t>& utf8, co
         char32_t cp = 0;
         bool bad = !NextCodePoint(utf8, i, cp);
         if (bad) {
-            char hex[40];
-            std::snprintf(hex, sizeof hex, "byte %02Xh is not UTF-8", unsigned{utf8[i]});
             const std::string number = std::to_string(page.Number);
-            faults.push_back(TextFault{line, column, std::string(hex) + "; a text in code page " + number +
+            faults.push_back(TextFault{line, column, "byte " + ByteName(utf8[i]) + " is not UTF-8; a text in code page " + number +
                                                          " is read with --encoding cp" + number});
             cp = utf8[i++];
         }

@@ -1,10 +1,10 @@
 #include "tool/sources/ImageBuilding.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "codes/Codes.h"
 #include "tool/common/Findings.h"
+#include "tool/common/Hex.h"
 #include "tool/sources/SourceConversion.h"
 
 namespace selfshow {
@@ -60,9 +60,8 @@ std::vector<uint8_t> StoredText(const LoadedDocument& loaded) {
 }
 
 std::string DescribeImageCheck(const ImageCheck& check) {
-    char where[64];
-    std::snprintf(where, sizeof where, " (line %u, position %04Xh)", unsigned{check.Line}, unsigned(check.Position));
-    return std::string("invalid document image: ") + DescribeFault(check.Fault) + where;
+    return std::string("invalid document image: ") + DescribeFault(check.Fault) + " (line " +
+           std::to_string(check.Line) + ", position " + HexDigits(check.Position, 4) + "h)";
 }
 
 bool ImageFromSource(const std::vector<uint8_t>& raw, const BuildSettings& settings, LoadedDocument& loaded,
