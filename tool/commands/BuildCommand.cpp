@@ -187,7 +187,7 @@ bool StartBuild(const Arguments& args, BuildOptions& o, int& status) {
 
 // The text checked as `check` checks it: warnings and errors printed, and
 // errors refuse the build unless forced.
-bool LoadText(const BuildOptions& o, LoadedDocument& document, std::vector<uint32_t>& commandLines, bool& refused) {
+bool LoadText(const BuildOptions& o, CheckedDocument& checked, bool& refused) {
     std::vector<uint8_t> raw;
     std::string error;
     refused = false;
@@ -198,7 +198,7 @@ bool LoadText(const BuildOptions& o, LoadedDocument& document, std::vector<uint3
     BuildSettings settings = o.Settings;
     settings.Reading.From = SourceFormatFor(o.Text, o.Settings.Reading.From);
     settings.SourceName = SourceNameOf(o.Text);
-    CheckedDocument checked = CheckDocument(raw, settings);
+    checked = CheckDocument(raw, settings);
     const bool combined = WritesDosWindows(o.Kind) && CombinedFileCarries(checked.Loaded);
     const bool carriesDos = WritesDos(o.Kind) || combined;
     // A DOS file that cannot be made is no finding --force overrides.
@@ -211,8 +211,6 @@ bool LoadText(const BuildOptions& o, LoadedDocument& document, std::vector<uint3
                   << (checked.Made && fitsDos ? " (--force builds it all the same)" : "") << "\n";
         return false;
     }
-    document = std::move(checked.Loaded);
-    commandLines = checked.CommandLines;
     return true;
 }
 
@@ -322,14 +320,25 @@ std::vector<PlannedFile> PlanFiles(const BuildOptions& o, bool combined) {
     return files;
 }
 
-bool BuildFile(const LoadedDocument& document, const std::vector<std::vector<uint8_t>>& notice,
+// The DOS file the check made to see that the document fits, with the
+// document's notice written in. Where the check made none (a tool without
+// the DOS viewer, or a build forced past a document DOS cannot hold) it is
+// made here, which says why it cannot be.
+bool MakeDosFile(const CheckedDocument& checked, const std::vector<std::vector<uint8_t>>& notice,
+                 std::vector<uint8_t>& file, std::string& error) {
+    if (checked.DosFile.empty()) return BuildDosExecutable(checked.Loaded, notice, file, error);
+    file = checked.DosFile;
+    return WriteDosNotice(file, notice, error);
+}
+
+bool BuildFile(const CheckedDocument& checked, const std::vector<std::vector<uint8_t>>& notice,
                const BuildOptions& o, PlannedFile& file, std::string& error) {
+    const LoadedDocument& document = checked.Loaded;
     switch (file.Kind) {
-    case BuiltKind::Dos: return BuildDosExecutable(document, notice, file.Bytes, error);
+    case BuiltKind::Dos: return MakeDosFile(checked, notice, file.Bytes, error);
     case BuiltKind::DosWindows: {
         std::vector<uint8_t> dos;
-        return BuildDosExecutable(document, notice, dos, error) &&
-               BuildDosWindowsExecutable(dos, o.Cpu, file.Bytes, error);
+        return MakeDosFile(checked, notice, dos, error) && BuildDosWindowsExecutable(dos, o.Cpu, file.Bytes, error);
     }
     case BuiltKind::Windows: return BuildWindowsExecutable(document, o.Cpu, file.Bytes, error);
     case BuiltKind::Native: return BuildNativeExecutable(document, o.Native, file.Bytes, error);
@@ -365,11 +374,11 @@ int BuildCommand(const Arguments& args) {
     int status = 0;
     if (!StartBuild(args, o, status)) return status;
     std::string error;
-    LoadedDocument document;
-    std::vector<std::vector<uint8_t>> notice;
-    std::vector<uint32_t> commandLines;
+    CheckedDocument checked;
     bool refused = false;
-    if (!LoadText(o, document, commandLines, refused)) return refused ? 1 : 2;
+    if (!LoadText(o, checked, refused)) return refused ? 1 : 2;
+    const LoadedDocument& document = checked.Loaded;
+    std::vector<std::vector<uint8_t>> notice;
     if (!LoadNotice(o, document.Page, notice, error)) return Fail(Voice, error);
 
     // A document past one segment: dos+windows is refused, and all writes
@@ -380,7 +389,7 @@ int BuildCommand(const Arguments& args) {
     // Every file is made and every target checked before any is written: nothing half-done.
     std::vector<PlannedFile> files = PlanFiles(o, combined);
     for (PlannedFile& file : files)
-        if (!BuildFile(document, notice, o, file, error)) return Fail(Voice, error);
+        if (!BuildFile(checked, notice, o, file, error)) return Fail(Voice, error);
     for (const PlannedFile& file : files) {
         if (!CheckOutputTarget(file.Path, error)) return Fail(Voice, error);
         if (!o.Force && ReplacesOtherKind(file.Path, file.Kind, error)) return Fail(Voice, error);
@@ -389,7 +398,7 @@ int BuildCommand(const Arguments& args) {
         if (file.Kind == BuiltKind::Dos || file.Kind == BuiltKind::DosWindows) WarnUnlessDosName(file.Path);
         if (!WriteFileWhole(file.Path, file.Bytes.data(), file.Bytes.size(), file.Mode, error)) return Fail(Voice, error);
     }
-    ReportCommands(commandLines, o.Kind != Target::Html, WritesPage(o.Kind));
+    ReportCommands(checked.CommandLines, o.Kind != Target::Html, WritesPage(o.Kind));
     std::cerr << "selfshow build: wrote " << WrittenList(o, files) << " from " << Printable(o.Text) << ", " << document.Doc.RealLines()
               << (document.Doc.RealLines() == 1 ? " line\n" : " lines\n");
     if (WritesDosWindows(o.Kind) && !combined)

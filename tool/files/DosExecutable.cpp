@@ -1,5 +1,6 @@
 #include "tool/files/DosExecutable.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "backends/dos/MzHeader.h"
@@ -145,6 +146,20 @@ bool BuildDosExecutable(const LoadedDocument& document, const std::vector<std::v
     WriteMzHeader(imageSize, header);
     file.assign(header, header + MzHeaderSize);
     file.insert(file.end(), segment.begin() + ImageOrigin, segment.begin() + end);
+    return true;
+}
+
+bool WriteDosNotice(std::vector<uint8_t>& file, const std::vector<std::vector<uint8_t>>& documentNotice,
+                    std::string& error) {
+    // Both layouts' records name the notice area alike; the file holds the image from 100h.
+    const size_t record = MzHeaderSize + dos::LayoutRecordPosition - ImageOrigin;
+    const auto word = [&](size_t field) {
+        return static_cast<uint16_t>(file[record + field] | file[record + field + 1] << 8);
+    };
+    std::vector<uint8_t> notice;
+    if (!NoticeText(documentNotice, word(offsetof(dos::LayoutRecord, NoticeSize)), notice, error)) return false;
+    const size_t position = MzHeaderSize + word(offsetof(dos::LayoutRecord, NoticePosition)) - ImageOrigin;
+    std::copy(notice.begin(), notice.end(), file.begin() + static_cast<std::ptrdiff_t>(position));
     return true;
 }
 

@@ -48,6 +48,12 @@ inline bool HasDosViewer() { return DosViewerImageSize != 0; }
 bool BuildDosExecutable(const LoadedDocument& document, const std::vector<std::vector<uint8_t>>& documentNotice,
                         std::vector<uint8_t>& file, std::string& error);
 
+// Writes the notice with the document's own lines into a file that
+// BuildDosExecutable made without them: the file is then the one it makes
+// with them. False when they do not fit the notice area.
+bool WriteDosNotice(std::vector<uint8_t>& file, const std::vector<std::vector<uint8_t>>& documentNotice,
+                    std::string& error);
+
 // The large layout's file for a stored text (CR LF line ends, the last line
 // ended) with its settings and code page.
 bool BuildLargeDosExecutable(const std::vector<uint8_t>& text, const StoredSettings& settings, uint16_t codePage,

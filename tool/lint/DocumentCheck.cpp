@@ -105,9 +105,8 @@ CheckedDocument CheckDocument(const std::vector<uint8_t>& bytes, const BuildSett
 bool CheckFitsDos(CheckedDocument& checked) {
     // Without a DOS viewer the fit cannot be judged; building a DOS file says why.
     if (!checked.Made || !HasDosViewer()) return true;
-    std::vector<uint8_t> file;
     std::string error;
-    if (BuildDosExecutable(checked.Loaded, {}, file, error)) return true;
+    if (BuildDosExecutable(checked.Loaded, {}, checked.DosFile, error)) return true;
     AddError(checked, 1, 1, "for the DOS viewer: " + error);
     return false;
 }

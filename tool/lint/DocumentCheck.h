@@ -21,6 +21,7 @@ struct CheckedDocument {
     CodePage Page = Cp437;            // the code page a source was read in
     std::string PageChoice;           // with --codepage auto, the sentence that says which it took
     std::vector<uint32_t> CommandLines;  // the line of each ~/X command, in the source as the findings cite it
+    std::vector<uint8_t> DosFile;  // the DOS file CheckFitsDos made, with the tool's notice alone; empty when none
 };
 
 // A source is read in the format settings.Reading.From names (see
@@ -29,7 +30,8 @@ struct CheckedDocument {
 CheckedDocument CheckDocument(const std::vector<uint8_t>& bytes, const BuildSettings& settings);
 
 // Adds an error when the document does not fit the DOS viewer, with the
-// figures, and says false then.
+// figures, and says false then. The DOS file made to see it is kept in
+// DosFile, for a build to write.
 bool CheckFitsDos(CheckedDocument& checked);
 
 // Each finding as "PATH:LINE:COLUMN: error|warning|note: ...", those below
