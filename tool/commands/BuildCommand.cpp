@@ -2,8 +2,9 @@
 //                [--native-cpu x86-64|aarch64]
 //                [--title T] [--status S] [--colour HH]
 //                [--notice FILE] [--encoding utf-8|cpN] [--tabs N|keep] [--force] [--from F]
-#include <cstdio>
+#include <bit>
 #include <iostream>
+#include <iterator>
 
 #include "tool/commands/CommandLine.h"
 #include "tool/commands/Commands.h"
@@ -56,16 +57,25 @@ constexpr const char* Usage =
     "                   file, or a text or a program it did not build)\n"
     "-o names a file: an empty name or - (standard output) is a usage error.\n";
 
-enum class Target : uint8_t { Dos, Native, Both, Html, All, Windows, DosWindows };
+// A --target: its name and the files it writes. all writes every platform,
+// the DOS and Windows file covering both.
+struct Target {
+    const char* Name;
+    FileKinds Files;
+};
 
-// The files a target writes: all writes every platform, the DOS and Windows
-// file covering both.
-bool WritesDos(Target t) { return t == Target::Dos || t == Target::Both; }
-bool WritesNative(Target t) { return t == Target::Native || t == Target::Both || t == Target::All; }
-bool WritesPage(Target t) { return t == Target::Html || t == Target::All; }
-bool WritesDosWindows(Target t) { return t == Target::DosWindows || t == Target::All; }
-bool TakesCpu(Target t) { return t == Target::Windows || WritesDosWindows(t); }
-bool TakesNativeCpu(Target t) { return WritesNative(t); }
+constexpr Target Targets[] = {
+    {"dos", KindBit(FileKind::Dos)},
+    {"native", KindBit(FileKind::Native)},
+    {"both", KindBit(FileKind::Dos) | KindBit(FileKind::Native)},
+    {"html", KindBit(FileKind::Page)},
+    {"all", KindBit(FileKind::DosWindows) | KindBit(FileKind::Native) | KindBit(FileKind::Page)},
+    {"windows", KindBit(FileKind::Windows)},
+    {"dos+windows", KindBit(FileKind::DosWindows)},
+};
+
+// The files that carry the Windows viewer, whose processor --cpu chooses.
+bool TakesCpu(FileKinds files) { return Holds(files, FileKind::Windows) || Holds(files, FileKind::DosWindows); }
 
 // The DOS and Windows file keeps the document once, in its DOS image, where
 // the Windows viewer finds it through the image's one-segment layout record:
@@ -84,7 +94,7 @@ std::string CombinedFileRefusal(const std::string& text, const LoadedDocument& d
 struct BuildOptions {
     std::string Text;
     std::string Output;
-    Target Kind = Target::Dos;
+    FileKinds Files = KindBit(FileKind::Dos);
     bool HasCpu = false;
     WindowsCpu Cpu = WindowsCpu::X86_64;
     bool HasNativeCpu = false;
@@ -96,19 +106,17 @@ struct BuildOptions {
 
 constexpr CommandVoice Voice{"build"};
 
-bool ParseTarget(const std::string& value, Target& target, std::string& error) {
-    if (value == "dos") target = Target::Dos;
-    else if (value == "native") target = Target::Native;
-    else if (value == "both") target = Target::Both;
-    else if (value == "html") target = Target::Html;
-    else if (value == "all") target = Target::All;
-    else if (value == "windows") target = Target::Windows;
-    else if (value == "dos+windows") target = Target::DosWindows;
-    else {
-        error = "--target must be dos, native, both, html, all, windows or dos+windows, not " + Quoted(value);
-        return false;
-    }
-    return true;
+bool ParseTarget(const std::string& value, FileKinds& files, std::string& error) {
+    for (const Target& target : Targets)
+        if (value == target.Name) {
+            files = target.Files;
+            return true;
+        }
+    error = "--target must be ";
+    for (size_t i = 0; i < std::size(Targets); ++i)
+        error += std::string(i == 0 ? "" : i + 1 < std::size(Targets) ? ", " : " or ") + Targets[i].Name;
+    error += ", not " + Quoted(value);
+    return false;
 }
 
 // An empty name is no default name, and every target writes files (an
@@ -130,7 +138,7 @@ struct ValueOption {
 
 constexpr ValueOption ValueOptions[] = {
     {"--output", "-o", [](const std::string& v, BuildOptions& o, std::string& e) { return ParseOutput(v, o.Output, e); }},
-    {"--target", nullptr, [](const std::string& v, BuildOptions& o, std::string& e) { return ParseTarget(v, o.Kind, e); }},
+    {"--target", nullptr, [](const std::string& v, BuildOptions& o, std::string& e) { return ParseTarget(v, o.Files, e); }},
     {"--cpu", nullptr,
      [](const std::string& v, BuildOptions& o, std::string& e) { return o.HasCpu = ParseWindowsCpu(v, o.Cpu, e); }},
     {"--native-cpu", nullptr,
@@ -155,15 +163,15 @@ constexpr char ForceFlag[] = "--force";
 
 // The options checked against each other: a processor only for a target that has one to choose.
 bool CheckTargetOptions(BuildOptions& o, std::string& error) {
-    if (o.HasCpu && !TakesCpu(o.Kind)) {
+    if (o.HasCpu && !TakesCpu(o.Files)) {
         error = "--cpu is for --target windows, dos+windows and all";
         return false;
     }
-    if (o.HasNativeCpu && !TakesNativeCpu(o.Kind)) {
+    if (o.HasNativeCpu && !Holds(o.Files, FileKind::Native)) {
         error = "--native-cpu is for --target native, both and all";
         return false;
     }
-    if (!o.HasCpu && WritesDosWindows(o.Kind)) o.Cpu = WindowsCpu::I686;
+    if (!o.HasCpu && Holds(o.Files, FileKind::DosWindows)) o.Cpu = WindowsCpu::I686;
     return true;
 }
 
@@ -199,8 +207,8 @@ bool LoadText(const BuildOptions& o, CheckedDocument& checked, bool& refused) {
     settings.Reading.From = SourceFormatFor(o.Text, o.Settings.Reading.From);
     settings.SourceName = SourceNameOf(o.Text);
     checked = CheckDocument(raw, settings);
-    const bool combined = WritesDosWindows(o.Kind) && CombinedFileCarries(checked.Loaded);
-    const bool carriesDos = WritesDos(o.Kind) || combined;
+    const bool combined = Holds(o.Files, FileKind::DosWindows) && CombinedFileCarries(checked.Loaded);
+    const bool carriesDos = Holds(o.Files, FileKind::Dos) || combined;
     // A DOS file that cannot be made is no finding --force overrides.
     const bool fitsDos = !(checked.Made && carriesDos) || CheckFitsDos(checked);
     PrintFindings(std::cerr, Printable(o.Text), checked.Findings, Severity::Warning);
@@ -298,25 +306,26 @@ std::vector<uint8_t> PageBytes(const LoadedDocument& document) {
 // One file a build writes.
 struct PlannedFile {
     std::string Path;
-    BuiltKind Kind;
+    FileKind Kind;
     FileMode Mode;
     std::vector<uint8_t> Bytes;
 };
 
 // The files of the target, with their names: OUT as given for a target of
-// one file, else OUT (or TEXT) with the extension of each kind.
+// one file, else OUT (or TEXT) with the extension of each kind. A document
+// past one segment gets the Windows file alone where the DOS and Windows
+// file would go.
 std::vector<PlannedFile> PlanFiles(const BuildOptions& o, bool combined) {
     const std::string base = WithoutExtension(o.Output.empty() ? o.Text : o.Output);
-    const bool one = o.Kind != Target::Both && o.Kind != Target::All;
-    const auto path = [&](const char* extension) { return one && !o.Output.empty() ? o.Output : base + extension; };
+    const bool one = std::has_single_bit(o.Files);
     std::vector<PlannedFile> files;
-    if (WritesDosWindows(o.Kind) && combined)
-        files.push_back({path(".EXE"), BuiltKind::DosWindows, FileMode::Executable, {}});
-    if (WritesDosWindows(o.Kind) && !combined) files.push_back({path(".EXE"), BuiltKind::Windows, FileMode::Executable, {}});
-    if (o.Kind == Target::Windows) files.push_back({path(".exe"), BuiltKind::Windows, FileMode::Executable, {}});
-    if (WritesDos(o.Kind)) files.push_back({path(".EXE"), BuiltKind::Dos, FileMode::Plain, {}});
-    if (WritesNative(o.Kind)) files.push_back({path(""), BuiltKind::Native, FileMode::Executable, {}});
-    if (WritesPage(o.Kind)) files.push_back({path(".html"), BuiltKind::Page, FileMode::Plain, {}});
+    for (unsigned k = 0; k <= static_cast<unsigned>(FileKind::Other); ++k) {
+        const auto kind = static_cast<FileKind>(k);
+        if (!Holds(o.Files, kind)) continue;
+        const std::string path = one && !o.Output.empty() ? o.Output : base + FactsOf(kind).Extension;
+        const FileKind written = kind == FileKind::DosWindows && !combined ? FileKind::Windows : kind;
+        files.push_back({path, written, FactsOf(written).Mode, {}});
+    }
     return files;
 }
 
@@ -335,21 +344,22 @@ bool BuildFile(const CheckedDocument& checked, const std::vector<std::vector<uin
                const BuildOptions& o, PlannedFile& file, std::string& error) {
     const LoadedDocument& document = checked.Loaded;
     switch (file.Kind) {
-    case BuiltKind::Dos: return MakeDosFile(checked, notice, file.Bytes, error);
-    case BuiltKind::DosWindows: {
+    case FileKind::Dos: return MakeDosFile(checked, notice, file.Bytes, error);
+    case FileKind::DosWindows: {
         std::vector<uint8_t> dos;
         return MakeDosFile(checked, notice, dos, error) && BuildDosWindowsExecutable(dos, o.Cpu, file.Bytes, error);
     }
-    case BuiltKind::Windows: return BuildWindowsExecutable(document, o.Cpu, file.Bytes, error);
-    case BuiltKind::Native: return BuildNativeExecutable(document, o.Native, file.Bytes, error);
-    case BuiltKind::Page:
+    case FileKind::Windows: return BuildWindowsExecutable(document, o.Cpu, file.Bytes, error);
+    case FileKind::Native: return BuildNativeExecutable(document, o.Native, file.Bytes, error);
+    case FileKind::Page:
         if (*WebPageUnavailable()) {
             error = WebPageUnavailable();
             return false;
         }
         file.Bytes = PageBytes(document);
         return true;
-    case BuiltKind::Other: break;
+    case FileKind::Source:
+    case FileKind::Other: break;
     }
     return false;
 }
@@ -360,8 +370,8 @@ std::string WrittenList(const BuildOptions& o, const std::vector<PlannedFile>& f
     std::string list;
     for (size_t i = 0; i < files.size(); ++i) {
         if (i) list += i + 1 == files.size() ? " and " : ", ";
-        const std::string cpu = files[i].Kind == BuiltKind::Native ? std::string(" ") + NativeCpuName(o.Native) : "";
-        list += Printable(files[i].Path) + " (" + KindLabel(files[i].Kind) + cpu + ", " +
+        const std::string cpu = files[i].Kind == FileKind::Native ? std::string(" ") + NativeCpuName(o.Native) : "";
+        list += Printable(files[i].Path) + " (" + FactsOf(files[i].Kind).Label + cpu + ", " +
                 std::to_string(files[i].Bytes.size()) + " bytes)";
     }
     return list;
@@ -384,7 +394,7 @@ int BuildCommand(const Arguments& args) {
     // A document past one segment: dos+windows is refused, and all writes
     // the Windows file alone where the DOS and Windows one would go.
     const bool combined = CombinedFileCarries(document);
-    if (o.Kind == Target::DosWindows && !combined) return Fail(Voice, CombinedFileRefusal(o.Text, document));
+    if (o.Files == KindBit(FileKind::DosWindows) && !combined) return Fail(Voice, CombinedFileRefusal(o.Text, document));
 
     // Every file is made and every target checked before any is written: nothing half-done.
     std::vector<PlannedFile> files = PlanFiles(o, combined);
@@ -395,19 +405,19 @@ int BuildCommand(const Arguments& args) {
         if (!o.Force && ReplacesOtherKind(file.Path, file.Kind, error)) return Fail(Voice, error);
     }
     for (const PlannedFile& file : files) {
-        if (file.Kind == BuiltKind::Dos || file.Kind == BuiltKind::DosWindows) WarnUnlessDosName(file.Path);
+        if (file.Kind == FileKind::Dos || file.Kind == FileKind::DosWindows) WarnUnlessDosName(file.Path);
         if (!WriteFileWhole(file.Path, file.Bytes.data(), file.Bytes.size(), file.Mode, error)) return Fail(Voice, error);
     }
-    ReportCommands(checked.CommandLines, o.Kind != Target::Html, WritesPage(o.Kind));
+    ReportCommands(checked.CommandLines, (o.Files & ~KindBit(FileKind::Page)) != 0, Holds(o.Files, FileKind::Page));
     std::cerr << "selfshow build: wrote " << WrittenList(o, files) << " from " << Printable(o.Text) << ", " << document.Doc.RealLines()
               << (document.Doc.RealLines() == 1 ? " line\n" : " lines\n");
-    if (WritesDosWindows(o.Kind) && !combined)
+    if (Holds(o.Files, FileKind::DosWindows) && !combined)
         std::cerr << "selfshow build: note: " << Printable(files.front().Path)
                   << " is a Windows file alone, not one for DOS too: the DOS and Windows file carries only a "
                      "document that fits one 64 KB segment; --target dos builds the DOS file under another name, where DOS "
                      "holds it\n";
     for (const PlannedFile& file : files)
-        if (const uint32_t needed = file.Kind == BuiltKind::Dos ? DosFreeMemoryNeeded(file.Bytes) : 0)
+        if (const uint32_t needed = file.Kind == FileKind::Dos ? DosFreeMemoryNeeded(file.Bytes) : 0)
             std::cerr << "selfshow build: note: " << Printable(file.Path) << " needs " << (needed + 1023) / 1024
                       << " KB of free conventional memory on DOS\n";
     return 0;

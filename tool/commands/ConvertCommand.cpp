@@ -5,6 +5,7 @@
 #include "tool/commands/CommandLine.h"
 #include "tool/commands/Commands.h"
 #include "tool/common/Messages.h"
+#include "tool/files/BuiltFile.h"
 #include "tool/files/DocumentInput.h"
 #include "tool/files/OutputFile.h"
 #include "tool/files/WholeInput.h"
@@ -60,11 +61,11 @@ int ConvertCommand(const Arguments& args) {
     int status = 0;
     if (!StartCommand(syntax, args, positionals, status)) return status;
     const std::string& path = positionals[0];
-    if (output.empty()) output = WithoutExtension(path) + ".txt";
+    if (output.empty()) output = WithoutExtension(path) + FactsOf(FileKind::Source).Extension;
     std::vector<uint8_t> bytes;
     std::string error;
     if (!ReadWholeFile(path, bytes, error)) return Fail(Voice, error);
-    if (KindOf(bytes) != DocumentKind::Source)
+    if (KindOf(bytes) != FileKind::Source)
         return Fail(Voice, Printable(path) + " is a built document, not a source; `selfshow extract` gives its text");
     settings.Reading.From = SourceFormatFor(path, settings.Reading.From);
     settings.SourceName = SourceNameOf(path);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
-#include "backends/windows/PeImage.h"
 #include "tool/common/Messages.h"
 #include "tool/files/DocumentInput.h"
 #include "tool/files/PayloadPlace.h"
@@ -15,19 +15,18 @@ namespace selfshow {
 
 namespace {
 
-struct KindNames {
-    const char* Label;
-    const char* Description;
+// In FileKind's order. What runs here (the native file, and the Windows
+// ones under wine) is written executable; the DOS file and the page plain.
+constexpr KindFacts Facts[] = {
+    {"source", "a source text", ".txt", FileMode::Plain},
+    {"DOS", "a DOS file", ".EXE", FileMode::Plain},
+    {"DOS and Windows", "a DOS and Windows file", ".EXE", FileMode::Executable},
+    {"Windows", "a Windows program", ".exe", FileMode::Executable},
+    {"native", "a native executable", "", FileMode::Executable},
+    {"web page", "a web page", ".html", FileMode::Plain},
+    {"other", "a file that no build of selfshow writes", "", FileMode::Plain},
 };
-
-constexpr KindNames Names[] = {
-    {"DOS", "a DOS file"},
-    {"DOS and Windows", "a DOS and Windows file"},
-    {"Windows", "a Windows program"},
-    {"native", "a native executable"},
-    {"web page", "a web page"},
-    {"other", "a file that no build of selfshow writes"},
-};
+static_assert(std::size(Facts) == static_cast<size_t>(FileKind::Other) + 1);
 
 // At most the most a document can take, and a byte more: a larger file is
 // none that a build writes. Read plainly: the file is a target, not an input.
@@ -45,30 +44,23 @@ bool ReadTarget(const std::string& path, std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-const char* KindLabel(BuiltKind kind) { return Names[static_cast<size_t>(kind)].Label; }
-const char* KindDescription(BuiltKind kind) { return Names[static_cast<size_t>(kind)].Description; }
+const KindFacts& FactsOf(FileKind kind) { return Facts[static_cast<size_t>(kind)]; }
 
-BuiltKind KindOfFile(const std::vector<uint8_t>& bytes) {
-    const DocumentKind kind = KindOf(bytes);
-    if (kind == DocumentKind::Source || bytes.size() > LargestInput) return BuiltKind::Other;
+FileKind KindOfFile(const std::vector<uint8_t>& bytes) {
+    const FileKind kind = KindOf(bytes);
+    if (kind == FileKind::Source || bytes.size() > LargestInput) return FileKind::Other;
     LoadedDocument loaded;
     std::string error;
-    if (!ImageFromBytes(bytes, BuildSettings{}, loaded, error, "")) return BuiltKind::Other;
-    if (kind == DocumentKind::WebPage) return BuiltKind::Page;
-    if (kind == DocumentKind::Executable) return BuiltKind::Native;
-    // An MZ file: a viewer stub with the document behind it is a Windows
-    // program; a DOS image with a PE behind its load module runs on both.
-    if (FindPayloadPlace(bytes).TrailerEnd) return BuiltKind::Windows;
-    return windows::PeHeaderPosition(bytes.data(), bytes.size()) ? BuiltKind::DosWindows : BuiltKind::Dos;
+    return ImageFromBytes(bytes, BuildSettings{}, loaded, error, "") ? kind : FileKind::Other;
 }
 
-bool ReplacesOtherKind(const std::string& path, BuiltKind kind, std::string& error) {
+bool ReplacesOtherKind(const std::string& path, FileKind kind, std::string& error) {
     std::vector<uint8_t> bytes;
     if (!ReadTarget(path, bytes) || bytes.empty()) return false;
-    const BuiltKind there = KindOfFile(bytes);
+    const FileKind there = KindOfFile(bytes);
     if (there == kind) return false;
-    error = Printable(path) + " is " + KindDescription(there) + "; this build would replace it with " +
-            KindDescription(kind) + " (--force replaces it)";
+    error = Printable(path) + " is " + FactsOf(there).Description + "; this build would replace it with " +
+            FactsOf(kind).Description + " (--force replaces it)";
     return true;
 }
 

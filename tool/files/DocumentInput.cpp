@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "backends/windows/PeImage.h"
 #include "tool/common/Messages.h"
 #include "tool/files/ImageFile.h"
 #include "tool/files/PayloadPlace.h"
@@ -22,20 +23,23 @@ bool LooksLikeImage(const std::vector<uint8_t>& bytes) {
     return false;
 }
 
-DocumentKind KindOf(const std::vector<uint8_t>& bytes) {
+FileKind KindOf(const std::vector<uint8_t>& bytes) {
     constexpr uint8_t Elf[] = {0x7F, 'E', 'L', 'F'};
-    if (bytes.size() >= sizeof Elf && std::memcmp(bytes.data(), Elf, sizeof Elf) == 0) return DocumentKind::Executable;
-    if (LooksLikeImage(bytes)) return DocumentKind::DosImage;
-    return LooksLikeWebPage(bytes) ? DocumentKind::WebPage : DocumentKind::Source;
+    if (bytes.size() >= sizeof Elf && std::memcmp(bytes.data(), Elf, sizeof Elf) == 0) return FileKind::Native;
+    if (!LooksLikeImage(bytes)) return LooksLikeWebPage(bytes) ? FileKind::Page : FileKind::Source;
+    // A viewer stub with the document behind it is a Windows program; a DOS
+    // image with a PE behind its load module runs on both.
+    if (FindPayloadPlace(bytes).TrailerEnd) return FileKind::Windows;
+    return windows::PeHeaderPosition(bytes.data(), bytes.size()) ? FileKind::DosWindows : FileKind::Dos;
 }
 
 bool ImageFromBytes(const std::vector<uint8_t>& bytes, const BuildSettings& settings, LoadedDocument& loaded,
                     std::string& error, const std::string& path) {
-    const DocumentKind kind = KindOf(bytes);
-    if (kind != DocumentKind::Source) {
-        const bool read = kind == DocumentKind::DosImage     ? ImageFromFile(bytes, loaded, error)
-                          : kind == DocumentKind::Executable ? ImageFromNativeExecutable(bytes, loaded, error)
-                                                             : ImageFromWebPage(bytes, loaded, error);
+    const FileKind kind = KindOf(bytes);
+    if (kind != FileKind::Source) {
+        const bool read = kind == FileKind::Native ? ImageFromNativeExecutable(bytes, loaded, error)
+                          : kind == FileKind::Page ? ImageFromWebPage(bytes, loaded, error)
+                                                   : ImageFromFile(bytes, loaded, error);
         if (read && settings.PageGiven) loaded.Page = settings.Reading.Page;
         if (read && !settings.Language.empty()) loaded.Language = settings.Language;
         return read;

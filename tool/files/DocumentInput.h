@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "tool/files/FileKind.h"
 #include "tool/sources/ImageBuilding.h"
 
 namespace selfshow {
 
-// What a file given as a document holds, told from its first bytes.
-enum class DocumentKind : uint8_t { Source, DosImage, Executable, WebPage };
-DocumentKind KindOf(const std::vector<uint8_t>& bytes);
+// What a file given as a document is, told from its signatures and
+// headers without reading its document: the kind of built file it claims
+// to be, or a source. Never Other.
+FileKind KindOf(const std::vector<uint8_t>& bytes);
 
 // Whether the bytes are meant as an executable image: a document's trailer
 // where FindPayloadPlace looks for one, or the MZ signature and a

@@ -339,7 +339,7 @@ bool ReadPipe(int fd, int ttyFd, size_t limit, PipeInput& input, std::string& er
 
 bool LoadPipedDocument(const std::vector<uint8_t>& bytes, const BuildSettings& settings, LoadedDocument& loaded,
                        std::string& error) {
-    const bool image = KindOf(bytes) != DocumentKind::Source;
+    const bool image = KindOf(bytes) != FileKind::Source;
     if (image || settings.Reading.From != SourceFormat::ByName) {
         const bool read = ImageFromBytes(bytes, settings, loaded, error, StandardInput) && Valid(loaded, error);
         if (read || !image) return read || Named(error);

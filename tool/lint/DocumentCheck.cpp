@@ -65,7 +65,7 @@ CheckedDocument CheckDocument(const std::vector<uint8_t>& bytes, const BuildSett
     std::string error;
     bool faultless = true;
     BuildSettings settings = given;
-    if (KindOf(bytes) == DocumentKind::Source) {
+    if (KindOf(bytes) == FileKind::Source) {
         settings = SettingsForSource(bytes, given, checked.PageChoice);
         checked.Page = settings.Reading.Page;
         const bool made = MadeFromSource(bytes, settings, checked, converted, faultless);
@@ -86,7 +86,7 @@ CheckedDocument CheckDocument(const std::vector<uint8_t>& bytes, const BuildSett
     const size_t own = checked.Findings.size();
     // Art is made of colour codes, some in their background's colour: the
     // converter says once what of them the viewer cannot show.
-    const bool art = KindOf(bytes) == DocumentKind::Source && settings.Reading.From == SourceFormat::Ansi;
+    const bool art = KindOf(bytes) == FileKind::Source && settings.Reading.From == SourceFormat::Ansi;
     for (const Finding& f : LintText(StoredText(checked.Loaded), checked.Loaded.Page)) {
         if (art && f.Message.rfind("colour code ~", 0) == 0) continue;
         const Finding moved = AtSourcePlace(converted, f);
