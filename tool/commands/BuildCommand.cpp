@@ -307,7 +307,6 @@ std::vector<uint8_t> PageBytes(const LoadedDocument& document) {
 struct PlannedFile {
     std::string Path;
     FileKind Kind;
-    FileMode Mode;
     std::vector<uint8_t> Bytes;
 };
 
@@ -324,7 +323,7 @@ std::vector<PlannedFile> PlanFiles(const BuildOptions& o, bool combined) {
         if (!Holds(o.Files, kind)) continue;
         const std::string path = one && !o.Output.empty() ? o.Output : base + FactsOf(kind).Extension;
         const FileKind written = kind == FileKind::DosWindows && !combined ? FileKind::Windows : kind;
-        files.push_back({path, written, FactsOf(written).Mode, {}});
+        files.push_back({path, written, {}});
     }
     return files;
 }
@@ -394,7 +393,8 @@ int BuildCommand(const Arguments& args) {
     // A document past one segment: dos+windows is refused, and all writes
     // the Windows file alone where the DOS and Windows one would go.
     const bool combined = CombinedFileCarries(document);
-    if (o.Files == KindBit(FileKind::DosWindows) && !combined) return Fail(Voice, CombinedFileRefusal(o.Text, document));
+    if (o.Files == KindBit(FileKind::DosWindows) && !combined)
+        return Fail(Voice, CombinedFileRefusal(o.Text, document));
 
     // Every file is made and every target checked before any is written: nothing half-done.
     std::vector<PlannedFile> files = PlanFiles(o, combined);
@@ -406,9 +406,11 @@ int BuildCommand(const Arguments& args) {
     }
     for (const PlannedFile& file : files) {
         if (file.Kind == FileKind::Dos || file.Kind == FileKind::DosWindows) WarnUnlessDosName(file.Path);
-        if (!WriteFileWhole(file.Path, file.Bytes.data(), file.Bytes.size(), file.Mode, error)) return Fail(Voice, error);
+        if (!WriteFileWhole(file.Path, file.Bytes.data(), file.Bytes.size(), FactsOf(file.Kind).Mode, error))
+            return Fail(Voice, error);
     }
-    ReportCommands(checked.CommandLines, (o.Files & ~KindBit(FileKind::Page)) != 0, Holds(o.Files, FileKind::Page));
+    const bool runs = (o.Files & ~KindBit(FileKind::Page)) != 0;  // every file but the page is a program
+    ReportCommands(checked.CommandLines, runs, Holds(o.Files, FileKind::Page));
     std::cerr << "selfshow build: wrote " << WrittenList(o, files) << " from " << Printable(o.Text) << ", " << document.Doc.RealLines()
               << (document.Doc.RealLines() == 1 ? " line\n" : " lines\n");
     if (Holds(o.Files, FileKind::DosWindows) && !combined)

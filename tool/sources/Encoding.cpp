@@ -421,8 +421,9 @@ std::vector<PlacedCharacter> ReadCharacters(const std::vector<uint8_t>& utf8, co
         bool bad = !NextCodePoint(utf8, i, cp);
         if (bad) {
             const std::string number = std::to_string(page.Number);
-            faults.push_back(TextFault{line, column, "byte " + ByteName(utf8[i]) + " is not UTF-8; a text in code page " + number +
-                                                         " is read with --encoding cp" + number});
+            faults.push_back(TextFault{line, column,
+                                       "byte " + ByteName(utf8[i]) + " is not UTF-8; a text in code page " + number +
+                                           " is read with --encoding cp" + number});
             cp = utf8[i++];
         }
         characters.push_back(PlacedCharacter{cp, line, column, bad});
