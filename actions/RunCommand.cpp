@@ -83,7 +83,9 @@ void RunCommand(Viewer& viewer, uint32_t& position) {
     // as after a start that failed.
     if (FindInterpreter(pc, InterpreterPath)) {
         const ExecParameterBlock block{0, Tail.Bytes, FirstFcbOffset, SecondFcbOffset};
+        AllowBlinking(viewer, true);
         pc.LoadAndExecute(InterpreterPath, block);
+        AllowBlinking(viewer, false);
     }
     pc.DisplayString(ContinueMessage);
     (void)pc.ReadKeyboard();

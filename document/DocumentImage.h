@@ -76,10 +76,20 @@ constexpr size_t HeaderLineSize = 81;
 constexpr size_t StatusLineSize = 119;
 constexpr size_t KeySummaryCells = ClassicFigures.KeySummaryCells;  // the most any layout takes
 
+// The display flags a file records beside its settings (the DOS layout
+// record's flagged forms, the payload's flag byte); a file that records none
+// has them all clear.
+constexpr uint8_t BrightBackgroundsFlag = 0x01;  // bit 7 of an attribute is a bright background, not blinking
+
 struct StoredSettings {
     uint8_t TextAttribute;
     uint8_t HeaderLine[HeaderLineSize];
     uint8_t StatusLine[StatusLineSize];
+    // BrightBackgroundsFlag and the rest: what the viewer asks of the screen.
+    // Not part of the DOS viewer's settings block, which holds the three above.
+    uint8_t DisplayFlags = 0;
+
+    bool BrightBackgrounds() const { return (DisplayFlags & BrightBackgroundsFlag) != 0; }
 };
 
 // The status line as delivered for the layout: the key summary, the

@@ -49,6 +49,10 @@ public:
     // 06h / 07h; a line count of 0 clears the window.
     virtual void ScrollUp(uint8_t lines, Window window, uint8_t fill) = 0;
     virtual void ScrollDown(uint8_t lines, Window window, uint8_t fill) = 0;
+    // 10h AX=1003h: whether bit 7 of an attribute makes its text blink (on,
+    // as a PC starts) or gives its background the bright colours 8-15. Where
+    // the adapter cannot switch, the screen shows what it always shows.
+    virtual void SetBlinking(bool on) = 0;
 
     // Keyboard service.
     virtual Key ReadKeyboard() = 0;                 // 00h: waits and removes

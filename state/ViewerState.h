@@ -83,6 +83,8 @@ struct ViewerState {
     // The document's code page, as its place in CodePageNumbers (0: 437): what
     // the fields take and how search folds capitals and small letters.
     uint8_t CodePageIndex;
+    // The document's display flags (BrightBackgroundsFlag), as its file records them.
+    uint8_t DisplayFlags;
 };
 
 struct Viewer {
@@ -98,6 +100,11 @@ constexpr uint16_t PassesHeld = 0xFFFF;
 // While set, the commands that move the view or jump do nothing: the redraw
 // cycle holds them to end a run of passes that never comes back to a key.
 inline bool MovingCommandsHeld(const Viewer& viewer) { return viewer.State.PassesSinceKey == PassesHeld; }
+
+// A document that asks for bright backgrounds has the PC's blinking off
+// while it shows: off at start, on again while a command runs and once the
+// viewer ends. Any other document leaves the PC's blinking as it is.
+void AllowBlinking(Viewer& viewer, bool on);
 
 // The route of VideoCall for this viewer.
 inline void VideoSetCursor(Viewer& viewer, uint8_t row, uint8_t column) {

@@ -18,6 +18,7 @@ public:
     void Teletype(uint8_t ch) override { Arriving(); Inner.Teletype(ch); }
     void ScrollUp(uint8_t lines, Window window, uint8_t fill) override { Arriving(); Inner.ScrollUp(lines, window, fill); }
     void ScrollDown(uint8_t lines, Window window, uint8_t fill) override { Arriving(); Inner.ScrollDown(lines, window, fill); }
+    void SetBlinking(bool on) override { Arriving(); Inner.SetBlinking(on); }
     Key ReadKeyboard() override { Arriving(); return Inner.ReadKeyboard(); }
     bool TestKeyboard(Key& waiting) override { Arriving(); return Inner.TestKeyboard(waiting); }
     uint32_t ReadTickCount() override { Arriving(); return Inner.ReadTickCount(); }

@@ -553,7 +553,7 @@ TEST(AnsiArtSource, CheckSaysWhatTheViewerCannotShowNotWhatProseAvoids) {
     size_t notes = 0;
     for (const Finding& f : checked.Findings) {
         EXPECT_EQ(f.Message.find("colour code"), std::string::npos) << f.Message;
-        notes += f.Message.find("3 cells ask for a bright background") != std::string::npos;
+        notes += f.Message.find("3 cells have bit 7 set") != std::string::npos;
     }
     EXPECT_EQ(notes, 1u);
 }

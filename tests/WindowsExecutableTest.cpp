@@ -27,8 +27,8 @@ namespace selfshow {
 namespace {
 
 // The stubs carry the viewer for both document layouts and allocate the
-// image at run time; the i686 one stays a few hundred bytes above 32 KB.
-constexpr size_t LargestStub = 36 * 1024;
+// image at run time; the i686 one is 36.5 KB, with the display flags' forms.
+constexpr size_t LargestStub = 37 * 1024;
 
 LoadedDocument Source(const std::string& text, const char* title = "A title") {
     BuildSettings settings;

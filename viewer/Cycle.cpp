@@ -40,6 +40,7 @@ ReEntry StartUp(Viewer& viewer) {
             viewer.Pc->EndProgram(0);
         }
     }
+    AllowBlinking(viewer, false);
     s.TopLine = 0;
     return ReEntry::Restart;
 }
@@ -78,6 +79,7 @@ ReEntry MainLoop(Viewer& viewer) {
 void Quit(Viewer& viewer) {
     viewer.Pc->ScrollDown(0, StatusRowWindow, ExitStatusAttribute);
     VideoSetCursor(viewer, LastTextRow, 0);
+    AllowBlinking(viewer, true);
     viewer.Pc->EndProgram(0);
 }
 
@@ -134,6 +136,10 @@ ReEntry CountPass(Viewer& viewer, ReEntry pass) {
 
 }  // namespace
 
+void AllowBlinking(Viewer& viewer, bool on) {
+    if (viewer.State.DisplayFlags & BrightBackgroundsFlag) viewer.Pc->SetBlinking(on);
+}
+
 ReEntry HomeKey(Viewer&) { return ReEntry::GotoTop; }
 ReEntry EndViewer(Viewer&) { return ReEntry::Quit; }
 ReEntry AutoScrollForwardKey(Viewer& viewer) { return AutoScroll(viewer, false); }
@@ -151,6 +157,7 @@ void InitViewer(Viewer& viewer, Platform& pc, const DocumentImage& doc, const St
     for (size_t i = 0; i < HeaderLineSize; ++i) s.HeaderLine[i] = settings.HeaderLine[i];
     for (size_t i = 0; i < StatusLineSize; ++i) s.StatusLine[i] = settings.StatusLine[i];
     s.CodePageIndex = static_cast<uint8_t>(CodePageIndex(codePage));
+    s.DisplayFlags = settings.DisplayFlags;
 }
 
 ReEntry DrawPage(Viewer& viewer) {

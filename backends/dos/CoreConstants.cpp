@@ -42,6 +42,7 @@ constexpr Constant Constants[] = {
     {"HeaderLineSize", HeaderLineSize},
     {"StatusLineSize", StatusLineSize},
     {"KeySummaryCells", KeySummaryCells},
+    {"BrightBackgroundsFlag", BrightBackgroundsFlag},
     {"LargestText", LargestText},
     {"MostLines", MostLines},
     {"KeySummaryCells.Classic", ClassicFigures.KeySummaryCells},

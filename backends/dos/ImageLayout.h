@@ -20,6 +20,13 @@ constexpr uint8_t FirstLayoutSignature[4] = {'S', 's', 'V', '1'};
 // FieldsPosition. The text and its line table stay in the file behind the
 // image; the viewer reads them into a block of memory it takes at start.
 constexpr uint8_t LargeLayoutSignature[4] = {'S', 's', 'V', '3'};
+// A document with display flags (StoredSettings::DisplayFlags) takes the
+// flagged forms of those two, SsV4 of SsV2 and SsV5 of SsV3: the same
+// fields, then the flags word the viewer reads at start. Every viewer holds
+// that word behind its record; under the older signatures it is 0 and no
+// reader looks at it, so a file without flags is what it always was.
+constexpr uint8_t FlaggedLayoutSignature[4] = {'S', 's', 'V', '4'};
+constexpr uint8_t FlaggedLargeLayoutSignature[4] = {'S', 's', 'V', '5'};
 
 struct LayoutRecord {
     uint8_t Signature[4];
@@ -29,10 +36,12 @@ struct LayoutRecord {
     uint16_t NoticePosition;    // the notice area, right behind the entry code
     uint16_t NoticeSize;        // bytes of it; the builder pads with NUL behind the 1Ah
     uint16_t CodePage;          // the document's; the viewer itself shows bytes as the PC's own code page does
+    uint16_t DisplayFlags;      // the flagged forms' (BrightBackgroundsFlag); 0 read from the others
 };
-static_assert(sizeof(LayoutRecord) == 16);
-// Where the builder writes the document's code page.
+static_assert(sizeof(LayoutRecord) == 18);
+// Where the builder writes the document's code page and display flags.
 constexpr uint16_t LayoutCodePagePosition = LayoutRecordPosition + offsetof(LayoutRecord, CodePage);
+constexpr uint16_t LayoutFlagsPosition = LayoutRecordPosition + offsetof(LayoutRecord, DisplayFlags);
 
 // A record's code page that is none of CodePageNumbers makes every other
 // reader refuse the file; the DOS viewer refuses it too, at its start: it
@@ -72,18 +81,29 @@ constexpr uint32_t LongestLargeLine = 0x10000 - (ParagraphSize - 1) - 2;
 // document that would need more than this free.
 constexpr uint32_t ConventionalMemory = 640 * 1024;
 
+// The form of the record at at: the digit of its signature, SsV1 to SsV5
+// (the signatures differ only there); 0 for none.
+inline uint8_t RecordForm(const uint8_t* at) {
+    for (size_t i = 0; i + 1 < sizeof LayoutSignature; ++i)
+        if (at[i] != LayoutSignature[i]) return 0;
+    return at[3] >= FirstLayoutSignature[3] && at[3] <= FlaggedLargeLayoutSignature[3] ? at[3] : 0;
+}
+
+// The display flags of the record at at: its flagged forms' word, else 0.
+inline uint16_t RecordedDisplayFlags(const uint8_t* at) {
+    const uint8_t form = RecordForm(at);
+    const bool flagged = form == FlaggedLayoutSignature[3] || form == FlaggedLargeLayoutSignature[3];
+    return flagged ? static_cast<uint16_t>(at[16] | at[17] << 8) : 0;
+}
+
 // The layout record of an image of the classic layout (segment: the whole
-// 64 KB, the image from 100h), in either form; false when the image holds
-// none (a large layout's record included: see HasLargeLayoutRecord).
+// 64 KB, the image from 100h), in any of its forms; false when the image
+// holds none (a large layout's record included: see HasLargeLayoutRecord).
 inline bool ReadLayoutRecord(const uint8_t* segment, LayoutRecord& record) {
     const uint8_t* at = segment + LayoutRecordPosition;
-    const auto carries = [&](const uint8_t (&signature)[4]) {
-        for (size_t i = 0; i < sizeof signature; ++i)
-            if (at[i] != signature[i]) return false;
-        return true;
-    };
-    const bool second = carries(LayoutSignature);
-    if (!second && !carries(FirstLayoutSignature)) return false;
+    const uint8_t form = RecordForm(at);
+    const bool coded = form == LayoutSignature[3] || form == FlaggedLayoutSignature[3];
+    if (!coded && form != FirstLayoutSignature[3]) return false;
     const auto word = [&](size_t offset) { return static_cast<uint16_t>(at[offset] | at[offset + 1] << 8); };
     for (size_t i = 0; i < sizeof record.Signature; ++i) record.Signature[i] = at[i];
     record.TextStart = word(4);
@@ -91,16 +111,16 @@ inline bool ReadLayoutRecord(const uint8_t* segment, LayoutRecord& record) {
     record.FieldsPosition = word(8);
     record.NoticePosition = word(10);
     record.NoticeSize = word(12);
-    record.CodePage = second ? word(14) : DefaultCodePage;
+    record.CodePage = coded ? word(14) : DefaultCodePage;
+    record.DisplayFlags = form == FlaggedLayoutSignature[3] ? word(16) : 0;
     return true;
 }
 
-// Whether the image from 100h (at least the record's 16 bytes of it) is the
-// large layout's viewer.
+// Whether the image from 100h (at least the record's 18 bytes of it) is the
+// large layout's viewer, in either form.
 inline bool HasLargeLayoutRecord(const uint8_t* image) {
-    for (size_t i = 0; i < sizeof LargeLayoutSignature; ++i)
-        if (image[LayoutRecordPosition - 0x100 + i] != LargeLayoutSignature[i]) return false;
-    return true;
+    const uint8_t form = RecordForm(image + LayoutRecordPosition - 0x100);
+    return form == LargeLayoutSignature[3] || form == FlaggedLargeLayoutSignature[3];
 }
 
 }  // namespace selfshow::dos

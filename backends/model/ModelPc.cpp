@@ -200,7 +200,7 @@ void ModelPc::LoadAndExecute(const uint8_t* path, const ExecParameterBlock& bloc
     CountWork();
     const uint8_t length = block.CommandTail[0];
     Runs.push_back(ProgramRun{NameOf(path), std::string(reinterpret_cast<const char*>(block.CommandTail + 1), length),
-                              LastResize});
+                              LastResize, Blinking});
 }
 
 void ModelPc::EndProgram(uint8_t exitCode) {

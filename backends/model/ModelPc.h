@@ -35,6 +35,7 @@ struct ProgramRun {
     std::string Program;        // bytes of the path
     std::string Tail;           // the command tail without its length byte and CR
     uint16_t Paragraphs;        // the memory block size requested before the run
+    bool Blinking = true;       // whether bit 7 blinked while it ran
 };
 
 class ModelPc final : public ScreenPc<ModelPc> {
@@ -66,6 +67,7 @@ public:
     uint8_t AttrAt(int row, int column) const { return Screen.Cells[row * ScreenColumns + column].Attr; }
     std::string RowText(int row) const;  // the 80 character bytes of a row
     CursorPosition Cursor() const { return Screen.Cursor(); }
+    uint32_t BlinkingSwitches = 0;  // the requests to switch what bit 7 does (Blinking)
     uint32_t Ticks = 0;
     uint64_t TicksSinceKey = 0;  // since the last key was taken, or the run began; never wraps
     std::vector<uint8_t> Stdout;
@@ -106,6 +108,7 @@ private:
     uint8_t ShownMode() const { return VideoMode; }
     // Every video request counts towards the work limit.
     void Requested() { CountWork(); }
+    void BlinkingSet(bool) { ++BlinkingSwitches; }
 
     [[noreturn]] void Finish(RunEnd end);
     void CountWork();

@@ -35,8 +35,10 @@ uint32_t Get32(const uint8_t* in) {
 }
 
 uint32_t ImageBytes(const DocumentImage& doc) { return doc.DocumentLength + EntrySize(doc.Layout) * doc.LineCount; }
-uint32_t HeaderSize(const DocumentImage& doc) {
-    return static_cast<uint32_t>(doc.Layout == DocumentLayout::Classic ? PayloadHeaderSize : LargeHeaderSize);
+// The header of the layout's form, with the flag byte when there are flags to carry.
+uint32_t HeaderSize(const DocumentImage& doc, uint8_t displayFlags) {
+    const size_t form = doc.Layout == DocumentLayout::Classic ? PayloadHeaderSize : LargeHeaderSize;
+    return static_cast<uint32_t>(form + (displayFlags ? DisplayFlagsSize : 0));
 }
 
 void ReadSettings(const uint8_t* payload, StoredSettings& settings) {
@@ -50,16 +52,19 @@ PayloadFault UnpackLarge(const uint8_t* payload, uint32_t length, DocumentImage&
                          uint16_t& codePage) {
     if (length < LargeHeaderSize) return PayloadFault::BadLayout;
     const uint32_t textBytes = Get32(payload + LargeLengthPosition), entries = Get32(payload + LargeCountPosition);
-    if (textBytes > LargestText || entries > MostLines + 1 ||
-        LargeHeaderSize + uint64_t{textBytes} + 4 * uint64_t{entries} != length)
-        return PayloadFault::BadLayout;
+    if (textBytes > LargestText || entries > MostLines + 1) return PayloadFault::BadLayout;
+    const uint64_t image = uint64_t{textBytes} + 4 * uint64_t{entries};
+    const bool flagged = LargeHeaderSize + DisplayFlagsSize + image == length;
+    if (!flagged && LargeHeaderSize + image != length) return PayloadFault::BadLayout;
     codePage = Get16(payload + CodePageFieldPosition);
     if (!IsKnownCodePage(codePage)) return PayloadFault::UnknownCodePage;
     ReadSettings(payload, settings);
+    settings.DisplayFlags = flagged ? payload[LargeHeaderSize] : 0;
+    const uint32_t header = static_cast<uint32_t>(LargeHeaderSize + (flagged ? DisplayFlagsSize : 0));
     doc = DocumentImage{};
     doc.Layout = DocumentLayout::Large;
-    doc.Segment = payload + LargeHeaderSize;
-    doc.Extent = length - static_cast<uint32_t>(LargeHeaderSize);
+    doc.Segment = payload + header;
+    doc.Extent = length - header;
     doc.TextStart = 0;
     doc.DocumentLength = textBytes;
     doc.LineCount = entries;
@@ -107,7 +112,7 @@ uint32_t Crc32(const uint8_t* bytes, size_t length, uint32_t previous) {
 bool SameDocument(const DocumentImage& a, const StoredSettings& aSettings, uint16_t aPage, const DocumentImage& b,
                   const StoredSettings& bSettings, uint16_t bPage) {
     if (aPage != bPage || a.DocumentLength != b.DocumentLength || a.LineCount != b.LineCount ||
-        aSettings.TextAttribute != bSettings.TextAttribute)
+        aSettings.TextAttribute != bSettings.TextAttribute || aSettings.DisplayFlags != bSettings.DisplayFlags)
         return false;
     for (size_t i = 0; i < HeaderLineSize; ++i)
         if (aSettings.HeaderLine[i] != bSettings.HeaderLine[i]) return false;
@@ -120,7 +125,9 @@ bool SameDocument(const DocumentImage& a, const StoredSettings& aSettings, uint1
     return true;
 }
 
-size_t PayloadSize(const DocumentImage& doc) { return HeaderSize(doc) + ImageBytes(doc) + TrailerSize; }
+size_t PayloadSize(const DocumentImage& doc, const StoredSettings& settings) {
+    return HeaderSize(doc, settings.DisplayFlags) + ImageBytes(doc) + TrailerSize;
+}
 
 void WritePayload(const DocumentImage& doc, const StoredSettings& settings, uint16_t codePage, uint8_t* out,
                   uint32_t stubChecksum) {
@@ -137,7 +144,8 @@ void WritePayload(const DocumentImage& doc, const StoredSettings& settings, uint
         Put32(out + LargeLengthPosition, doc.DocumentLength);
         Put32(out + LargeCountPosition, doc.LineCount);
     }
-    const uint32_t header = HeaderSize(doc), image = ImageBytes(doc);
+    const uint32_t header = HeaderSize(doc, settings.DisplayFlags), image = ImageBytes(doc);
+    if (settings.DisplayFlags) out[header - DisplayFlagsSize] = settings.DisplayFlags;
     for (uint32_t i = 0; i < image; ++i) out[header + i] = doc.Segment[doc.TextStart + i];
     const uint32_t length = header + image;
     uint8_t* trailer = out + length;
@@ -168,13 +176,17 @@ PayloadFault UnpackPayload(const uint8_t* payload, uint32_t length, uint32_t che
     doc.LineCount = Get16(payload + 4);
     doc.LineTablePosition = Get16(payload + 6);
     const uint32_t image = ImageBytes(doc);
-    // The header's size tells the form: with the code page word, or the older one without it.
-    const bool coded = PayloadHeaderSize + image == length;
-    const uint32_t headerSize = coded ? PayloadHeaderSize : UncodedHeaderSize;
+    // The header's size tells the form: with the code page word and the flag
+    // byte, with the code page word alone, or the older one without either.
+    const bool flagged = PayloadHeaderSize + DisplayFlagsSize + image == length;
+    const bool coded = flagged || PayloadHeaderSize + image == length;
+    const uint32_t headerSize =
+        static_cast<uint32_t>(flagged ? PayloadHeaderSize + DisplayFlagsSize : coded ? PayloadHeaderSize : UncodedHeaderSize);
     if (headerSize + image != length || doc.TextStart + image > SegmentSize) return PayloadFault::BadLayout;
     codePage = coded ? Get16(payload + CodePageFieldPosition) : DefaultCodePage;
     if (!IsKnownCodePage(codePage)) return PayloadFault::UnknownCodePage;
     ReadSettings(payload, settings);
+    settings.DisplayFlags = flagged ? payload[PayloadHeaderSize] : 0;
     for (uint32_t i = 0; i < SegmentSize; ++i) segment[i] = 0;
     // The copy keeps to the segment and to the bytes carried by itself, not
     // only through the check above: a header that lies under a matching

@@ -32,15 +32,21 @@ constexpr size_t TrailerSize = 16;  // length (32 bits), CRC-32 of the payload, 
 // the same settings and code page word, then its 32-bit DocumentLength and
 // LineCount, then the text and its table of 32-bit offsets, as the image
 // holds them. The viewer reads that image where it lies in the payload.
+//
+// A document with display flags (StoredSettings::DisplayFlags) carries one
+// byte more, behind the rest of its form's header, in front of the image:
+// the length tells again. A document without any is written as before, so
+// that it reads the same to every reader, the older ones included.
 constexpr size_t UncodedHeaderSize = 8 + 1 + HeaderLineSize + StatusLineSize;
 constexpr size_t CodePageFieldPosition = UncodedHeaderSize;
 constexpr size_t PayloadHeaderSize = UncodedHeaderSize + 2;
 constexpr uint16_t LargeFormMark = 0xFFFF;
+constexpr size_t DisplayFlagsSize = 1;
 constexpr size_t LargeLengthPosition = PayloadHeaderSize;
 constexpr size_t LargeCountPosition = PayloadHeaderSize + 4;
 constexpr size_t LargeHeaderSize = PayloadHeaderSize + 8;
-constexpr size_t LargestClassicPayload = PayloadHeaderSize + SegmentSize;
-constexpr size_t LargestPayload = LargeHeaderSize + LargeImageSize(LargestText, MostLines);
+constexpr size_t LargestClassicPayload = PayloadHeaderSize + DisplayFlagsSize + SegmentSize;
+constexpr size_t LargestPayload = LargeHeaderSize + DisplayFlagsSize + LargeImageSize(LargestText, MostLines);
 
 enum class PayloadFault : uint8_t {
     None,
@@ -67,9 +73,9 @@ const char* DescribePayloadFault(PayloadFault fault);
 // CRC-32 of the bytes; previous is the CRC of the bytes before them, to continue it.
 uint32_t Crc32(const uint8_t* bytes, size_t length, uint32_t previous = 0);
 
-// Bytes of payload and trailer for an image.
-size_t PayloadSize(const DocumentImage& doc);
-// Writes PayloadSize(doc) bytes: payload, then trailer; stubChecksum is the
+// Bytes of payload and trailer for an image with its settings.
+size_t PayloadSize(const DocumentImage& doc, const StoredSettings& settings);
+// Writes PayloadSize(doc, settings) bytes: payload, then trailer; stubChecksum is the
 // CRC-32 of the stub the payload follows in the file, if any.
 void WritePayload(const DocumentImage& doc, const StoredSettings& settings, uint16_t codePage, uint8_t* out,
                   uint32_t stubChecksum = 0);
@@ -88,7 +94,8 @@ PayloadFault UnpackPayload(const uint8_t* payload, uint32_t length, uint32_t che
                            uint32_t stubChecksum = 0);
 
 // Whether two copies of a document are the same to every reader: text,
-// lines, settings and code page (the text may start elsewhere in each).
+// lines, settings (display flags included) and code page (the text may start
+// elsewhere in each).
 bool SameDocument(const DocumentImage& a, const StoredSettings& aSettings, uint16_t aPage, const DocumentImage& b,
                   const StoredSettings& bSettings, uint16_t bPage);
 

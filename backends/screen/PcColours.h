@@ -21,6 +21,10 @@ constexpr uint8_t BlinkBit = 0x80;
 constexpr uint8_t ForegroundOf(uint8_t attr) { return attr & 0x0F; }
 constexpr uint8_t BackgroundOf(uint8_t attr) { return attr >> 4 & 0x07; }
 constexpr bool Blinks(uint8_t attr) { return (attr & BlinkBit) != 0; }
+// The same as a screen shows them that is blinking or not: with blinking
+// off, bit 7 is the background's intensity (colours 0-15) and nothing blinks.
+constexpr uint8_t ShownBackground(uint8_t attr, bool blinking) { return blinking ? BackgroundOf(attr) : attr >> 4; }
+constexpr bool ShownBlinking(uint8_t attr, bool blinking) { return blinking && Blinks(attr); }
 
 constexpr uint8_t RedOf(uint32_t rgb) { return static_cast<uint8_t>(rgb >> 16); }
 constexpr uint8_t GreenOf(uint32_t rgb) { return static_cast<uint8_t>(rgb >> 8); }

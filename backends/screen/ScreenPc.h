@@ -76,8 +76,17 @@ public:
         Changing();
         Cells().StoreWord(offset, word);
     }
+    void SetBlinking(bool on) override {
+        Self().Requested();
+        Blinking = on;
+        Self().BlinkingSet(on);
+    }
     void DisableInterrupts() override {}
     void EnableInterrupts() override {}
+
+    // Whether bit 7 of an attribute blinks (as a PC starts) or gives the
+    // bright background, as the viewer last asked (SetBlinking).
+    bool Blinking = true;
 
 protected:
     ~ScreenPc() = default;
@@ -98,6 +107,9 @@ protected:
     void RowsMoved(Window, int, uint8_t) {}
     // DOS text output the display is to show as it is, not through the cells.
     void PassOn(const uint8_t*, size_t) {}
+    // The viewer asked for bit 7 to blink or to give the bright background:
+    // the display is to show it so from now on.
+    void BlinkingSet(bool) {}
 
     // The display is the back end's, showing the cells (set where the back
     // end takes it over; from the start on one that need not).

@@ -21,10 +21,10 @@ struct MonochromePen {
     bool Reverse, Bold, Blink;
 };
 
-MonochromePen MonochromeOf(uint8_t attr) {
-    const uint8_t fg = attr & 0x0F, bg = attr >> 4 & 0x07;
+MonochromePen MonochromeOf(uint8_t attr, bool blinking) {
+    const uint8_t fg = attr & 0x0F, bg = ShownBackground(attr, blinking);
     const bool reverse = Brightness(bg) > Brightness(fg);
-    return MonochromePen{reverse, !reverse && (fg & 0x08) != 0, (attr & BlinkBit) != 0};
+    return MonochromePen{reverse, !reverse && (fg & 0x08) != 0, ShownBlinking(attr, blinking)};
 }
 
 // A short escape sequence built in place.
@@ -88,6 +88,15 @@ void Painter::Invalidate() {
     Title.Forget();
     NeedsClear = true;
     ForgetPen();
+}
+
+void Painter::SetBlinking(bool on) {
+    if (on == Blinking) return;
+    Blinking = on;
+    // Cells with bit 7 look different now; the pen's SGR may say either.
+    for (uint16_t i = 0; i < ScreenCells; ++i)
+        if (Blinks(Shown[i].Attr)) Known[i] = false;
+    PenKnown = false;
 }
 
 void Painter::ForgetPen() {
@@ -203,7 +212,7 @@ bool Painter::CloseGap(const Cell* cells, uint8_t row, uint8_t column) {
 void Painter::SetPen(uint8_t attr) {
     if (PenKnown && Pen == attr) return;
     if (PenKnown && Colours == ColourMode::Monochrome) {
-        const MonochromePen now = MonochromeOf(attr), before = MonochromeOf(Pen);
+        const MonochromePen now = MonochromeOf(attr, Blinking), before = MonochromeOf(Pen, Blinking);
         if (now.Reverse == before.Reverse && now.Bold == before.Bold && now.Blink == before.Blink) {
             Pen = attr;  // looks the same: nothing to send
             return;
@@ -236,21 +245,23 @@ void Painter::SetPen(uint8_t attr) {
             part(background ? "48;5" : "38;5");  // xterm ctlseqs, 256-colour palette
             number(Nearest256(PcColourRgb[pc]));
             break;
-        default:  // 30-37/40-47 (ECMA-48), 90-97 bright foreground (aixterm)
-            number((background ? 40u : (pc & 8) ? 90u : 30u) + AnsiFromPc[pc & 7]);
+        default:  // 30-37/40-47 (ECMA-48), 90-97 and 100-107 bright foreground and background (aixterm)
+            number((background ? (pc & 8) ? 100u : 40u : (pc & 8) ? 90u : 30u) + AnsiFromPc[pc & 7]);
         }
     };
     PutText("\x1b[");
     if (all) part("0");
     if (Colours == ColourMode::Monochrome) {
-        const MonochromePen now = MonochromeOf(attr), before = MonochromeOf(old);
+        const MonochromePen now = MonochromeOf(attr, Blinking), before = MonochromeOf(old, Blinking);
         if (now.Reverse != before.Reverse || (all && now.Reverse)) part(now.Reverse ? "7" : "27");
         if (now.Bold != before.Bold || (all && now.Bold)) part(now.Bold ? "1" : "22");
         if (now.Blink != before.Blink || (all && now.Blink)) part(now.Blink ? "5" : "25");
     } else {
+        const uint8_t background = ShownBackground(attr, Blinking);
+        const bool blinks = ShownBlinking(attr, Blinking);
         if (all || (attr & 0x0F) != (old & 0x0F)) colour(false, attr & 0x0F);
-        if (all || (attr & 0x70) != (old & 0x70)) colour(true, attr >> 4 & 0x07);
-        if ((attr & BlinkBit) != (old & BlinkBit) || (all && (attr & BlinkBit))) part(attr & BlinkBit ? "5" : "25");
+        if (all || background != ShownBackground(old, Blinking)) colour(true, background);
+        if (blinks != ShownBlinking(old, Blinking) || (all && blinks)) part(blinks ? "5" : "25");
     }
     PutByte('m');
     PenKnown = true;

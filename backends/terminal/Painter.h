@@ -59,6 +59,9 @@ public:
     void Flush();
     // The pen and the cursor are no longer known (someone else wrote).
     void ForgetPen();
+    // Whether bit 7 of an attribute is sent as blinking (SGR 5 over the
+    // dark background, as the PC starts) or as the bright background.
+    void SetBlinking(bool on);
 
 private:
     static constexpr size_t Capacity = 32768;
@@ -97,6 +100,7 @@ private:
     bool WrapPending = false;  // the last column was written: the row is known, the column is not
     uint8_t CursorRow = 0, CursorColumn = 0;
     bool NeedsClear = true;
+    bool Blinking = true;
     // The scrolling region in force; unknown until set, the whole terminal after a reset.
     bool RegionKnown = false;
     uint8_t RegionTop = 0, RegionBottom = 0xFF;

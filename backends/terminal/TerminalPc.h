@@ -84,6 +84,7 @@ private:
     void CellsBack();
     void Bell();
     void RowsMoved(Window window, int lines, uint8_t fill);
+    void BlinkingSet(bool on) { Paint.SetBlinking(on); }
     // Before the terminal is taken over, and while a command's output shows:
     // with stand-ins beyond ASCII.
     void PassOn(const uint8_t* text, size_t length);

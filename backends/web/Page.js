@@ -253,10 +253,12 @@ function deliver(file) {
   setTimeout(() => URL.revokeObjectURL(a.href), 60000);
 }
 
-// --- painting: the cells in the PC font, bit 7 blinking, the blinking cursor ---
+// --- painting: the cells in the PC font, bit 7 blinking (or, as a document
+// may ask, giving the bright background), the blinking cursor ---
 const rowCells = (r, part) => Array.from(mem.subarray(cellsAt + r * Cols * 2, cellsAt + (r + 1) * Cols * 2).filter((_, i) => i % 2 === part));
 const rowText = r => rowCells(r, 0).map(c => glyphs[c]).join('');
-const cellColours = attr => [colours[attr & 15], colours[attr >> 4 & 7]];
+const blinking = () => !ex || ex.screen_blinking() !== 0;
+const cellColours = attr => [colours[attr & 15], colours[blinking() ? attr >> 4 & 7 : attr >> 4]];
 // A row as a reader sees it: a cell in its background's colour is blank.
 const rowSeen = r => {
   const attrs = rowCells(r, 1);
@@ -270,12 +272,12 @@ function paint(now) {
   if (room !== fitted) { fitted = room; fit(); }
   if (!ex) return;
   const blinkOn = still || Math.floor(now * 70 / 16000) % 2 === 0, cursorOn = !still && Math.floor(now * 70 / 8000) % 2 === 0;
-  const cursor = ex.screen_cursor();
+  const cursor = ex.screen_cursor(), blinks = blinking();
   let changed = false;
   for (let cell = 0; cell < Rows * Cols; ++cell) {
     const ch = mem[cellsAt + cell * 2], attr = mem[cellsAt + cell * 2 + 1];
-    const hidden = attr & 0x80 && !blinkOn, under = cell === cursor && cursorOn;
-    const look = ch | attr << 8 | hidden << 16 | under << 17;
+    const hidden = blinks && attr & 0x80 && !blinkOn, under = cell === cursor && cursorOn;
+    const look = ch | attr << 8 | hidden << 16 | under << 17 | blinks << 18;
     if (painted[cell] === look) continue;
     painted[cell] = look;
     changed = true;

@@ -9,8 +9,8 @@
 
 namespace selfshow::web {
 
-// The page paints the cells whenever it likes: the video half needs none of
-// ScreenPc's hooks but the mode.
+// The page paints the cells whenever it likes, bit 7 as Blinking says: the
+// video half needs none of ScreenPc's hooks but the mode.
 class WebPlatform final : public ScreenPc<WebPlatform> {
 public:
     constexpr WebPlatform() { TakenOver = true; }

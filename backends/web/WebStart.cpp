@@ -51,6 +51,7 @@ extern "C" {
 // whatever the screen shows meanwhile (a command's message, a prompt).
 [[clang::export_name("title_line")]] const uint8_t* TitleLineAddress() { return TheViewer.State.HeaderLine; }
 [[clang::export_name("screen_cursor")]] uint32_t ScreenCursor() { return ThePc.Screen.CursorCell; }
+[[clang::export_name("screen_blinking")]] uint32_t ScreenBlinking() { return ThePc.Blinking; }
 
 // Prepares the save area before every unwind: it is empty again each time.
 [[clang::export_name("save_area")]] AsyncifyArea* SaveAreaAddress() {

@@ -111,6 +111,7 @@ bool ReadDosImage(HANDLE file, uint64_t limit, uint8_t* segment, DocumentImage& 
         settings.StatusLine[i] = segment[settingsAt + offsetof(StoredSettings, StatusLine) + i];
     for (size_t i = 0; i < HeaderLineSize; ++i)
         settings.HeaderLine[i] = segment[settingsAt + offsetof(StoredSettings, HeaderLine) + i];
+    settings.DisplayFlags = static_cast<uint8_t>(record.DisplayFlags);
     codePage = record.CodePage;
     return doc.LineTablePosition + 2u * doc.LineCount <= imageEnd;
 }

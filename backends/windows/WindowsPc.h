@@ -50,6 +50,8 @@ private:
     uint8_t ShownMode() const { return VideoMode::Colour80; }
     void CellsBack();
     void Bell();
+    // BlinkingSet is left to do nothing: the console has no blinking, and bit 7
+    // of its attributes is always the bright background, whatever a document asks.
     // Before the console is taken over, and while a command's output shows:
     // each byte as the code page's glyph, the controls as they are.
     void PassOn(const uint8_t* text, size_t length);

@@ -178,7 +178,7 @@ bool CheckTargetOptions(BuildOptions& o, std::string& error) {
 bool StartBuild(const Arguments& args, BuildOptions& o, int& status) {
     CommandSyntax syntax{Voice, std::string(Usage) + DocumentOptionsHelp};
     syntax.TakesValue = [](const std::string& name) { return FindOption(name) || IsDocumentOption(name); };
-    syntax.IsFlag = [](const std::string& name) { return name == ForceFlag; };  // the one option without a value
+    syntax.IsFlag = [](const std::string& name) { return name == ForceFlag || IsDocumentFlag(name); };
     syntax.Take = [&o](const std::string& name, const std::string& value, std::string& e) {
         if (name == ForceFlag) return o.Force = true;
         const ValueOption* option = FindOption(name);

@@ -52,6 +52,7 @@ int CheckCommand(const Arguments& args) {
     bool forDos = false;
     CommandSyntax syntax{Voice, std::string(Usage) + DocumentOptionsHelp};
     syntax.TakesValue = [](const std::string& name) { return name == "--target" || IsDocumentOption(name); };
+    syntax.IsFlag = IsDocumentFlag;
     syntax.Take = [&](const std::string& name, const std::string& value, std::string& error) {
         if (name != "--target") return TakeDocumentOption(name, value, settings, error);
         if (value != "dos" && value != "native") {

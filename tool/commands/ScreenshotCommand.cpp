@@ -63,6 +63,7 @@ bool StartScreenshot(const Arguments& args, Options& o, int& status) {
     syntax.TakesValue = [](const std::string& name) {
         return IsOneOf(name, {"-o", "--output"}) || IsModelRunOption(name) || IsDocumentOption(name);
     };
+    syntax.IsFlag = IsDocumentFlag;
     syntax.Take = [&o](const std::string& name, const std::string& value, std::string& e) {
         return TakeOption(name, value, o, e);
     };
@@ -76,12 +77,14 @@ bool StartScreenshot(const Arguments& args, Options& o, int& status) {
     return error.empty();
 }
 
-bool Encode(const CellScreen& screen, const CodePage& page, Format format, std::string& bytes, std::string& error) {
-    if (format == Format::Html) bytes = ScreenHtml(screen, page);
-    if (format == Format::Ansi) bytes = ScreenAnsi(screen, page);
+// The screen as the model left it: blinking, or with the bright backgrounds a document asked for.
+bool Encode(const ModelPc& pc, const CodePage& page, Format format, std::string& bytes, std::string& error) {
+    const CellScreen& screen = CaptureScreen(pc);
+    if (format == Format::Html) bytes = ScreenHtml(screen, page, pc.Blinking);
+    if (format == Format::Ansi) bytes = ScreenAnsi(screen, page, pc.Blinking);
     if (format != Format::Png) return true;
     std::vector<uint8_t> png;
-    if (!ScreenPng(screen, page, png, error)) return false;
+    if (!ScreenPng(screen, page, png, error, pc.Blinking)) return false;
     bytes.assign(png.begin(), png.end());
     return true;
 }
@@ -99,7 +102,7 @@ int ScreenshotCommand(const Arguments& args) {
     CodePage page = Cp437;
     if (!RunOnModel(o.Document, o.Settings, o.Run, pc, viewer, page, error)) return Fail(Voice, error);
     std::string bytes;
-    if (!Encode(CaptureScreen(pc), page, o.Kind, bytes, error)) return Fail(Voice, error);
+    if (!Encode(pc, page, o.Kind, bytes, error)) return Fail(Voice, error);
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     if (!WriteFileWhole(o.Output, data, bytes.size(), FileMode::Plain, error)) return Fail(Voice, error);
     return 0;

@@ -67,6 +67,7 @@ bool StartSimulation(const Arguments& args, Options& o, int& status) {
     syntax.TakesValue = [](const std::string& name) {
         return name == "--format" || IsModelRunOption(name) || IsDocumentOption(name);
     };
+    syntax.IsFlag = IsDocumentFlag;
     syntax.Take = [&o](const std::string& name, const std::string& value, std::string& e) {
         if (name == "--format") {
             if (value != "json" && value != "text") {

@@ -134,7 +134,7 @@ int ViewCommand(const Arguments& args) {
     CommandSyntax syntax{Voice, std::string(Usage) + DocumentOptionsHelp};
     syntax.TakesValue = [](const std::string& name) { return IsDocumentOption(name); };
     syntax.IsFlag = [](const std::string& name) {
-        return IsOneOf(name, {"--allow-commands", "--html", "--keep-screen"});
+        return IsOneOf(name, {"--allow-commands", "--html", "--keep-screen"}) || IsDocumentFlag(name);
     };
     syntax.Take = [&](const std::string& name, const std::string& value, std::string& error) {
         if (name == "--allow-commands") return allowCommands = true;

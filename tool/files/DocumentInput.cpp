@@ -41,6 +41,7 @@ bool ImageFromBytes(const std::vector<uint8_t>& bytes, const BuildSettings& sett
                           : kind == FileKind::Page ? ImageFromWebPage(bytes, loaded, error)
                                                    : ImageFromFile(bytes, loaded, error);
         if (read && settings.PageGiven) loaded.Page = settings.Reading.Page;
+        if (read && settings.BrightBackgrounds) loaded.Settings.DisplayFlags |= BrightBackgroundsFlag;
         if (read && !settings.Language.empty()) loaded.Language = settings.Language;
         return read;
     }
@@ -57,7 +58,7 @@ bool ImageFromBytes(const std::vector<uint8_t>& bytes, const BuildSettings& sett
     }
     // A converted source is shown whatever it lacks ("?" in its place): a reader wants to read it.
     if (!described.empty()) std::cerr << described << "\n";
-    if (!ImageFromCodePageText(converted.Text, read, loaded, error)) return false;
+    if (!ImageFromCodePageText(converted.Text, ShownAsAsked(read, converted), loaded, error)) return false;
     if (settings.Language.empty()) loaded.Language = converted.Language;
     return true;
 }

@@ -28,6 +28,16 @@ void WriteCodePageTables(uint16_t codePage, std::vector<uint8_t>& segment, uint1
     for (int g = 0; g < UpperFieldGroups; ++g) segment[typedAt + g] = UpperFieldBits(index, g);
 }
 
+// A document with display flags takes the flagged form of its layout's
+// record; one without keeps the form it always had.
+void WriteDisplayFlags(uint8_t flags, DocumentLayout layout, std::vector<uint8_t>& segment) {
+    if (!flags) return;
+    const uint8_t(&signature)[4] =
+        layout == DocumentLayout::Classic ? dos::FlaggedLayoutSignature : dos::FlaggedLargeLayoutSignature;
+    std::memcpy(segment.data() + dos::LayoutRecordPosition, signature, sizeof signature);
+    PutWord(segment.data() + dos::LayoutFlagsPosition, flags);
+}
+
 void AppendLine(std::vector<uint8_t>& out, const std::string& text) {
     out.insert(out.end(), text.begin(), text.end());
     out.push_back(CR);
@@ -139,6 +149,7 @@ bool BuildDosExecutable(const LoadedDocument& document, const std::vector<std::v
     PutWord(segment.data() + layout.FieldsPosition + 2, image.LineCount);
     PutWord(segment.data() + layout.FieldsPosition + 4, image.LineTablePosition);
     PutWord(segment.data() + dos::LayoutCodePagePosition, document.Page.Number);
+    WriteDisplayFlags(settings.DisplayFlags, DocumentLayout::Classic, segment);
     WriteCodePageTables(document.Page.Number, segment, DosViewerPageCapitals, DosViewerPageTyped);
 
     const size_t imageSize = end - ImageOrigin;
@@ -242,6 +253,7 @@ bool BuildLargeDosExecutable(const std::vector<uint8_t>& text, const StoredSetti
     std::memcpy(segment.data() + layout.StatusLinePosition, settings.StatusLine, StatusLineSize);
     std::memcpy(segment.data() + layout.HeaderLinePosition, settings.HeaderLine, HeaderLineSize);
     PutWord(segment.data() + dos::LayoutCodePagePosition, codePage);
+    WriteDisplayFlags(settings.DisplayFlags, DocumentLayout::Large, segment);
     WriteCodePageTables(codePage, segment, DosLargeViewerPageCapitals, DosLargeViewerPageTyped);
 
     const size_t imageSize = record.TextStart - ImageOrigin;

@@ -146,6 +146,7 @@ bool ImageFromLargeDosFile(const std::vector<uint8_t>& file, size_t moduleEnd, L
     std::memcpy(segment.data() + ImageOrigin, file.data() + MzHeaderSize, moduleEnd - MzHeaderSize);
     const size_t imageEnd = ImageOrigin + moduleEnd - MzHeaderSize;
     // The record's words are read as the second form's, whose signature the copy takes.
+    const uint16_t displayFlags = dos::RecordedDisplayFlags(segment.data() + dos::LayoutRecordPosition);
     std::memcpy(segment.data() + dos::LayoutRecordPosition, dos::LayoutSignature, sizeof dos::LayoutSignature);
     dos::LayoutRecord record{};
     DosLayout layout{};
@@ -191,6 +192,7 @@ bool ImageFromLargeDosFile(const std::vector<uint8_t>& file, size_t moduleEnd, L
     settings.TextAttribute = segment[layout.TextAttributePosition];
     std::memcpy(settings.StatusLine, segment.data() + layout.StatusLinePosition, StatusLineSize);
     std::memcpy(settings.HeaderLine, segment.data() + layout.HeaderLinePosition, HeaderLineSize);
+    settings.DisplayFlags = static_cast<uint8_t>(displayFlags);
     if (TakeRecordedCodePage(record.CodePage, loaded, error)) return true;
     error = "invalid document image: " + error;
     return false;
@@ -251,6 +253,7 @@ bool ImageFromDosImage(const std::vector<uint8_t>& file, const PayloadPlace& pla
     settings.TextAttribute = segment[layout.TextAttributePosition];
     std::memcpy(settings.StatusLine, segment + layout.StatusLinePosition, StatusLineSize);
     std::memcpy(settings.HeaderLine, segment + layout.HeaderLinePosition, HeaderLineSize);
+    settings.DisplayFlags = recorded ? static_cast<uint8_t>(record.DisplayFlags) : 0;
     // The classic layout has no record, and is 437.
     if (TakeRecordedCodePage(recorded ? record.CodePage : DefaultCodePage, loaded, error)) return true;
     error = "invalid document image: " + error;

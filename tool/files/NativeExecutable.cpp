@@ -60,7 +60,7 @@ bool BuildNativeExecutable(const LoadedDocument& document, NativeCpu cpu, std::v
         return false;
     }
     // Sized once: the stub, then the payload behind it.
-    file.assign(stub.Size + native::PayloadSize(document.Doc), 0);
+    file.assign(stub.Size + native::PayloadSize(document.Doc, document.Settings), 0);
     std::memcpy(file.data(), stub.Data, stub.Size);
     // The checksum covers the stub too: a damaged viewer is told like a damaged document.
     native::WritePayload(document.Doc, document.Settings, document.Page.Number, file.data() + stub.Size,

@@ -194,7 +194,7 @@ const char* WebPageUnavailable() {
 }
 
 std::string WebPage(const LoadedDocument& document) {
-    std::vector<uint8_t> payload(native::PayloadSize(document.Doc));
+    std::vector<uint8_t> payload(native::PayloadSize(document.Doc, document.Settings));
     native::WritePayload(document.Doc, document.Settings, document.Page.Number, payload.data());
     const std::vector<uint8_t> tables = Deflated(PaintingTables(document.Page)), typing = TypingTable();
     const TemplateParts parts = PageTemplateParts();

@@ -84,7 +84,7 @@ bool BuildWindowsExecutable(const LoadedDocument& document, WindowsCpu cpu, std:
         return false;
     }
     file.assign(stub.Data, stub.Data + stub.Size);
-    file.resize(stub.Size + native::PayloadSize(document.Doc));
+    file.resize(stub.Size + native::PayloadSize(document.Doc, document.Settings));
     native::WritePayload(document.Doc, document.Settings, document.Page.Number, file.data() + stub.Size);
     SetChecksum(file);
     return true;

@@ -36,7 +36,7 @@ bool MadeFromSource(const std::vector<uint8_t>& raw, const BuildSettings& settin
     for (size_t i = 0; i < text.size(); ++i)
         if (text[i] == CR && (i + 1 == text.size() || text[i + 1] != LF)) text[i] = '?';
     std::string error;
-    if (ImageFromCodePageText(text, settings, checked.Loaded, error)) return true;
+    if (ImageFromCodePageText(text, ShownAsAsked(settings, converted), checked.Loaded, error)) return true;
     AddError(checked, 1, 1, error);
     return false;
 }
@@ -87,7 +87,12 @@ CheckedDocument CheckDocument(const std::vector<uint8_t>& bytes, const BuildSett
     // Art is made of colour codes, some in their background's colour: the
     // converter says once what of them the viewer cannot show.
     const bool art = KindOf(bytes) == FileKind::Source && settings.Reading.From == SourceFormat::Ansi;
-    for (const Finding& f : LintText(StoredText(checked.Loaded), checked.Loaded.Page)) {
+    const bool bright = checked.Loaded.Settings.BrightBackgrounds();
+    if (bright && !art)
+        checked.Findings.push_back(Finding{1, 1, Severity::Info,
+                                           "bit 7 of a colour gives a bright background in this document, not "
+                                           "blinking: the viewer switches the PC's blinking off while it shows"});
+    for (const Finding& f : LintText(StoredText(checked.Loaded), checked.Loaded.Page, bright)) {
         if (art && f.Message.rfind("colour code ~", 0) == 0) continue;
         const Finding moved = AtSourcePlace(converted, f);
         const auto same = [&](const Finding& g) {

@@ -35,8 +35,8 @@ namespace {
 using lint::Code;
 
 // Runs every pass over the text and gives their findings in line and column order.
-std::vector<Finding> Lint(const std::vector<uint8_t>& bytes, const CodePage& page) {
-    lint::LintedText text(bytes, page);
+std::vector<Finding> Lint(const std::vector<uint8_t>& bytes, const CodePage& page, bool brightBackgrounds) {
+    lint::LintedText text(bytes, page, brightBackgrounds);
     lint::CycleLint cycles(text);
     for (size_t l = 0; l < text.Lines.size(); ++l) {
         const std::vector<Code> codes = lint::ReadCodes(text.Lines[l]);
@@ -80,8 +80,8 @@ std::vector<Finding> LintLineEnds(const std::vector<uint8_t>& source) {
     return findings;
 }
 
-std::vector<Finding> LintText(const std::vector<uint8_t>& text, const CodePage& page) {
-    return Lint(text, page);
+std::vector<Finding> LintText(const std::vector<uint8_t>& text, const CodePage& page, bool brightBackgrounds) {
+    return Lint(text, page, brightBackgrounds);
 }
 
 bool HasErrors(const std::vector<Finding>& findings) {

@@ -16,8 +16,11 @@ namespace selfshow {
 // LF without a CR in a text that otherwise uses CR LF is worth a warning.
 std::vector<Finding> LintLineEnds(const std::vector<uint8_t>& source);
 
-// The codes of a document text as stored (bytes of its code page, lines ending in CR LF).
-std::vector<Finding> LintText(const std::vector<uint8_t>& text, const CodePage& page = Cp437);
+// The codes of a document text as stored (bytes of its code page, lines
+// ending in CR LF), shown blinking or, with brightBackgrounds, with bit 7 of a
+// colour giving the bright background.
+std::vector<Finding> LintText(const std::vector<uint8_t>& text, const CodePage& page = Cp437,
+                              bool brightBackgrounds = false);
 
 // The line (from 1) of each ~/X command in a document text, in order: those
 // read from a line's start and those a sideways cut brings alive.

@@ -72,11 +72,11 @@ void LintCode(LintedText& text, size_t l, const Code& code) {
         const uint8_t attr = HexByte(code.Byte, code.Second);
         const std::string name = "colour code ~" + std::string(1, static_cast<char>(code.Byte)) +
                                  static_cast<char>(code.Second);
-        // Bit 7 blinks, so only the low three bits of the first digit give the background.
-        if (BackgroundOf(attr) == ForegroundOf(attr))
+        // While bit 7 blinks, only the low three bits of the first digit give the background.
+        if (ShownBackground(attr, text.Blinking) == ForegroundOf(attr))
             text.Add(l, code.Offset, Severity::Warning,
                      name + " has the same foreground and background, so the text after it is invisible.");
-        if (Blinks(attr))
+        if (ShownBlinking(attr, text.Blinking))
             text.Add(l, code.Offset, Severity::Info,
                      name + " has a background digit of 8 or more: the text after it blinks, on background " +
                          std::to_string(BackgroundOf(attr)) + ", not on a bright background.");

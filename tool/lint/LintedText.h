@@ -58,8 +58,8 @@ struct ScanSegment {
 
 // The text being linted, read once for every pass.
 struct LintedText {
-    LintedText(const std::vector<uint8_t>& text, const CodePage& page)
-        : Text(text), Page(page), Lines(SplitLines(text)), Segment(text) {}
+    LintedText(const std::vector<uint8_t>& text, const CodePage& page, bool brightBackgrounds = false)
+        : Text(text), Page(page), Lines(SplitLines(text)), Segment(text), Blinking(!brightBackgrounds) {}
 
     // The anchors of a label, found as label jumps find them (the viewer's
     // own scan), once per label however many jumps lead to it.
@@ -78,6 +78,7 @@ struct LintedText {
     const CodePage Page;
     std::vector<TextLine> Lines;
     ScanSegment Segment;
+    bool Blinking;  // bit 7 of a colour blinks; else it gives the bright background
     std::vector<Finding> Findings;
 
 private:

@@ -8,10 +8,11 @@ namespace selfshow {
 
 namespace {
 
-std::string AnsiAttribute(uint8_t attr) {
-    const int fg = ForegroundOf(attr);
-    return std::string("\x1b[0;") + (Blinks(attr) ? "5;" : "") + std::to_string((fg & 8 ? 90 : 30) + AnsiFromPc[fg & 7]) +
-           ";" + std::to_string(40 + AnsiFromPc[BackgroundOf(attr)]) + "m";
+std::string AnsiAttribute(uint8_t attr, bool blinking) {
+    const int fg = ForegroundOf(attr), bg = ShownBackground(attr, blinking);
+    return std::string("\x1b[0;") + (ShownBlinking(attr, blinking) ? "5;" : "") +
+           std::to_string((fg & 8 ? 90 : 30) + AnsiFromPc[fg & 7]) + ";" +
+           std::to_string((bg & 8 ? 100 : 40) + AnsiFromPc[bg & 7]) + "m";
 }
 
 std::string HexColour(int index) {
@@ -30,13 +31,13 @@ std::string HtmlGlyph(const CodePage& page, uint8_t b) {
 
 const CellScreen& CaptureScreen(const ModelPc& pc) { return pc.Screen; }
 
-std::string ScreenAnsi(const CellScreen& screen, const CodePage& page) {
+std::string ScreenAnsi(const CellScreen& screen, const CodePage& page, bool blinking) {
     std::string out;
     for (int r = 0; r < ScreenRows; ++r) {
         int last = -1;
         for (int c = 0; c < ScreenColumns; ++c) {
             const Cell cell = screen.At(r, c);
-            if (cell.Attr != last) out += AnsiAttribute(cell.Attr);
+            if (cell.Attr != last) out += AnsiAttribute(cell.Attr, blinking);
             last = cell.Attr;
             out += CodePageToUtf8(page, &cell.Char, 1);
         }
@@ -45,7 +46,7 @@ std::string ScreenAnsi(const CellScreen& screen, const CodePage& page) {
     return out;
 }
 
-std::string ScreenHtml(const CellScreen& screen, const CodePage& page) {
+std::string ScreenHtml(const CellScreen& screen, const CodePage& page, bool blinking) {
     std::string out =
         "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>selfshow screenshot</title>\n"
         "<style>\npre.screen { display: inline-block; margin: 0; padding: 0; background: #000000;\n"
@@ -58,8 +59,9 @@ std::string ScreenHtml(const CellScreen& screen, const CodePage& page) {
         int c = 0;
         while (c < ScreenColumns) {
             const uint8_t attr = screen.At(r, c).Attr;
-            out += std::string("<span") + (Blinks(attr) ? " class=\"blink\"" : "") + " style=\"color:" +
-                   HexColour(ForegroundOf(attr)) + ";background-color:" + HexColour(BackgroundOf(attr)) + "\">";
+            out += std::string("<span") + (ShownBlinking(attr, blinking) ? " class=\"blink\"" : "") + " style=\"color:" +
+                   HexColour(ForegroundOf(attr)) + ";background-color:" + HexColour(ShownBackground(attr, blinking)) +
+                   "\">";
             for (; c < ScreenColumns && screen.At(r, c).Attr == attr; ++c) out += HtmlGlyph(page, screen.At(r, c).Char);
             out += "</span>";
         }

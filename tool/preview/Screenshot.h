@@ -14,16 +14,19 @@ namespace selfshow {
 
 const CellScreen& CaptureScreen(const ModelPc& pc);
 
-// Text with ANSI colour sequences, one line per row, glyphs in UTF-8; bit 7
-// of an attribute blinks (SGR 5) over the dark background, as in the terminal.
-std::string ScreenAnsi(const CellScreen& screen, const CodePage& page);
-// A standalone HTML page showing the screen in a <pre>; text whose attribute
-// has bit 7 blinks over the dark background (a CSS animation).
-std::string ScreenHtml(const CellScreen& screen, const CodePage& page);
-// 640 x 400 palette indices, row by row: blinking text in its visible phase,
-// over the dark background that bit 7 leaves.
-std::vector<uint8_t> ScreenPixels(const CellScreen& screen, const CodePage& page);
+// Each takes whether the screen blinks (ModelPc::Blinking): while it does,
+// bit 7 of an attribute makes its text blink over the dark background; with
+// blinking off, as a document may ask, bit 7 gives the bright background.
+
+// Text with ANSI colour sequences, one line per row, glyphs in UTF-8; blinking
+// text is SGR 5, as in the terminal, a bright background SGR 100-107.
+std::string ScreenAnsi(const CellScreen& screen, const CodePage& page, bool blinking = true);
+// A standalone HTML page showing the screen in a <pre>; blinking text is a CSS animation.
+std::string ScreenHtml(const CellScreen& screen, const CodePage& page, bool blinking = true);
+// 640 x 400 palette indices, row by row: blinking text in its visible phase.
+std::vector<uint8_t> ScreenPixels(const CellScreen& screen, const CodePage& page, bool blinking = true);
 // The pixels as a PNG file's bytes; false with a message from the PNG library.
-bool ScreenPng(const CellScreen& screen, const CodePage& page, std::vector<uint8_t>& png, std::string& error);
+bool ScreenPng(const CellScreen& screen, const CodePage& page, std::vector<uint8_t>& png, std::string& error,
+               bool blinking = true);
 
 }  // namespace selfshow

@@ -4,9 +4,9 @@
 
 namespace selfshow {
 
-std::vector<uint8_t> ScreenPixels(const CellScreen&, const CodePage&) { return {}; }
+std::vector<uint8_t> ScreenPixels(const CellScreen&, const CodePage&, bool) { return {}; }
 
-bool ScreenPng(const CellScreen&, const CodePage&, std::vector<uint8_t>&, std::string& error) {
+bool ScreenPng(const CellScreen&, const CodePage&, std::vector<uint8_t>&, std::string& error, bool) {
     error = "this selfshow was built without PNG screenshots (install libpng-dev, zlib1g-dev and console-data, "
             "then build again); .html and .ans work";
     return false;

@@ -15,7 +15,7 @@ constexpr int PixelHeight = ScreenRows * PcFontHeight;
 
 }  // namespace
 
-std::vector<uint8_t> ScreenPixels(const CellScreen& screen, const CodePage& page) {
+std::vector<uint8_t> ScreenPixels(const CellScreen& screen, const CodePage& page, bool blinking) {
     std::vector<uint8_t> pixels(static_cast<size_t>(PixelWidth * PixelHeight));
     for (int r = 0; r < ScreenRows; ++r) {
         for (int c = 0; c < ScreenColumns; ++c) {
@@ -24,15 +24,17 @@ std::vector<uint8_t> ScreenPixels(const CellScreen& screen, const CodePage& page
             for (int y = 0; y < PcFontHeight; ++y) {
                 uint8_t* line = &pixels[static_cast<size_t>((r * PcFontHeight + y) * PixelWidth + c * PcFontWidth)];
                 for (int x = 0; x < PcFontWidth; ++x)
-                    line[x] = static_cast<uint8_t>(glyph[y] & (0x80 >> x) ? ForegroundOf(cell.Attr) : BackgroundOf(cell.Attr));
+                    line[x] = static_cast<uint8_t>(glyph[y] & (0x80 >> x) ? ForegroundOf(cell.Attr)
+                                                                          : ShownBackground(cell.Attr, blinking));
             }
         }
     }
     return pixels;
 }
 
-bool ScreenPng(const CellScreen& screen, const CodePage& page, std::vector<uint8_t>& png, std::string& error) {
-    const std::vector<uint8_t> pixels = ScreenPixels(screen, page);
+bool ScreenPng(const CellScreen& screen, const CodePage& page, std::vector<uint8_t>& png, std::string& error,
+               bool blinking) {
+    const std::vector<uint8_t> pixels = ScreenPixels(screen, page, blinking);
     uint8_t colourMap[16 * 3];
     for (size_t i = 0; i < 16; ++i) {
         colourMap[i * 3] = RedOf(PcColourRgb[i]);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "backends/screen/PcColours.h"
 #include "document/DocumentImage.h"
 #include "platform/Platform.h"
 #include "tool/sources/AnsiSequences.h"
@@ -165,6 +166,12 @@ public:
         for (uint8_t& b : bytes) b = Glyphs.InPage(b, offset);
         return bytes;
     }
+    // Whether the art asks for bit 7 to give a bright background: by ESC [ ?33h
+    // (not taken back by ?33l), or by bright backgrounds of SGR 100 to 107
+    // with no blinking of SGR 5 anywhere, which the PC's bit 7 could not give both of.
+    bool AsksForBrightBackgrounds() const { return BrightMode == 1 || (BrightMode < 0 && DrewBright && !DrewBlink); }
+    bool AsksByMode() const { return BrightMode == 1; }
+    bool DrewBlinkingAndBright() const { return DrewBlink && DrewBright; }
     void ReportFallbacks() {
         Glyphs.ReportFallbacks([&](size_t offset, const std::string& message) { Report(Severity::Warning, offset, message); });
     }
@@ -179,6 +186,9 @@ private:
     std::vector<LineOrigin> RowOrigins;
     size_t Row = 0, Column = 0, SavedRow = 0, SavedColumn = 0;
     Pen Current;
+    // Cells drawn with bit 7 by SGR 5 (blinking) and by SGR 100 to 107 alone (a bright background).
+    bool DrewBlink = false, DrewBright = false;
+    int BrightMode = -1;  // the last ESC [ ?33h (1) or ?33l (0); -1 for none
     bool TooDeep = false;
     size_t At = 0;  // the byte being drawn
 
@@ -218,7 +228,9 @@ void Canvas::PutInPage(uint8_t byte) {
     }
     CellRow& row = Cells[Row];
     if (row.size() <= Column) row.resize(Column + 1, TextCell{' ', CanvasColour});
-    row[Column] = TextCell{byte, Current.Attribute()};
+    const uint8_t attr = Current.Attribute();
+    if (attr & BlinkBit) (Current.Blink ? DrewBlink : DrewBright) = true;
+    row[Column] = TextCell{byte, attr};
     ++Column;  // at 80 the next character wraps to the next row
 }
 
@@ -263,7 +275,15 @@ size_t Canvas::Sequence(size_t start, size_t end) {
     const uint8_t final = read.Final;
     const auto count = [&](size_t n) { return n < parameters.size() && parameters[n] > 0 ? parameters[n] : 1L; };
     const long row = static_cast<long>(Row), column = static_cast<long>(std::min<size_t>(Column, ScreenColumns - 1));
-    if (privateMode) {
+    const bool brightMode = privateMode && Art[start + 2] == '?' && parameters.size() == 1 && parameters[0] == 33 &&
+                            (final == 'h' || final == 'l');
+    if (brightMode) {
+        // The mode of terminals made for art: bright backgrounds in place of blinking.
+        BrightMode = final == 'h';
+        Report(Severity::Info, start,
+               "byte " + std::to_string(start) + (final == 'h' ? ": ESC [ ?33h asks for bright backgrounds in place of blinking"
+                                                               : ": ESC [ ?33l asks for blinking, not bright backgrounds"));
+    } else if (privateMode) {
         // Modes such as line wrap on (?7h): the canvas always wraps at 80.
         Report(Severity::Info, start, "byte " + std::to_string(start) + ": a terminal mode sequence has nothing to draw and is skipped");
     } else if (final == 'm') {
@@ -335,6 +355,32 @@ void WriteFirstLine(const Sauce& sauce, const BuildSettings& settings, Canvas& c
     AppendTitleCode(title, out.Text);
 }
 
+// One note on the cells with bit 7: whether the document shows them on
+// bright backgrounds (and what asked for it) or blinking, and how else.
+void TellBitSeven(const Sauce& sauce, const Canvas& canvas, bool given, ConvertedSource& out) {
+    size_t cells = 0;
+    for (const CellRow& row : canvas.Rows())
+        for (const TextCell& cell : row) cells += Blinks(cell.Attribute);
+    const std::string counted = std::to_string(cells) + (cells == 1 ? " cell has" : " cells have");
+    std::string message;
+    if (out.BrightBackgrounds || given) {
+        const char* why = given                 ? "--bright-backgrounds"
+                          : sauce.IceColours    ? "the SAUCE record's iCE colours flag"
+                          : canvas.AsksByMode() ? "its ESC [ ?33h"
+                                                : "its SGR 100 to 107, with no SGR 5 to blink";
+        message = "the document shows bit 7 of a colour as a bright background, not blinking (" + std::string(why) +
+                  " asks for it): the viewer switches the PC's blinking off while it shows";
+        if (cells) message = counted + " a bright background; " + message;
+    } else if (cells) {
+        message = counted + " bit 7 set (SGR 5 or 100 to 107), which the viewer shows blinking on the dark "
+                  "background, as the PC's bit 7 does; --bright-backgrounds shows them on bright ones";
+        if (canvas.DrewBlinkingAndBright())
+            message += " (the art asks for both, blinking by SGR 5 and bright backgrounds by SGR 100 to 107, "
+                       "and bit 7 gives only one)";
+    }
+    if (!message.empty()) out.Findings.push_back(Finding{1, 1, Severity::Info, message});
+}
+
 }  // namespace
 
 void ConvertAnsiArt(const std::vector<uint8_t>& art, const BuildSettings& settings, ConvertedSource& out) {
@@ -346,10 +392,6 @@ void ConvertAnsiArt(const std::vector<uint8_t>& art, const BuildSettings& settin
         out.Findings.push_back(Finding{1, 1, Severity::Warning,
                                        "the SAUCE record says the art is " + std::to_string(sauce.Width) +
                                            " columns wide; it is drawn on the PC's 80"});
-    if (sauce.IceColours)
-        out.Findings.push_back(Finding{1, 1, Severity::Info,
-                                       "the art is drawn for bright backgrounds (iCE colours, a SAUCE flag); the PC "
-                                       "shows bit 7 of an attribute as blinking, and so does the viewer"});
     // The art is code page 437, as ANSI art is by nature, unless --encoding named its own;
     // art that looks like UTF-8 (what today's tools write), or any art with --encoding
     // utf-8, is read as UTF-8.
@@ -370,15 +412,10 @@ void ConvertAnsiArt(const std::vector<uint8_t>& art, const BuildSettings& settin
         out.Origins.push_back(LineOrigin{});
     }
     // What art is made of (cells in their background's colour, colour codes on
-    // every cell) is no fault; a bright background is one the viewer cannot show.
-    size_t bright = 0;
-    for (const CellRow& row : canvas.Rows())
-        for (const TextCell& cell : row) bright += (cell.Attribute & 0x80) != 0;
-    if (bright)
-        out.Findings.push_back(Finding{1, 1, Severity::Info,
-                                       std::to_string(bright) + (bright == 1 ? " cell asks" : " cells ask") +
-                                           " for a bright background (SGR 5 or 100 to 107), which the viewer shows "
-                                           "blinking on the dark one, as the PC's bit 7 does"});
+    // every cell) is no fault; what its bit 7 shows, blinking or a bright
+    // background, is told once.
+    out.BrightBackgrounds = sauce.IceColours || canvas.AsksForBrightBackgrounds();
+    TellBitSeven(sauce, canvas, settings.BrightBackgrounds, out);
     for (size_t r = 0; r < canvas.Rows().size(); ++r) {
         CellRow row = canvas.Rows()[r];
         while (!row.empty() && row.back().Char == ' ' && row.back().Attribute == CanvasColour) row.pop_back();

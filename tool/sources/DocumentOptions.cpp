@@ -182,6 +182,8 @@ bool IsDocumentOption(const std::string& name) {
            name == "--links";
 }
 
+bool IsDocumentFlag(const std::string& name) { return name == "--bright-backgrounds"; }
+
 bool IsLanguageTag(const std::string& text) {
     size_t at = 0;
     for (size_t part = 0; at <= text.size(); ++part) {
@@ -213,6 +215,7 @@ bool ParseLanguage(const std::string& text, BuildSettings& settings, std::string
 
 bool TakeDocumentOption(const std::string& name, const std::string& value, BuildSettings& settings,
                         std::string& error) {
+    if (name == "--bright-backgrounds") return settings.BrightBackgrounds = true;
     if (name == "--title") return ParseTitle(value, settings, error);
     if (name == "--status") return ParseStatus(value, settings, error);
     if (name == "--colour") return ParseColourOption(value, settings, error);
@@ -239,6 +242,9 @@ const char* const DocumentOptionsHelp =
     "  --lang TAG       the language a page names (a tag such as ru or pt-BR); by default a\n"
     "                   Markdown front matter's lang:, else the code page's where it has one\n"
     "  --links L        a Markdown link's address: numbered (the default; listed at the end of\n"
-    "                   its section), after (behind its text) or none\n";
+    "                   its section), after (behind its text) or none\n"
+    "  --bright-backgrounds  bit 7 of a colour (a background digit of 8 or more) gives the\n"
+    "                   bright background instead of blinking, for an image too; ANSI art\n"
+    "                   that asks for it (SAUCE's iCE colours) has it without\n";
 
 }  // namespace selfshow

@@ -35,6 +35,9 @@ struct BuildSettings {
     uint8_t Colour = DefaultTextAttribute;
     std::string Language;         // --lang: the page's language tag; empty when not given
     LinkAddresses Links = LinkAddresses::Numbered;
+    // --bright-backgrounds: bit 7 of an attribute gives a bright background,
+    // not blinking; for an image too, over what it records.
+    bool BrightBackgrounds = false;
     // The source file's name without its folders (UTF-8 as the system gives
     // it), the title of a source that names none; empty for a pipe or a device.
     std::string SourceName;
@@ -45,8 +48,11 @@ struct BuildSettings {
 bool IsLanguageTag(const std::string& text);
 
 // The options of every command that reads a document: --title, --status,
-// --colour, --encoding, --tabs, --from and --lang, and the lines of help that name them.
+// --colour, --encoding, --tabs, --from and --lang, and the lines of help that
+// name them; IsDocumentFlag names the one that takes no value,
+// --bright-backgrounds, which TakeDocumentOption takes with an empty value.
 bool IsDocumentOption(const std::string& name);
+bool IsDocumentFlag(const std::string& name);
 bool TakeDocumentOption(const std::string& name, const std::string& value, BuildSettings& settings,
                         std::string& error);
 extern const char* const DocumentOptionsHelp;

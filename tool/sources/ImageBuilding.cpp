@@ -20,6 +20,7 @@ bool ApplySettings(const BuildSettings& settings, DocumentLayout layout, StoredS
         return false;
     }
     stored.TextAttribute = settings.Colour;
+    stored.DisplayFlags = settings.BrightBackgrounds ? BrightBackgroundsFlag : 0;
     CentreTitle(settings.Title.data(), settings.HasTitle ? settings.Title.size() : 0, stored.HeaderLine);
     DefaultStatusLine(stored.StatusLine, layout);
     if (settings.HasStatus) {
@@ -73,7 +74,7 @@ bool ImageFromSource(const std::vector<uint8_t>& raw, const BuildSettings& setti
         error = "line " + std::to_string(first.Line) + ", column " + std::to_string(first.Column) + ": " + first.Message;
         return false;
     }
-    if (!ImageFromCodePageText(converted.Text, settings, loaded, error)) return false;
+    if (!ImageFromCodePageText(converted.Text, ShownAsAsked(settings, converted), loaded, error)) return false;
     if (settings.Language.empty()) loaded.Language = converted.Language;
     return true;
 }

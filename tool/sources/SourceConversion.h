@@ -25,7 +25,17 @@ struct ConvertedSource {
     std::vector<LineOrigin> Origins;  // one a line of Text; empty when its lines are the source's own
     std::vector<Finding> Findings;    // what the conversion met, at the source's lines and columns
     std::string Language;             // a Markdown front matter's lang:, a language tag; else empty
+    // ANSI art that asks for bit 7 to give a bright background (ConvertAnsiArt says when).
+    bool BrightBackgrounds = false;
 };
+
+// The settings a converted source's image is made with: those given, with
+// the bright backgrounds the source asks for.
+inline BuildSettings ShownAsAsked(const BuildSettings& settings, const ConvertedSource& converted) {
+    BuildSettings shown = settings;
+    shown.BrightBackgrounds = settings.BrightBackgrounds || converted.BrightBackgrounds;
+    return shown;
+}
 
 // Converts raw as settings.Reading says (its From resolved by
 // SourceFormatFor: ByName reads a document text). A document text with a

@@ -141,7 +141,9 @@ StartUp:
         mov     dx, WrongModeMessage
         call    DisplayString
         int     20h
-.shown: mov     word [TopLine], 0
+.shown: mov     bl, 0
+        call    AllowBlinking
+        mov     word [TopLine], 0
 %ifdef LargeLayout
         mov     word [TopLine + 2], 0
 %endif
@@ -261,6 +263,8 @@ Quit:
         call    ScrollDown
         mov     dx, LastTextRow * 256
         call    VideoSetCursor
+        mov     bl, 1
+        call    AllowBlinking
         jmp     EndProgram
 
 ; DrawPage: the lines from TopLine on, rows 1-23. Gives AL Proceed, or the

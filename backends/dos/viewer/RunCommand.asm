@@ -40,7 +40,13 @@ RunCommand:
         push    es
         call    FindInterpreter
         jnc     .message
+        push    dx                      ; ES:DX the interpreter's path
+        mov     bl, 1
+        call    AllowBlinking
+        pop     dx
         call    LoadAndExecute
+        mov     bl, 0
+        call    AllowBlinking
 .message:
         pop     es
         mov     dx, ContinueMessage

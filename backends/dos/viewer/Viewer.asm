@@ -80,10 +80,12 @@ NoticeRoom      equ     389     ; a notice of five document lines, with its 1Ah
 StackSize       equ     320     ; measured deepest use plus room for interrupts
 
 ; --- entry code and layout record (read by tool/files/DosExecutable.cpp) ---
-; The record's last word is the document's code page, which the builder
-; writes. A PC shows the bytes in its own, so the viewer only checks it: a
-; word that is none of the known code pages makes every other reader refuse
-; the file, and so does this one (CheckCodePage).
+; The record's word behind the positions is the document's code page, which
+; the builder writes. A PC shows the bytes in its own, so the viewer only
+; checks it: a word that is none of the known code pages makes every other
+; reader refuse the file, and so does this one (CheckCodePage). Behind it,
+; the display flags, which the builder writes, with the record's flagged
+; signature, for a document that has any (AllowBlinking reads them).
         section entry
 EntryPoint:
         jmp     short Start
@@ -91,6 +93,8 @@ EntryPoint:
         dw      TextStart, ImageSettings, ImageFields, NoticeStart, NoticeSize
 RecordedCodePage:
         dw      DefaultCodePage
+RecordedFlags:
+        dw      0
 
 ; CS names our program segment prefix (the header's CS and SS are FFF0h).
 ; Every segment register gets that value, the stack moves into the image,
@@ -150,6 +154,7 @@ NoticeSize      equ     (ZeroEnd - NoticeStart + StackSize) > NoticeRoom ? (Zero
 StackTop:
 
 %include "Services.asm"
+%include "Blinking.asm"
 %include "VideoCall.asm"
 %include "DocumentImage.asm"
 %ifdef LargeLayout
