@@ -34,11 +34,13 @@ std::string Check(const char* script) {
 struct DosFile {
     testing::ScratchFolder Folder;
     std::string Path;
-    DosFile(const std::string& name, const std::string& source, uint16_t codePage = DefaultCodePage)
+    DosFile(const std::string& name, const std::string& source, uint16_t codePage = DefaultCodePage,
+            bool brightBackgrounds = false)
         : Path(Folder.Path(name + ".EXE")) {
         LoadedDocument document;
         std::string error;
         BuildSettings settings;
+        settings.BrightBackgrounds = brightBackgrounds;
         EXPECT_TRUE(FindCodePage(codePage, settings.Reading.Page));
         EXPECT_TRUE(ImageFromSource(testing::Bytes(source), settings, document, error)) << error;
         std::vector<uint8_t> file;
@@ -215,6 +217,67 @@ TEST(Dos8086, AnUnknownCodePageEndsTheViewerWithItsMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, Dos8086TraceTest, ::testing::ValuesIn(TraceCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A document that asks for bright backgrounds has the PC's blinking off
+// while it shows, on again while its command runs and at its end: by the
+// BIOS on a VGA, by the mode-control register on a CGA and an MDA, the
+// BIOS's copy of that register kept true. One that does not ask leaves the
+// PC's blinking alone. The screen is the model's, which the core switches
+// the same way.
+struct BlinkingCase {
+    const char* Name;
+    bool Bright, Large;
+    const char* Adapter;
+    const char* Events;  // as the trace tells them
+};
+const BlinkingCase BlinkingCases[] = {
+    {"BrightOnVga", true, false, "vga", "off on run:on off on end:on"},
+    {"BrightOnCga", true, false, "cga", "off on run:on off on end:on"},
+    {"BrightOnMda", true, false, "mda", "off on run:on off on end:on"},
+    {"BrightLargeLayoutOnCga", true, true, "cga", "off on run:on off on end:on"},
+    {"BlinkingLeftAlone", false, false, "vga", "run:on end:on"},
+    {"BlinkingLeftAloneOnCga", false, false, "cga", "run:on end:on"},
+};
+
+class Dos8086BlinkingTest : public ::testing::TestWithParam<BlinkingCase> {};
+
+TEST_P(Dos8086BlinkingTest, SwitchesAsTheDocumentAsksAndGivesItBack) {
+    const BlinkingCase& c = GetParam();
+    const std::string source = "~F1bright on white~1F, ~8Eyellow on bright black\n" + Numbered(30) + "~/X{echo hi}\n" + Numbered(5);
+    const DosFile classic(c.Name, source, DefaultCodePage, c.Bright);
+    std::string path = classic.Path;
+    if (c.Large) {
+        LoadedDocument loaded;
+        std::string error;
+        BuildSettings settings;
+        settings.BrightBackgrounds = c.Bright;
+        ASSERT_TRUE(ImageFromSource(testing::Bytes(source), settings, loaded, error)) << error;
+        StoredSettings large = loaded.Settings;
+        DefaultStatusLine(large.StatusLine, DocumentLayout::Large);
+        std::vector<uint8_t> file;
+        ASSERT_TRUE(BuildLargeDosExecutable(StoredText(loaded), large, 437, {}, file, error)) << error;
+        path = classic.Folder.Path("LARGE.EXE");
+        testing::WriteBytes(path, file);
+    }
+    const char* keys = "PgDn Space Esc";
+    const std::string mode = std::string(c.Adapter) == "mda" ? "7" : "3";
+    const std::string model = classic.Folder.Path("model.json");
+    int status = -1;
+    CommandOutput(std::string(SELFSHOW_BINARY) + " simulate " + path + " --mode " + mode + " --keys '" + keys + "' > " + model,
+                  status);
+    ASSERT_EQ(status, 0);
+    const std::string out = CommandOutput(Check("trace-8086.py") + " " + path + " --keys '" + TraceKeys(keys) +
+                                              "' --model " + model + " --adapter " + c.Adapter + " --blinking '" +
+                                              c.Events + "' 2>&1",
+                                          status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("every executed instruction is an 8086 instruction"), std::string::npos) << out;
+    EXPECT_NE(out.find("screen equals the model's"), std::string::npos) << out;
+    EXPECT_NE(out.find(std::string("blinking: ") + c.Events + ";"), std::string::npos) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, Dos8086BlinkingTest, ::testing::ValuesIn(BlinkingCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // Documents of many short lines, n of them: "line N".

@@ -4,6 +4,7 @@ instruction it executes must be one the 8086 has (isa8086.py), and the run
 stops at the first that is not, as a real 8086 would go wrong there.
 
 usage: trace-8086.py FILE --keys "SS:CC ..." [--model JSON] [--waiting] [--limit N] [--memory KB] [--show]
+                     [--adapter vga|cga|mda] [--blinking EVENTS]
 
 The PC (unicorn's x86 in 16-bit mode) has a colour text screen in mode 3 and
 a minimal BIOS and DOS: the video services of int 10h the viewer uses, the
@@ -21,6 +22,16 @@ ended by itself on 8086 code alone, with the model's screen where asked;
 with --waiting, only when it is left waiting for a key once the keys are
 used up, and the screen is compared then: the status row, which the
 program's end blanks, is on it. --show prints the rows of the screen left.
+
+What bit 7 of an attribute does follows the adapter (--adapter, vga unless
+told): a VGA's BIOS switches it by int 10h AX=1003h and keeps its copy of
+the mode-control register (the byte at 0040:0065) along; a CGA's or MDA's
+BIOS has no such function, and the program writes the mode-control
+register (3D8h, or 3B8h for the MDA, whose mode is 7) itself. The trace
+prints what it went through: "off" and "on" as it changed, "run:on" or
+"run:off" as a command started, "end:on" or "end:off" at the program's end,
+and whether the BIOS's copy told the truth throughout. --blinking names
+those events, and the run passes only when they were exactly these.
 """
 import argparse
 import json
@@ -35,23 +46,29 @@ PSP_SEGMENT = 0x1000
 ENVIRONMENT_SEGMENT = 0x0F00
 PROGRAM_NAME = b"C:\\DOC.EXE"
 
-VIDEO = 0xB8000
+VIDEO = {"vga": 0xB8000, "cga": 0xB8000, "mda": 0xB0000}
+MODE = {"vga": 3, "cga": 3, "mda": 7}
+MODE_CONTROL = {"vga": None, "cga": 0x3D8, "mda": 0x3B8}
+STATUS_PORTS = (0x3DA, 0x3BA)
+CRT_MODE_SETTING = 0x465  # the BIOS's copy of the mode-control register
+MODE_SET_AT_START = 0x29  # 80 columns, video on, bit 7 blinking: what the BIOS sets for modes 3 and 7
+BLINK_BIT = 0x20
 ROWS, COLUMNS = 25, 80
 CARRY, ZERO = 0x0001, 0x0040
 
 
 class Screen:
-    """Mode 3 text memory and the BIOS cursor."""
+    """Text memory of the adapter's mode and the BIOS cursor."""
 
-    def __init__(self, uc):
-        self.uc, self.row, self.column = uc, 0, 0
-        uc.mem_write(VIDEO, b" \x07" * (ROWS * COLUMNS))
+    def __init__(self, uc, video):
+        self.uc, self.video, self.row, self.column = uc, video, 0, 0
+        uc.mem_write(video, b" \x07" * (ROWS * COLUMNS))
 
     def cell(self, row, column):
-        return bytes(self.uc.mem_read(VIDEO + 2 * (row * COLUMNS + column), 2))
+        return bytes(self.uc.mem_read(self.video + 2 * (row * COLUMNS + column), 2))
 
     def put(self, row, column, ch, attr):
-        self.uc.mem_write(VIDEO + 2 * (row * COLUMNS + column), bytes([ch, attr]))
+        self.uc.mem_write(self.video + 2 * (row * COLUMNS + column), bytes([ch, attr]))
 
     def write(self, ch, attr, count):
         """int 10h 09h: count cells from the cursor, which stays."""
@@ -120,10 +137,13 @@ def Glyph(ch, codepage=437):
 class Pc:
     """The emulated PC with its BIOS and DOS, running one program."""
 
-    def __init__(self, path, keys, limit, memory=640):
+    def __init__(self, path, keys, limit, memory=640, adapter="vga"):
         self.uc = unicorn.Uc(unicorn.UC_ARCH_X86, unicorn.UC_MODE_16)
         self.uc.mem_map(0, 0x100000)
-        self.screen = Screen(self.uc)
+        self.adapter = adapter
+        self.screen = Screen(self.uc, VIDEO[adapter])
+        self.uc.mem_write(CRT_MODE_SETTING, bytes([MODE_SET_AT_START]))
+        self.blinking, self.events, self.copy_true = True, [], True
         self.keys, self.limit = list(keys), limit
         self.ticks, self.retrace, self.executed = 0, 0, 0
         self.end, self.exit_code, self.fault = None, None, None
@@ -137,6 +157,7 @@ class Pc:
         self.uc.hook_add(unicorn.UC_HOOK_CODE, self.on_instruction)
         self.uc.hook_add(unicorn.UC_HOOK_INTR, self.on_interrupt)
         self.uc.hook_add(unicorn.UC_HOOK_INSN, self.on_port_in, None, 1, 0, ux.UC_X86_INS_IN)
+        self.uc.hook_add(unicorn.UC_HOOK_INSN, self.on_port_out, None, 1, 0, ux.UC_X86_INS_OUT)
 
     def load(self, data):
         """As DOS loads a program: the prefix, the image, the registers."""
@@ -211,10 +232,30 @@ class Pc:
             self.stop("limit")
 
     def on_port_in(self, uc, port, size, _):
-        if port in (0x3DA, 0x3BA):  # the CRT status: retrace and display alternate
+        if port in STATUS_PORTS:  # the CRT status: retrace and display alternate
             self.retrace ^= 1
             return self.retrace
         return 0xFF
+
+    def on_port_out(self, uc, port, size, value, _):
+        if port == MODE_CONTROL[self.adapter]:
+            self.blink(bool(value & BLINK_BIT))
+        elif port in MODE_CONTROL.values():
+            self.stop("out to port %03Xh, which this PC's adapter lacks" % port)
+        else:
+            self.stop("out to port %03Xh" % port)
+
+    # --- what bit 7 does ---
+    def blink(self, on):
+        if on != self.blinking:
+            self.events.append("on" if on else "off")
+        self.blinking = on
+
+    def note(self, event):
+        """A moment the program's blinking is looked at; the BIOS's copy must say it too."""
+        copy = self.uc.mem_read(CRT_MODE_SETTING, 1)[0]
+        self.copy_true = self.copy_true and bool(copy & BLINK_BIT) == self.blinking
+        self.events.append("%s:%s" % (event, "on" if self.blinking else "off"))
 
     def on_interrupt(self, uc, number, _):
         # unicorn gives `int n` to this hook without the vector table: the
@@ -229,8 +270,16 @@ class Pc:
     def video(self, ah, al):
         s, bx, cx, dx = self.screen, self.reg("BX"), self.reg("CX"), self.reg("DX")
         if ah == 0x0F:
-            self.set("AX", COLUMNS << 8 | 3)
+            self.set("AX", COLUMNS << 8 | MODE[self.adapter])
             self.set("BX", bx & 0xFF)
+        elif ah == 0x10:
+            # The palette functions are the EGA's and VGA's; a CGA's or MDA's BIOS returns from them untouched.
+            if self.adapter == "vga" and al == 0x03 and bx & 0xFF <= 1:
+                self.blink(bool(bx & 0xFF))
+                copy = self.uc.mem_read(CRT_MODE_SETTING, 1)[0] & ~BLINK_BIT
+                self.uc.mem_write(CRT_MODE_SETTING, bytes([copy | (BLINK_BIT if self.blinking else 0)]))
+            elif self.adapter == "vga":
+                self.stop("int 10h function 10%02Xh, which this BIOS lacks" % al)
         elif ah == 0x02:
             s.row, s.column = dx >> 8, dx & 0xFF
         elif ah == 0x03:
@@ -268,6 +317,7 @@ class Pc:
 
     def terminate(self, ah, al):
         self.exit_code = 0
+        self.note("end")
         self.stop("exit")
 
     def dos(self, ah, al):
@@ -275,6 +325,7 @@ class Pc:
         failed = False
         if ah == 0x4C:
             self.exit_code = al
+            self.note("end")
             self.stop("exit")
             return
         if ah == 0x09:
@@ -334,7 +385,7 @@ class Pc:
         elif ah == 0x3E:
             failed = self.handles.pop(bx, None) is None
         elif ah == 0x4B:
-            pass  # the command runs and returns at once
+            self.note("run")  # the command runs and returns at once
         else:
             self.stop("int 21h function %02Xh, which this DOS lacks" % ah)
         if failed:
@@ -356,8 +407,10 @@ def main():
     ap.add_argument("--memory", type=int, default=640)
     ap.add_argument("--show", action="store_true")
     ap.add_argument("--codepage", type=int, default=437, help="the document's code page, as the model shows it")
+    ap.add_argument("--adapter", choices=sorted(VIDEO), default="vga")
+    ap.add_argument("--blinking", help="the blinking events the run must go through, in order")
     args = ap.parse_args()
-    pc = Pc(args.file, args.keys, args.limit, args.memory)
+    pc = Pc(args.file, args.keys, args.limit, args.memory, args.adapter)
     end = pc.run()
     print("%s: end %s after %d instructions, %d keys left" % (args.file, end, pc.executed, len(pc.keys)))
     if pc.fault:
@@ -370,6 +423,11 @@ def main():
             print(row.rstrip())
     if args.model:
         same = SameAsModel(pc.screen.model_form(args.codepage), json.load(open(args.model)))
+    events = " ".join(pc.events)
+    print("blinking: %s; the BIOS's copy of the mode-control register %s" %
+          (events or "untouched", "told the truth" if pc.copy_true else "DID NOT tell the truth"))
+    if args.blinking is not None:
+        same = same and pc.copy_true and events == args.blinking
     return 0 if end == ("idle" if args.waiting else "exit") and not pc.fault and same else 1
 
 
