@@ -57,7 +57,36 @@ struct DosFolder {
 struct DosScreen {
     std::vector<uint8_t> Cells;  // 4000 bytes: character, attribute
     uint8_t CursorRow = 0, CursorColumn = 0, Mode = 0;
+    // What bit 7 did: the BIOS's copy of the mode-control register (bit 5
+    // set while it blinks) and a VGA's attribute mode-control register (bit
+    // 3 set while it blinks; FFh where no VGA answers).
+    uint8_t ModeSetting = 0, AttributeMode = 0;
 };
+constexpr size_t DumpBytes = ScreenBytes + 5;
+
+// The screen a helper dumped; empty when the dump is missing or cut short.
+DosScreen ReadDump(const fs::path& path) {
+    DosScreen screen;
+    const std::vector<uint8_t> dump = ReadBytes(path);
+    if (dump.size() != DumpBytes) return screen;
+    screen.Cells.assign(dump.begin(), dump.begin() + ScreenBytes);
+    screen.CursorRow = dump[ScreenBytes];
+    screen.CursorColumn = dump[ScreenBytes + 1];
+    screen.Mode = dump[ScreenBytes + 2];
+    screen.ModeSetting = dump[ScreenBytes + 3];
+    screen.AttributeMode = dump[ScreenBytes + 4];
+    return screen;
+}
+
+// The machine DOSBox emulates: a VGA (and its SVGA BIOS) in mode 3, the
+// Hercules card (an MDA's text mode 7), or a CGA.
+const char* MachineOf(bool hercules) { return hercules ? "hercules" : "svga_s3"; }
+
+void WriteDosBoxConfig(const DosFolder& folder, const std::string& machine) {
+    std::ofstream(folder.Dir / "dosbox.conf")
+        << "[dosbox]\nmachine=" << machine << "\n[cpu]\ncycles=max\n"
+        << "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[midi]\nmpu401=none\n";
+}
 
 // One program run in a DOSBox session: the keys placed first, then the program.
 struct DosCase {
@@ -68,8 +97,8 @@ struct DosCase {
 // Runs the cases one after another in one DOSBox session; the screen each
 // left. A case whose screen is missing (DOSBox timed out in it) gives an
 // empty screen, as do the ones after it.
-std::vector<DosScreen> RunInDosBox(const DosFolder& folder, const std::vector<DosCase>& cases, bool hercules,
-                                   int timeoutSeconds = 60) {
+std::vector<DosScreen> RunInDosBox(const DosFolder& folder, const std::vector<DosCase>& cases,
+                                   const std::string& machine, int timeoutSeconds = 60) {
     std::ofstream batch(folder.Dir / "RUN.BAT");
     batch << "@echo off\r\n";
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -79,24 +108,19 @@ std::vector<DosScreen> RunInDosBox(const DosFolder& folder, const std::vector<Do
     }
     batch << "exit\r\n";
     batch.close();
-    std::ofstream(folder.Dir / "dosbox.conf")
-        << "[dosbox]\nmachine=" << (hercules ? "hercules" : "svga_s3") << "\n[cpu]\ncycles=max\n"
-        << "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[midi]\nmpu401=none\n";
+    WriteDosBoxConfig(folder, machine);
     const std::string command = "cd '" + folder.Dir.string() +
                                 "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout " +
                                 std::to_string(timeoutSeconds) +
                                 " dosbox -conf dosbox.conf -c 'mount c .' -c 'c:' -c 'RUN.BAT' -c 'exit' >dosbox.log 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << "dosbox failed or timed out: " << command;
     std::vector<DosScreen> screens(cases.size());
-    for (size_t i = 0; i < cases.size(); ++i) {
-        const std::vector<uint8_t> dump = ReadBytes(folder.Dir / ("S" + std::to_string(i) + ".BIN"));
-        if (dump.size() != ScreenBytes + 3) continue;
-        screens[i].Cells.assign(dump.begin(), dump.begin() + ScreenBytes);
-        screens[i].CursorRow = dump[ScreenBytes];
-        screens[i].CursorColumn = dump[ScreenBytes + 1];
-        screens[i].Mode = dump[ScreenBytes + 2];
-    }
+    for (size_t i = 0; i < cases.size(); ++i) screens[i] = ReadDump(folder.Dir / ("S" + std::to_string(i) + ".BIN"));
     return screens;
+}
+std::vector<DosScreen> RunInDosBox(const DosFolder& folder, const std::vector<DosCase>& cases, bool hercules,
+                                   int timeoutSeconds = 60) {
+    return RunInDosBox(folder, cases, std::string(MachineOf(hercules)), timeoutSeconds);
 }
 
 struct ModelRun {
@@ -169,8 +193,9 @@ const ScreenCase ScreenCases[] = {
 };
 
 // Builds VIEW.EXE in the folder from a source text.
-fs::path BuildView(const DosFolder& folder, const ScreenCase& c) {
+fs::path BuildView(const DosFolder& folder, const ScreenCase& c, bool brightBackgrounds = false) {
     BuildSettings settings;
+    settings.BrightBackgrounds = brightBackgrounds;
     std::string error;
     if (c.Title) {
         EXPECT_TRUE(ParseTitle(c.Title, settings, error)) << error;
@@ -260,27 +285,22 @@ INSTANTIATE_TEST_SUITE_P(Screens, DosScreenTest,
 // viewer's end blanks that row): WAITDUMP.COM, resident, saves the screen
 // the first time the viewer asks for a key once the keys are used up, then
 // gives it Esc to end. One DOSBox session a case.
-DosScreen WaitingScreenInDosBox(const DosFolder& folder, const std::vector<ScriptKey>& keys, bool hercules) {
+DosScreen WaitingScreenInDosBox(const DosFolder& folder, const std::vector<ScriptKey>& keys, const std::string& machine,
+                                const char* after = "") {
     std::ofstream batch(folder.Dir / "RUN.BAT");
     std::string putKeys = "PUTKEYS";
     for (const ScriptKey& key : keys) putKeys.append(1, ' ').append(Hex4(key.Pressed));
-    batch << "@echo off\r\nWAITDUMP W.BIN\r\n" << putKeys << "\r\nVIEW.EXE\r\nexit\r\n";
+    batch << "@echo off\r\nWAITDUMP W.BIN\r\n" << putKeys << "\r\nVIEW.EXE\r\n" << after << "exit\r\n";
     batch.close();
-    std::ofstream(folder.Dir / "dosbox.conf")
-        << "[dosbox]\nmachine=" << (hercules ? "hercules" : "svga_s3") << "\n[cpu]\ncycles=max\n"
-        << "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[midi]\nmpu401=none\n";
+    WriteDosBoxConfig(folder, machine);
     const std::string command = "cd '" + folder.Dir.string() +
                                 "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60"
                                 " dosbox -conf dosbox.conf -c 'mount c .' -c 'c:' -c 'RUN.BAT' -c 'exit' >dosbox.log 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << "dosbox failed or timed out: " << command;
-    DosScreen screen;
-    const std::vector<uint8_t> dump = ReadBytes(folder.Dir / "W.BIN");
-    if (dump.size() != ScreenBytes + 3) return screen;
-    screen.Cells.assign(dump.begin(), dump.begin() + ScreenBytes);
-    screen.CursorRow = dump[ScreenBytes];
-    screen.CursorColumn = dump[ScreenBytes + 1];
-    screen.Mode = dump[ScreenBytes + 2];
-    return screen;
+    return ReadDump(folder.Dir / "W.BIN");
+}
+DosScreen WaitingScreenInDosBox(const DosFolder& folder, const std::vector<ScriptKey>& keys, bool hercules) {
+    return WaitingScreenInDosBox(folder, keys, std::string(MachineOf(hercules)));
 }
 
 std::string ShortLines(int lines) {
@@ -330,6 +350,65 @@ INSTANTIATE_TEST_SUITE_P(Waiting, DosWaitingTest,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).Name) +
                                     (std::get<1>(info.param) ? "Mode7" : "Mode3");
+                         });
+
+// A document that asks for bright backgrounds has the PC's blinking off
+// while it shows, on again while its command runs (the command dumps the
+// screen) and after it ends: the BIOS's copy of the mode-control register
+// says so on every machine, and a VGA's attribute controller too. One that
+// does not ask leaves blinking on throughout. The screen is the model's.
+struct BlinkingMachine {
+    const char* Name;
+    const char* Machine;  // as DOSBox names it
+    uint8_t Mode;
+    bool Vga;
+};
+const BlinkingMachine BlinkingMachines[] = {
+    {"Vga", "svga_s3", 3, true},
+    {"Cga", "cga", 3, false},
+    {"Hercules", "hercules", 7, false},
+};
+
+class DosBlinkingTest : public ::testing::TestWithParam<std::tuple<BlinkingMachine, bool>> {};
+
+constexpr uint8_t ModeBlinkBit = 0x20, AttributeBlinkBit = 0x08;
+
+void ExpectBlinking(const DosScreen& screen, const BlinkingMachine& machine, bool blinking, const char* when) {
+    SCOPED_TRACE(when);
+    ASSERT_FALSE(screen.Cells.empty()) << "no screen dump from DOSBox";
+    EXPECT_EQ((screen.ModeSetting & ModeBlinkBit) != 0, blinking) << int{screen.ModeSetting};
+    if (machine.Vga) {
+        EXPECT_EQ((screen.AttributeMode & AttributeBlinkBit) != 0, blinking) << int{screen.AttributeMode};
+    }
+}
+
+TEST_P(DosBlinkingTest, BlinkingIsOffWhileABrightDocumentShowsAndBackForCommandsAndTheEnd) {
+    const auto& [machine, bright] = GetParam();
+    DosFolder folder;
+    const std::string source =
+        "~F1bright white~1F and ~8Eyellow on dark grey\n" + Numbered(30) + "~/X{DUMPSCR R.BIN}\n" + Numbered(5);
+    const fs::path view = BuildView(folder, ScreenCase{machine.Name, source.c_str(), "", nullptr}, bright);
+    const std::vector<ScriptKey> keys = Keys("PgDn Space");
+    RunEnd end{};
+    const auto model = ModelRunOf(view, keys, machine.Mode, end);
+    ASSERT_EQ(end, RunEnd::Idle);
+    EXPECT_EQ(model->Pc.Blinking, !bright);
+    ASSERT_EQ(model->Pc.Runs.size(), 1u);
+    EXPECT_TRUE(model->Pc.Runs[0].Blinking);
+    const DosScreen showing = WaitingScreenInDosBox(folder, keys, std::string(machine.Machine), "DUMPSCR E.BIN\r\n");
+    ASSERT_FALSE(showing.Cells.empty()) << "no screen dump from DOSBox";
+    ExpectSameScreen(showing, model->Pc);
+    EXPECT_EQ(showing.Mode, machine.Mode);
+    ExpectBlinking(showing, machine, !bright, "while the document shows");
+    ExpectBlinking(ReadDump(folder.Dir / "R.BIN"), machine, true, "while its command runs");
+    ExpectBlinking(ReadDump(folder.Dir / "E.BIN"), machine, true, "after the viewer ended");
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, DosBlinkingTest,
+                         ::testing::Combine(::testing::ValuesIn(BlinkingMachines), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).Name) +
+                                    (std::get<1>(info.param) ? "Bright" : "Blinking");
                          });
 
 // The one file for DOS and Windows: DOS loads only the DOS file in front of

@@ -3,7 +3,9 @@
 ; waiting and none is left, the program waits for the next: the screen is
 ; written to the file NAME as DUMPSCR writes it (4000 bytes of page 0, B000h
 ; in mode 7 and B800h otherwise, then the cursor's row and column and the
-; video mode, a byte each), and Esc is placed in the keyboard buffer, so that
+; video mode, a byte each, then the BIOS's copy of the mode-control register
+; and a VGA's attribute mode-control register, which say whether bit 7 of
+; an attribute blinks), and Esc is placed in the keyboard buffer, so that
 ; a viewer ends. The DOSBox tests so see the viewer's screen, its status row
 ; on it, while it waits. One screen a DOSBox session.
         cpu     8086
@@ -14,7 +16,7 @@ Start:  jmp     Install
 OldVector:      dd      0
 Armed:          db      0       ; keys were seen waiting
 Dumped:         db      0
-Tail:           db      0, 0, 0 ; row, column, mode
+Tail:           db      0, 0, 0, 0, 0 ; row, column, mode, mode-control copy, attribute mode
 Name:           times 64 db 0
 
 ; Int16: takes and gives what the BIOS's keyboard service does; on a read
@@ -74,6 +76,7 @@ WriteScreen:
         int     10h
         mov     [cs:Tail], dh
         mov     [cs:Tail + 1], dl
+        call    TakeBlinking
         push    cs
         pop     ds
         mov     dx, Name
@@ -95,7 +98,7 @@ WriteScreen:
         push    cs
         pop     ds
         mov     dx, Tail
-        mov     cx, 3
+        mov     cx, 5
         mov     ah, 40h
         int     21h
         mov     ah, 3Eh
@@ -109,6 +112,37 @@ WriteScreen:
         pop     cx
         pop     bx
         pop     ax
+        ret
+
+; TakeBlinking: the BIOS's copy of the mode-control register (0040:0065)
+; and the VGA attribute controller's mode-control register (index 10h, read
+; after the CRT status port puts its flip-flop at the address; FFh where no
+; VGA answers) into Tail + 3 and + 4. Changes AX, DX.
+TakeBlinking:
+        push    ds
+        mov     ax, 40h
+        mov     ds, ax
+        mov     al, [65h]
+        pop     ds
+        mov     [cs:Tail + 3], al
+        mov     dx, 3DAh
+        cmp     byte [cs:Tail + 2], 7
+        jne     .status
+        mov     dx, 3BAh
+.status:
+        push    dx
+        in      al, dx
+        mov     dx, 3C0h
+        mov     al, 30h                 ; index 10h, the palette shown
+        out     dx, al
+        inc     dx
+        in      al, dx
+        mov     [cs:Tail + 4], al
+        pop     dx
+        in      al, dx
+        mov     dx, 3C0h
+        mov     al, 20h
+        out     dx, al
         ret
 
 ; Install: the file name from the command tail, the vector taken over, and
