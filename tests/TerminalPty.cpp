@@ -1,5 +1,7 @@
 #include "tests/TerminalPty.h"
 
+#include "backends/screen/PcColours.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -229,7 +231,8 @@ std::string CompareWithModel(const PtyTerminal& terminal, const ModelPc& pc, Pal
             const VTermScreenCell cell = terminal.CellAt(r, c);
             const bool same = terminal.Glyph(r, c) == std::string(expected, static_cast<size_t>(n)) &&
                               SameColour(cell.fg, attr & 0x0F, palette) &&
-                              SameColour(cell.bg, attr >> 4 & 0x07, palette) && bool(cell.attrs.blink) == bool(attr & 0x80);
+                              SameColour(cell.bg, ShownBackground(attr, pc.Blinking), palette) &&
+                              bool(cell.attrs.blink) == ShownBlinking(attr, pc.Blinking);
             if (same) continue;
             if (++count <= 5) {
                 char where[96];

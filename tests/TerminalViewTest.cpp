@@ -83,6 +83,36 @@ TEST(TerminalView, SixteenColourTerminalsGetTheAnsiColoursInTheirOrder) {
     ExpectEveryStepMatches({{"\x1b[B", "Down"}, {"\x1b", "Esc"}}, TerminalLook{"xterm", ""}, Palette::Ansi16);
 }
 
+// A document that asks for bright backgrounds shows bit 7 as the bright
+// background (SGR 100-107, or the colour's 256-colour or direct form) and
+// nothing blinks, in every palette; at its end the viewer gives blinking back,
+// and the screen it leaves shows the cells as the PC would, blinking again.
+TEST(TerminalView, BrightBackgroundsShowAsTheModelsInEveryPalette) {
+    const std::string source = "~F1white behind blue~1F, ~8Edark grey behind yellow, ~C0light red\n" + ColourDocument();
+    const struct {
+        TerminalLook Look;
+        Palette Colours;
+    } looks[] = {{TerminalLook{}, Palette::Indexed256},
+                 {TerminalLook{"xterm-256color", "truecolor"}, Palette::TrueColour},
+                 {TerminalLook{"xterm", ""}, Palette::Ansi16}};
+    RunOptions bright;
+    bright.Settings.BrightBackgrounds = true;
+    for (const auto& l : looks) {
+        SCOPED_TRACE(l.Look.Term);
+        const ScratchFolder folder;
+        PtyTerminal terminal({SELFSHOW_BINARY, "view", "--keep-screen", "--bright-backgrounds",
+                              folder.Write("bright.txt", source)},
+                             l.Look);
+        EXPECT_EQ(SettleUntilModel(terminal, Simulate(source, "", bright)->Pc, l.Colours), "") << "at start";
+        terminal.Send("\x1b[B");
+        EXPECT_EQ(SettleUntilModel(terminal, Simulate(source, "Down", bright)->Pc, l.Colours), "") << "after Down";
+        terminal.Send("\x1b");
+        const auto ended = Simulate(source, "Down Esc", bright);
+        ASSERT_TRUE(ended->Pc.Blinking);
+        EXPECT_EQ(SettleUntilModel(terminal, ended->Pc, l.Colours), "") << "after Esc";
+    }
+}
+
 TEST(TerminalView, PromptForALineNumberAndGoThere) {
     ExpectEveryStepMatches({{"n", "\"n\""}, {"42", "\"42\""}, {"\r", "Enter"}}, TerminalLook{}, Palette::Indexed256);
 }
