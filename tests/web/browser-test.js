@@ -662,7 +662,8 @@ async function titleCase(browser) {
     await check('a command, while it waits', () => commandCase(browser));
     for (const c of [['picture: first screen', sample('plain.txt'), ''], ['picture: colours and the line drawing', sample('guide.txt'), 'PgDn'],
                      ['picture: the write prompt', sample('plain.txt'), '"t" "NAME"'],
-                     ['picture: blinking text in its visible phase', fixture('blink.txt'), '']])
+                     ['picture: blinking text in its visible phase', fixture('blink.txt'), ''],
+                     ['picture: bright backgrounds, as the document asks', fixture('bright.txt'), '', ['--bright-backgrounds']]])
       await check(c[0], () => pictureCase(browser, c));
     for (const sample of codePageSamples) {
       await check('code page ' + sample.number + ': the lines and the language', () => codePageCase(browser, sample));

@@ -218,6 +218,32 @@ INSTANTIATE_TEST_SUITE_P(EveryCodePage, WineCodePageTest,
 // A console window smaller than 80 x 25 on a console that can show a larger
 // one (here a window of 60 x 20 on a terminal of 100 x 30) is made 80 x 25,
 // and the document shows as on a larger one.
+// A document that asks for bright backgrounds: the console has no blinking
+// and shows bit 7 as the bright background for every document, so its cells
+// are the model's as ever, and a file for DOS and Windows, whose DOS image and
+// payload both carry the setting, is one document to the Windows viewer.
+const std::string BrightColours = "~F1white behind blue~1F, ~8Edark grey behind yellow\n" + Command;
+
+TEST(WineViewer, ABrightDocumentShowsTheModelsCells) {
+    const WineCase c{"BrightBackgrounds", &BrightColours, "PgDn Space Esc", "Bright"};
+    for (const Kind kind : {Kind::Windows, Kind::DosWindowsX86_64}) {
+        SCOPED_TRACE(KindName(kind));
+        CaseFolder folder(std::string(c.Name) + "-" + KindName(kind));
+        BuildSettings settings;
+        settings.BrightBackgrounds = true;
+        BuildView(folder.Dir, c, kind, settings);
+        LoadedDocument read;
+        std::string error;
+        ASSERT_TRUE(LoadDocument((folder.Dir / "VIEW.EXE").string(), BuildSettings{}, read, error)) << error;
+        EXPECT_TRUE(read.Settings.BrightBackgrounds());
+        testing::RunOptions options;
+        options.Settings = settings;
+        const auto model = testing::Simulate(BrightColours, c.Keys, options);
+        ASSERT_EQ(model->End, RunEnd::Exit);
+        ExpectSameScreen(RunUnderWine(folder.Dir, model->Pc.Keys), model->Pc);
+    }
+}
+
 TEST(WineViewer, ASmallConsoleIsMadeEightyByTwentyFive) {
     CaseFolder folder("small");
     BuildSettings settings;
