@@ -57,7 +57,7 @@ const StoredCase StoredCases[] = {
 class BrightBackgroundsStored : public ::testing::TestWithParam<StoredCase> {};
 
 // Built with and without the setting: the file that asks reads back with it
-// (the tool's readers, check's note and the screen simulate gives), the other
+// (the tool's readers, check's and extract's notes, the screenshot), the other
 // without, and it is the file the build always wrote: the same size, and for
 // DOS the record's unflagged form.
 TEST_P(BrightBackgroundsStored, ReadsBackFromTheFileAndLeavesOtherFilesAsTheyWere) {
@@ -81,6 +81,8 @@ TEST_P(BrightBackgroundsStored, ReadsBackFromTheFileAndLeavesOtherFilesAsTheyWer
         const std::string checked = Tool("check " + file, status);
         EXPECT_EQ(checked.find("bright background in this document") != std::string::npos, bright) << checked;
         EXPECT_EQ(checked.find("the text after it blinks") != std::string::npos, !bright) << checked;
+        const std::string extracted = Tool("extract " + file + " --plain", status);
+        EXPECT_EQ(extracted.find("build the text with --bright-backgrounds") != std::string::npos, bright) << extracted;
         const std::string shown = Tool("screenshot " + file + " -o " + folder.Path("shot.ans"), status);
         ASSERT_EQ(status, 0) << shown;
         const std::string ansi = testing::ReadText(folder.Path("shot.ans"));

@@ -81,6 +81,11 @@ int ConvertCommand(const Arguments& args) {
     if (!WriteFileWhole(output, reinterpret_cast<const uint8_t*>(text.data()), text.size(), FileMode::Plain, error))
         return Fail(Voice, error);
     std::cerr << "selfshow convert: wrote " << Printable(output) << " from " << Printable(path) << "\n";
+    // The setting is the build's, not the text's: said, so that it is not lost on the way.
+    if (checked.Loaded.Settings.BrightBackgrounds())
+        std::cerr << "selfshow convert: note: " << Printable(path)
+                  << " shows bit 7 of a colour as a bright background; build the text with --bright-backgrounds "
+                     "to keep that\n";
     return 0;
 }
 

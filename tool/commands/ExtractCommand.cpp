@@ -1,5 +1,6 @@
 // `selfshow extract`: a document's text, as stored or as a reader sees it.
 #include <cstdio>
+#include <iostream>
 #include <unistd.h>
 
 #include "render/Render.h"
@@ -29,8 +30,9 @@ constexpr const char* Usage =
     "  --tabs N|keep  how tabs of a source text given as DOC are read (8, or kept)\n"
     "  --codepage N  the document's code page, over what the file records (437, 850, 852,\n"
     "             857, 860, 863, 865, 866 or 737); UTF-8 is written in it\n"
-    "The title bar, key summary and colour are settings of a build, not of the text:\n"
-    "extract takes no --title, --status or --colour.\n";
+    "The title bar, key summary, colour and bright backgrounds are settings of a build,\n"
+    "not of the text: extract takes no --title, --status, --colour or --bright-backgrounds,\n"
+    "and says when the document has bright backgrounds, which a build of the text asks for again.\n";
 
 // The settings that change what a build shows but not its text.
 bool IsBuildOnlyOption(const std::string& name) { return IsOneOf(name, {"--title", "--status", "--colour"}); }
@@ -102,6 +104,9 @@ int ExtractCommand(const Arguments& args) {
     else if (utf8) out = StoredAsUtf8(stored, loaded.Page);
     else out.assign(stored.begin(), stored.end());
     if (!WriteStandardOutput(out.data(), out.size(), error)) return Fail(Voice, error);
+    if (loaded.Settings.BrightBackgrounds())
+        std::cerr << "selfshow extract: note: the document shows bit 7 of a colour as a bright background; build "
+                     "the text with --bright-backgrounds to keep that\n";
     return 0;
 }
 
