@@ -65,5 +65,11 @@ for picture in "readme-md.png|" "readme-md-code.png|F3"; do
 done
 expect_status 0 "check samples/readme.md" "$selfshow" check "$source_dir/samples/readme.md"
 
+# The README's picture of ANSI art in iCE colours is what screenshot makes of samples/sunrise.ans today.
+expect_status 0 "screenshot of samples/sunrise.ans" "$selfshow" screenshot "$source_dir/samples/sunrise.ans" \
+    -o "$work/ansi-bright.png"
+cmp -s "$work/ansi-bright.png" "$source_dir/doc/ansi-bright.png" ||
+    fail "doc/ansi-bright.png is not what samples/sunrise.ans shows now (selfshow screenshot samples/sunrise.ans -o doc/ansi-bright.png)"
+
 [ "$failures" -eq 0 ] && echo "sources: all checks passed"
 [ "$failures" -eq 0 ]
