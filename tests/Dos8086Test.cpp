@@ -10,13 +10,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "backends/dos/ViewerLayout.h"
 #include "backends/model/KeyScript.h"
+#include "tests/OtherCodePageLine.h"
 #include "tests/PayloadEdit.h"
 #include "tests/TestFiles.h"
+#include "tool/commands/Simulate.h"
 #include "tool/files/DocumentInput.h"
 #include "tool/files/DosExecutable.h"
+#include "tool/preview/ModelRun.h"
 #include "tool/sources/DocumentOptions.h"
 #include "tool/sources/ImageBuilding.h"
 
@@ -510,6 +514,66 @@ TEST(Dos8086Large, ExecutesOnly8086InstructionsAndShowsTheClassicPage) {
         EXPECT_NE(out.find("screen equals the model's"), std::string::npos) << out;
     }
 }
+
+// At its end the viewer asks DOS (3.30 on) for the PC's active code page and,
+// when it is not the document's, says on the last text row which to load: a
+// PC of the document's code page, an older DOS (whose DOS here stops the
+// run if it is asked) and a failing call leave the model's screen.
+struct ExitCase {
+    const char* Name;
+    std::string Source;
+    uint16_t CodePage;       // the document's
+    const char* PcCodePage;  // as the trace's DOS reports it: a number, or none for a failing call
+    const char* DosVersion;
+    const char* Keys;
+    uint16_t Told;  // the PC's code page the line names; 0 for no line
+};
+
+const std::string Cyrillic = "Это ПРИВЕТ мир\n" + Numbered(40);
+
+const ExitCase ExitCases[] = {
+    {"SameCodePage", Cyrillic, 866, "866", "5.00", "Esc", 0},
+    {"OtherCodePage", Cyrillic, 866, "437", "5.00", "PgDn Esc", 437},
+    {"CodePage437OnAPcOf850", Numbered(30), 437, "850", "5.00", "Esc", 850},
+    {"DirectVideoLeavesTheCursorElsewhere", Cyrillic, 866, "437", "5.00", "\"s\" PgDn Esc", 437},
+    {"Dos330", Cyrillic, 866, "737", "3.30", "Esc", 737},
+    {"DosBefore330", Cyrillic, 866, "437", "3.20", "Esc", 0},
+    {"CallFails", Cyrillic, 866, "none", "5.00", "Esc", 0},
+    {"LargeLayout", NumberedBytes(70'000) + "Это\n", 866, "437", "5.00", "End Esc", 437},
+};
+
+void PrintTo(const ExitCase& c, std::ostream* out) { *out << c.Name; }
+
+class Dos8086ExitTest : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(Dos8086ExitTest, APcOfAnotherCodePageIsToldWhichToLoad) {
+    const ExitCase& c = GetParam();
+    const DosFile file(c.Name, c.Source, c.CodePage);
+    ModelPc pc;
+    const auto viewer = std::make_unique<Viewer>();
+    CodePage page{};
+    std::string error;
+    ModelRunOptions options;
+    options.Keys = c.Keys;
+    ASSERT_TRUE(RunOnModel(file.Path, BuildSettings{}, options, pc, *viewer, page, error)) << error;
+    ASSERT_EQ(pc.End, RunEnd::Exit);
+    if (c.Told) testing::EndOnAPcOfCodePage(pc, c.CodePage, c.Told);
+    const std::string model = file.Folder.Path("model.json");
+    testing::WriteText(model, SimulationJson(pc, *viewer, page));
+    int status = -1;
+    const std::string out = CommandOutput(Check("trace-8086.py") + " " + file.Path + " --keys '" +
+                                              TraceKeys(c.Keys, c.CodePage) + "' --model " + model + " --codepage " +
+                                              std::to_string(c.CodePage) + " --pc-codepage " + c.PcCodePage +
+                                              " --dos-version " + c.DosVersion + " 2>&1",
+                                          status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("end exit"), std::string::npos) << out;
+    EXPECT_NE(out.find("every executed instruction is an 8086 instruction"), std::string::npos) << out;
+    EXPECT_NE(out.find("screen equals the model's"), std::string::npos) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, Dos8086ExitTest, ::testing::ValuesIn(ExitCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace selfshow

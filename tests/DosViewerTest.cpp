@@ -1,7 +1,8 @@
 // The DOS executable in DOSBox: keys go into the BIOS keyboard buffer before
-// the viewer starts (PUTKEYS.COM), the screen is saved after it ends
-// (DUMPSCR.COM), or while it waits for a key (WAITDUMP.COM, resident), and
-// every cell must equal the model's for the same file.
+// the viewer starts (PUTKEYS.COM), or are typed through the keyboard driver
+// (TYPEKEYS.COM), the screen is saved after it ends (DUMPSCR.COM), or while
+// it waits for a key (WAITDUMP.COM, resident), and every cell must equal the
+// model's for the same file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "backends/model/KeyScript.h"
 #include "backends/model/ModelPc.h"
 #include "tests/CodePageSamples.h"
+#include "tests/OtherCodePageLine.h"
 #include "tests/TestFiles.h"
 #include "tool/files/DocumentInput.h"
 #include "tool/files/DosExecutable.h"
@@ -49,7 +51,7 @@ struct DosFolder {
     testing::ScratchFolder Scratch;
     fs::path Dir = Scratch.Dir();
     DosFolder() {
-        for (const char* helper : {"PUTKEYS.COM", "DUMPSCR.COM", "WAITDUMP.COM"})
+        for (const char* helper : {"PUTKEYS.COM", "DUMPSCR.COM", "WAITDUMP.COM", "TYPEKEYS.COM"})
             fs::copy_file(HelperDir() / helper, Dir / helper);
     }
 };
@@ -88,10 +90,17 @@ void WriteDosBoxConfig(const DosFolder& folder, const std::string& machine) {
         << "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[midi]\nmpu401=none\n";
 }
 
-// One program run in a DOSBox session: the keys placed first, then the program.
+// DOSBox's PC starts in code page 437; `keyb` switches it.
+constexpr uint16_t DosBoxCodePage = 437;
+
+// One program run in a DOSBox session: a command first where one is given
+// (`keyb ...`), the keys placed (or typed through the keyboard driver, where
+// scan codes are given), then the program.
 struct DosCase {
     std::string Program;  // 8.3 name in the folder
     std::vector<ScriptKey> Keys;
+    std::string Before = "";  // a command line
+    std::string Typed = "";   // TYPEKEYS's scan codes, in hex, for Keys
 };
 
 // Runs the cases one after another in one DOSBox session; the screen each
@@ -102,9 +111,11 @@ std::vector<DosScreen> RunInDosBox(const DosFolder& folder, const std::vector<Do
     std::ofstream batch(folder.Dir / "RUN.BAT");
     batch << "@echo off\r\n";
     for (size_t i = 0; i < cases.size(); ++i) {
+        if (!cases[i].Before.empty()) batch << cases[i].Before << " >NUL\r\n";
         std::string putKeys = "PUTKEYS";
         for (const ScriptKey& key : cases[i].Keys) putKeys.append(1, ' ').append(Hex4(key.Pressed));
-        batch << putKeys << "\r\n" << cases[i].Program << "\r\nDUMPSCR S" << i << ".BIN\r\n";
+        batch << (cases[i].Typed.empty() ? putKeys : "TYPEKEYS " + cases[i].Typed) << "\r\n"
+              << cases[i].Program << "\r\nDUMPSCR S" << i << ".BIN\r\n";
     }
     batch << "exit\r\n";
     batch.close();
@@ -137,7 +148,7 @@ std::unique_ptr<ModelRun> ModelRunOf(const fs::path& file, const std::vector<Scr
     EXPECT_TRUE(LoadDocument(file.string(), BuildSettings{}, run->Document, error)) << error;
     run->Pc.Keys = keys;
     run->Pc.VideoMode = mode;
-    InitViewer(run->View, run->Pc, run->Document.Doc, run->Document.Settings);
+    InitViewer(run->View, run->Pc, run->Document.Doc, run->Document.Settings, run->Document.Page.Number);
     end = run->Pc.Run(run->View);
     return run;
 }
@@ -250,6 +261,7 @@ TEST(DosBox, IsInstalled) {
     EXPECT_TRUE(fs::exists(HelperDir() / "PUTKEYS.COM"));
     EXPECT_TRUE(fs::exists(HelperDir() / "DUMPSCR.COM"));
     EXPECT_TRUE(fs::exists(HelperDir() / "WAITDUMP.COM"));
+    EXPECT_TRUE(fs::exists(HelperDir() / "TYPEKEYS.COM"));
 }
 
 // The case in DOSBox and on the model, with the two screens compared cell for cell.
@@ -570,6 +582,8 @@ struct SessionFile {
     std::string Program;
     std::string Keys;
     std::unique_ptr<ModelRun> Model;
+    std::string Before = "";  // as DosCase has them
+    std::string Typed = "";
 };
 
 // The file with the model's run of it added to the session; false, failing,
@@ -592,7 +606,8 @@ bool AddToSession(const DosFolder& folder, std::string name, std::string program
 std::vector<DosScreen> ExpectSessionEqualsItsModels(const DosFolder& folder, const std::vector<SessionFile>& files,
                                                     bool hercules) {
     std::vector<DosCase> session;
-    for (const SessionFile& file : files) session.push_back(DosCase{file.Program, file.Model->Pc.Keys});
+    for (const SessionFile& file : files)
+        session.push_back(DosCase{file.Program, file.Model->Pc.Keys, file.Before, file.Typed});
     const std::vector<DosScreen> screens = RunInDosBox(folder, session, hercules);
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string what = files[i].Name + " (keys " + files[i].Keys + ")";
@@ -738,7 +753,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, DosSessionTest, ::testing::Bool(),
 // The viewer shows the document's bytes as they are, in whatever code page
 // the PC has: every cell equals the model's, and the rows under the title
 // bar, read in the sample's code page, are its text; the layout record holds
-// the code page.
+// the code page. DOSBox's PC is in code page 437, so at its end the viewer
+// of every other sample says which code page to load.
 struct CodePageFile {
     testing::CodePageSample Sample;
     std::vector<uint8_t> File;
@@ -779,6 +795,7 @@ TEST(DosCodePageTable, EverySampleShowsTheBytesOfItsCodePage) {
             const std::string built = testing::CommandOutput(command + " 2>&1", status);
             ASSERT_EQ(status, 0) << command << ": " << built;
             ASSERT_TRUE(AddToSession(folder, "code page " + number + ", " + target, program, "Esc", false, session));
+            testing::EndOnAPcOfCodePage(session.back().Model->Pc, sample.Number, DosBoxCodePage);
             files.push_back(CodePageFile{sample, ReadBytes(folder.Dir / program)});
         }
     }
@@ -791,6 +808,95 @@ TEST(DosCodePageTable, EverySampleShowsTheBytesOfItsCodePage) {
         EXPECT_EQ(RowInCodePage(screens[i], 1, sample.Page()), sample.Text);
         EXPECT_EQ(RowInCodePage(screens[i], 2, sample.Page()), sample.BoxLine);
     }
+}
+
+// A PC switched to another code page with DOSBox's keyboard driver, which
+// loads its font: a document of that code page ends as the model does, one
+// of any other says which to load, a document of 437 included.
+struct SwitchedPcCase {
+    uint16_t Document;
+    const char* Keyb;  // the command that switches DOSBox's PC
+    uint16_t Pc;       // the code page it switches to
+};
+const SwitchedPcCase SwitchedPcCases[] = {
+    {866, "keyb ru 866", 866}, {737, "keyb gk 737", 737}, {850, "keyb gr 850", 850}, {852, "keyb cz 852", 852},
+    {857, "keyb tr 857", 857}, {437, "keyb ru 866", 866}, {866, "keyb gk 737", 737}, {866, "keyb us 437", 437},
+};
+
+TEST(DosCodePageTable, APcSwitchedByKeybIsToldOnlyOfAnotherCodePage) {
+    DosFolder folder;
+    std::vector<SessionFile> session;
+    const std::vector<testing::CodePageSample> samples = testing::CodePageSamples();
+    for (const SwitchedPcCase& c : SwitchedPcCases) {
+        const auto sample = std::find_if(samples.begin(), samples.end(),
+                                         [&](const testing::CodePageSample& s) { return s.Number == c.Document; });
+        ASSERT_NE(sample, samples.end()) << c.Document;
+        const std::string number = std::to_string(c.Document);
+        const fs::path source = folder.Dir / ("S" + number + ".TXT");
+        testing::WriteText(source, sample->Document());
+        const std::string program = "K" + std::to_string(session.size()) + ".EXE";
+        const std::string command = std::string(SELFSHOW_BINARY) + " build " + source.string() + " --codepage " +
+                                    number + " --target dos -o " + (folder.Dir / program).string();
+        int status = 0;
+        const std::string built = testing::CommandOutput(command + " 2>&1", status);
+        ASSERT_EQ(status, 0) << command << ": " << built;
+        ASSERT_TRUE(AddToSession(folder, "code page " + number + " after " + c.Keyb, program, "PgDn Esc", false, session));
+        session.back().Before = c.Keyb;
+        testing::EndOnAPcOfCodePage(session.back().Model->Pc, c.Document, c.Pc);
+    }
+    ExpectSessionEqualsItsModels(folder, session, false);
+}
+
+// A word with capitals and small letters typed through DOSBox's keyboard
+// driver, each key as its scan codes (Alt with the right Shift switches the
+// Russian and Greek layouts between Latin and their own letters), is the
+// model's typed text: the search finds the word in the other case, and the
+// screen at the end is the model's. Line 11 holds what the search would find
+// if the letters beyond ASCII were lost.
+struct TypedWordCase {
+    uint16_t CodePage;
+    const char* Keyb;
+    const char* Decoy;   // line 11
+    const char* Line;    // the line the search finds, line 31
+    const char* Script;  // the model's keys
+    const char* Typed;   // the same keys as TYPEKEYS's scan codes
+};
+const TypedWordCase TypedWordCases[] = {
+    {866, "keyb ru 866", "", "Это ПРИВЕТ и привет", "\"f\" \"ПРИвет\" Enter \"c\" Esc",
+     "21 A1 38 36 B6 B8 2A 22 A2 23 A3 30 B0 AA 20 A0 14 94 31 B1 38 36 B6 B8 1C 9C 2E AE 01 81"},
+    {737, "keyb gk 737", "", "ΟΔΟΣ και οδος", "\"f\" \"Οδος\" Enter Esc",
+     "21 A1 38 36 B6 B8 2A 18 98 AA 20 A0 18 98 11 91 38 36 B6 B8 1C 9C 01 81"},
+    {857, "keyb tr 857", "kk", "IŞIK ve İĞNE", "\"f\" \"ışık\" Enter Esc", "21 A1 17 97 27 A7 17 97 25 A5 1C 9C 01 81"},
+    {850, "keyb gr 850", "ber l", "ÜBER ÖL", "\"f\" \"üBER öL\" Enter Esc",
+     "21 A1 1A 9A 2A 30 B0 12 92 13 93 AA 39 B9 27 A7 2A 26 A6 AA 1C 9C 01 81"},
+};
+
+TEST(DosCodePageTable, AWordTypedThroughTheKeyboardDriverIsTheModelsTypedText) {
+    DosFolder folder;
+    std::vector<SessionFile> session;
+    for (const TypedWordCase& c : TypedWordCases) {
+        const std::string name = "code page " + std::to_string(c.CodePage) + ", " + c.Keyb;
+        const CodePage page = testing::PageNumbered(c.CodePage);
+        LoadedDocument document;
+        BuildSettings settings;
+        settings.Reading.Page = page;
+        std::string error;
+        const std::string source = Numbered(10) + c.Decoy + "\n" + Numbered(19) + c.Line + "\n" + Numbered(40);
+        ASSERT_TRUE(ImageFromSource(std::vector<uint8_t>(source.begin(), source.end()), settings, document, error))
+            << name << ": " << error;
+        std::vector<uint8_t> file;
+        ASSERT_TRUE(BuildDosExecutable(document, {}, file, error)) << name << ": " << error;
+        const std::string program = "T" + std::to_string(session.size()) + ".EXE";
+        WriteBytes(folder.Dir / program, file);
+        std::vector<ScriptKey> keys;
+        ASSERT_TRUE(ParseKeyScript(c.Script, keys, error, page)) << name << ": " << error;
+        RunEnd end{};
+        auto model = ModelRunOf(folder.Dir / program, keys, 3, end);
+        ASSERT_EQ(end, RunEnd::Exit) << name;
+        EXPECT_EQ(model->View.State.TopLine, 30) << name << ": the model's search must find line 31";
+        session.push_back(SessionFile{name, program, c.Script, std::move(model), c.Keyb, c.Typed});
+    }
+    ExpectSessionEqualsItsModels(folder, session, false);
 }
 
 // The differential run: random documents (colour codes, labels, anchors,

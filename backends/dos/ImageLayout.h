@@ -49,6 +49,15 @@ constexpr uint16_t LayoutFlagsPosition = LayoutRecordPosition + offsetof(LayoutR
 constexpr uint8_t UnknownCodePageMessage[] =
     "\aThis file is damaged: the document's code page is none that this viewer knows\r\n$";
 
+// A PC shows bytes 80h-FFh in its own active code page (DOS 3.3 and later
+// can tell which). When that is not the document's, the viewer says at its
+// end, after the status row is cleared, in ASCII on the row above the
+// prompt, which code page to load and how; DocumentCodePageMark stands for
+// the document's number, PcCodePageMark for the PC's. A PC on the
+// document's code page, an older DOS and a DOS whose call fails hear nothing.
+constexpr uint8_t DocumentCodePageMark = 1, PcCodePageMark = 2;
+constexpr uint8_t OtherCodePageMessage[] = "This document is in code page \1, this PC shows \2: CHCP \1 or KEYB xx,\1\r\n$";
+
 // The header fields the builder stores: consecutive 16-bit words.
 struct DocumentFields {
     uint16_t DocumentLength;

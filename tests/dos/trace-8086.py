@@ -5,12 +5,15 @@ stops at the first that is not, as a real 8086 would go wrong there.
 
 usage: trace-8086.py FILE --keys "SS:CC ..." [--model JSON] [--waiting] [--limit N] [--memory KB] [--show]
                      [--adapter vga|cga|mda] [--blinking EVENTS]
+                     [--codepage N] [--pc-codepage N|none] [--dos-version M.NN]
 
 The PC (unicorn's x86 in 16-bit mode) has a colour text screen in mode 3 and
 a minimal BIOS and DOS: the video services of int 10h the viewer uses, the
 keyboard of int 16h fed from --keys (scan:char pairs in hex), a tick clock
 (int 1Ah) that moves on with every reading, the CRT status port, and of DOS
-(int 21h) its version (5.0), character and string output, memory blocks
+(int 21h) its version (5.00 unless told), its active code page (the
+document's unless told; none makes the call fail, and a DOS before 3.30 has
+no such call: the run stops there), character and string output, memory blocks
 below --memory KB (640 unless told), files kept in memory (the program's own
 among them, named behind the environment as C:\DOC.EXE), a command that
 runs and returns at once, and the program's end. The run ends at the
@@ -137,7 +140,7 @@ def Glyph(ch, codepage=437):
 class Pc:
     """The emulated PC with its BIOS and DOS, running one program."""
 
-    def __init__(self, path, keys, limit, memory=640, adapter="vga"):
+    def __init__(self, path, keys, limit, memory=640, adapter="vga", pc_codepage=437, dos_version=(5, 0)):
         self.uc = unicorn.Uc(unicorn.UC_ARCH_X86, unicorn.UC_MODE_16)
         self.uc.mem_map(0, 0x100000)
         self.adapter = adapter
@@ -149,6 +152,7 @@ class Pc:
         self.end, self.exit_code, self.fault = None, None, None
         self.files, self.handles = {}, {}
         self.memory_top = memory * 64  # the first paragraph behind conventional memory
+        self.pc_codepage, self.dos_version = pc_codepage, dos_version
         self.program_end = self.memory_top  # DOS gives a program all it has
         self.blocks = []  # (segment, paragraphs) taken with function 48h
         self.judged = {}
@@ -343,7 +347,16 @@ class Pc:
                 self.blocks.append((start, bx))
                 self.set("AX", start)
         elif ah == 0x30:
-            self.set("AX", 0x0005)
+            self.set("AX", self.dos_version[1] << 8 | self.dos_version[0])
+        elif ah == 0x66 and al == 0x01:  # the global code page: BX active, DX the system's
+            if self.dos_version < (3, 30):
+                self.stop("int 21h function 66h, which DOS %d.%02d lacks" % self.dos_version)
+                return
+            if self.pc_codepage is None:
+                failed = True
+            else:
+                self.set("BX", self.pc_codepage)
+                self.set("DX", self.pc_codepage)
         elif ah == 0x02:
             self.screen.teletype(dx & 0xFF)
         elif ah == 0x42:
@@ -393,6 +406,15 @@ class Pc:
         self.flag(CARRY, failed)
 
 
+def CodePageOrNone(text):
+    return None if text == "none" else int(text)
+
+
+def Version(text):
+    major, minor = text.split(".")
+    return int(major), int(minor)
+
+
 def Keys(text):
     return [tuple(int(part, 16) for part in pair.split(":")) for pair in text.split()]
 
@@ -409,8 +431,12 @@ def main():
     ap.add_argument("--codepage", type=int, default=437, help="the document's code page, as the model shows it")
     ap.add_argument("--adapter", choices=sorted(VIDEO), default="vga")
     ap.add_argument("--blinking", help="the blinking events the run must go through, in order")
+    ap.add_argument("--pc-codepage", type=CodePageOrNone, default=False,
+                    help="the code page DOS reports as active (the document's unless told), or none: the call fails")
+    ap.add_argument("--dos-version", type=Version, default=(5, 0), help="as DOS reports it: major.minor, 3.30")
     args = ap.parse_args()
-    pc = Pc(args.file, args.keys, args.limit, args.memory, args.adapter)
+    pc_codepage = args.codepage if args.pc_codepage is False else args.pc_codepage
+    pc = Pc(args.file, args.keys, args.limit, args.memory, args.adapter, pc_codepage, args.dos_version)
     end = pc.run()
     print("%s: end %s after %d instructions, %d keys left" % (args.file, end, pc.executed, len(pc.keys)))
     if pc.fault:

@@ -254,7 +254,8 @@ AutoScrollBackwardKey:
         mov     al, 1
         jmp     AutoScroll
 
-; Quit: clears the status row, leaves the cursor on row 23 and ends.
+; Quit: clears the status row, leaves the cursor on row 23, gives the PC its
+; blinking back, tells a PC of another code page which to load, and ends.
 Quit:
         mov     al, 0
         mov     bh, ExitStatusAttribute
@@ -265,6 +266,7 @@ Quit:
         call    VideoSetCursor
         mov     bl, 1
         call    AllowBlinking
+        call    TellOtherCodePage
         jmp     EndProgram
 
 ; DrawPage: the lines from TopLine on, rows 1-23. Gives AL Proceed, or the

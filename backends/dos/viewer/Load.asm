@@ -94,25 +94,11 @@ EndWithMessage:
         int     21h
 
 ; DisplayKilobytes: AX paragraphs, shown as the KB they fill, in decimal
-; through DOS. Changes AX, BX, CX, DX.
+; through DOS. Changes AX, CX, DX.
 DisplayKilobytes:
         mov     cl, 6
         shr     ax, cl
-        mov     bx, 10
-        xor     cx, cx
-.divide:
-        xor     dx, dx
-        div     bx
-        push    dx
-        inc     cx
-        test    ax, ax
-        jnz     .divide
-.show:  pop     dx
-        add     dl, '0'
-        mov     ah, 02h                 ; DisplayCharacter
-        int     21h
-        loop    .show
-        ret
+        jmp     DisplayNumber
 
 ; ReadDocument: the text, the padding behind it and the line table, from
 ; TextPosition in the program's file into TextSegment. CF set when the

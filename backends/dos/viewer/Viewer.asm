@@ -174,6 +174,7 @@ StackTop:
 %include "EditField.asm"
 %include "WriteDocument.asm"
 %include "RunCommand.asm"
+%include "OtherCodePage.asm"
 
         section code
 CodeEnd:
