@@ -54,6 +54,23 @@ bool EndedWithin(pid_t pid, int waitMs, int& status) {
     return false;
 }
 
+// The name a file gets here: the PC's name with each character from 80h up
+// as its UTF-8, the way this system's file names are written (a name in the
+// code page's own bytes would show as no name the reader typed); false when
+// that is longer than a path may be.
+bool HostName(const uint8_t* name, const CodePage& page, char (&host)[PATH_MAX]) {
+    size_t length = 0;
+    for (; *name; ++name) {
+        char utf8[4] = {static_cast<char>(*name)};
+        const size_t n = *name < 0x80 ? 1 : size_t(EncodeUtf8(page.Glyph(*name), utf8));
+        if (length + n >= sizeof host) return false;
+        memcpy(host + length, utf8, n);
+        length += n;
+    }
+    host[length] = 0;
+    return true;
+}
+
 }  // namespace
 
 bool TerminalPc::OpenPrinter(const char* name, uint16_t& handle) {
@@ -115,18 +132,22 @@ bool TerminalPc::RefuseFile(const char* path, const char* why, const char* more)
 // directory, a named pipe, a symbolic link) is refused, and the status line
 // says why.
 bool TerminalPc::CreateFile(const uint8_t* name, uint16_t& handle) {
-    const char* path = reinterpret_cast<const char*>(name);
-    if (IsPrinterName(name)) return OpenPrinter(path, handle);
-    if (!*path || Written.Fd >= 0) return false;
+    const char* pcName = reinterpret_cast<const char*>(name);
+    if (IsPrinterName(name)) return OpenPrinter(pcName, handle);
+    if (!*pcName || Written.Fd >= 0) return false;
+    // The status line names the file as the reader typed it, in the PC's characters.
+    strncpy(WrittenName, pcName, sizeof WrittenName - 1);
+    char path[PATH_MAX];
+    if (!HostName(name, Options.Page, path)) return RefuseFile(WrittenName, strerror(ENAMETOOLONG));
     OutputTarget target{};
     const TargetFault fault = InspectOutputTarget(path, &Options.Viewed, Options.ViewedKnown ? 1 : 0, target);
-    if (fault == TargetFault::BeingRead) return RefuseFile(path, "is the document being viewed");
-    if (fault == TargetFault::CannotInspect) return RefuseFile(path, strerror(errno));
-    if (fault != TargetFault::None) return RefuseFile(path, "is ", DescribeTargetKind(fault));
+    if (fault == TargetFault::BeingRead) return RefuseFile(WrittenName, "is the document being viewed");
+    if (fault == TargetFault::CannotInspect) return RefuseFile(WrittenName, strerror(errno));
+    if (fault != TargetFault::None) return RefuseFile(WrittenName, "is ", DescribeTargetKind(fault));
     if (!BeginWholeFile(path, target, FileMode::Plain, Written) || Written.Fd > 0xFFFF) {
         const int why = errno;
         AbandonWholeFile(Written);
-        return RefuseFile(path, strerror(why));
+        return RefuseFile(WrittenName, strerror(why));
     }
     handle = static_cast<uint16_t>(Written.Fd);
     return true;
@@ -159,9 +180,7 @@ bool TerminalPc::WriteFile(uint16_t handle, const uint8_t* data, uint16_t count,
 bool TerminalPc::CloseFile(uint16_t handle) {
     if (handle <= ErrFd) return false;
     if (Written.Fd >= 0 && handle == Written.Fd) {
-        char target[sizeof Written.Target];
-        memcpy(target, Written.Target, sizeof target);
-        return FinishWholeFile(Written) || RefuseFile(target, strerror(errno));
+        return FinishWholeFile(Written) || RefuseFile(WrittenName, strerror(errno));
     }
     const bool closed = close(handle) == 0;
     for (PrinterJob& job : Printers) {

@@ -132,6 +132,8 @@ private:
     CommandAnswer Answers[RememberedCommands] = {};
     size_t AnswerCount = 0;
     PrinterJob Printers[PrinterSlots] = {};
+    // The name of the file being written as the PC gave it (as much as the status line shows).
+    char WrittenName[ScreenColumns + 1] = {};
     WholeFile Written{};  // the file the T key writes, under its temporary name
     char NoteText[512] = {};
     char SizeNote[80] = {};  // why the reader could not read, for the shell
