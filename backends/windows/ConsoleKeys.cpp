@@ -122,7 +122,7 @@ bool PcKeyFromAltComposition(char16_t ch, Key& key, const CodePage& page) {
     return true;
 }
 
-bool ConsoleEventForKey(Key key, ConsoleKeyEvent& event) {
+bool ConsoleEventForKey(Key key, ConsoleKeyEvent& event, const CodePage& page) {
     event = ConsoleKeyEvent{0, 0, 0};
     if (key.Scan == EscKey.Scan && key.Char == EscKey.Char) {
         event = ConsoleKeyEvent{VkEscape, 0x1B, 0};
@@ -165,7 +165,7 @@ bool ConsoleEventForKey(Key key, ConsoleKeyEvent& event) {
         return true;
     }
     if (key.Char >= 0x80) {
-        event = ConsoleKeyEvent{0, Cp437.Glyph(key.Char), 0};
+        event = ConsoleKeyEvent{0, page.Glyph(key.Char), 0};
         return true;
     }
     if (key.Char == EscKey.Char && key.Scan == UsScanCode('[')) {

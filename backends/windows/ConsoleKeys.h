@@ -30,8 +30,9 @@ bool PcKeyFromConsole(const ConsoleKeyEvent& event, Key& key, const CodePage& pa
 // the code page lacks it.
 bool PcKeyFromAltComposition(char16_t ch, Key& key, const CodePage& page = Cp437);
 
-// The key press that gives a PC key; false when no press gives it. The
-// console helper of the tests types keys with it.
-bool ConsoleEventForKey(Key key, ConsoleKeyEvent& event);
+// The key press that gives a PC key, a character from 80h up typed as the
+// Unicode character of its byte in the code page page; false when no press
+// gives it. The console helper of the tests types keys with it.
+bool ConsoleEventForKey(Key key, ConsoleKeyEvent& event, const CodePage& page = Cp437);
 
 }  // namespace selfshow::windows

@@ -64,7 +64,7 @@ WineScreen RunUnderWine(const fs::path& dir, const std::vector<ScriptKey>& keys,
     for (const ScriptKey& key : keys) {
         if (key.Delay) arguments.push_back("+" + std::to_string(key.Delay * MillisecondsPerTick));
         windows::ConsoleKeyEvent event{};
-        EXPECT_TRUE(windows::ConsoleEventForKey(key.Pressed, event))
+        EXPECT_TRUE(windows::ConsoleEventForKey(key.Pressed, event, run.Page))
             << "no console key for " << int(key.Pressed.Scan) << "/" << int(key.Pressed.Char);
         char token[32];
         std::snprintf(token, sizeof token, "%X:%X:%X", unsigned(event.VirtualKey), unsigned(event.Char),

@@ -40,6 +40,8 @@ struct WineRun {
     int Rows = ScreenRows, Columns = ScreenColumns;
     std::string Window;
     std::string Then;
+    // The document's code page: a key's character from 80h up is typed as its Unicode character there.
+    CodePage Page = Cp437;
 };
 
 // A fresh folder for one case: the viewer runs there, so its files land there.
