@@ -122,8 +122,8 @@ async function typeScript(page, script) {
     } else if (token[0] === '+') await page.evaluate(n => selfshowPage.delay(n), Number(token.slice(1)));
     else if (token[0] === '"') {
       const text = JSON.parse(token);
-      await page.keyboard.type(text);
-      typed += text.length;
+      await typeText(page, text);
+      typed += [...text].length;
     } else {
       const [, modifier, key] = token.match(/^(?:(Shift|Ctrl|Alt)-)?(.+)$/);
       const name = browserKeys[key] || (/^KP\d$/.test(key) ? 'Numpad' + key[2] : /^[A-Z]$/.test(key) ? 'Key' + key : key);
@@ -136,8 +136,27 @@ async function typeScript(page, script) {
   return keypadKeys;
 }
 
-function simulate(doc, script) {
-  const out = execFileSync(selfshow, ['simulate', doc, '--keys', modelScript(script), ...pageEnvironment], { encoding: 'utf8' });
+// Text as a reader types it, a key event for each character. Firefox's
+// driver types a character beyond the US keyboard as a key action carrying
+// it; Chromium's would insert it as text with no key event, so there it is
+// the key event a keyboard layout with that character sends.
+const devtools = new WeakMap();
+async function typeText(page, text) {
+  for (const ch of text) {
+    if (browserName !== 'chrome' || ch.charCodeAt(0) < 0x80) {
+      await page.keyboard.type(ch);
+      continue;
+    }
+    if (!devtools.has(page)) devtools.set(page, await page.createCDPSession());
+    const session = devtools.get(page);
+    await session.send('Input.dispatchKeyEvent', { type: 'keyDown', key: ch, text: ch, unmodifiedText: ch });
+    await session.send('Input.dispatchKeyEvent', { type: 'keyUp', key: ch });
+  }
+}
+
+function simulate(doc, script, options = []) {
+  const out = execFileSync(selfshow, ['simulate', doc, '--keys', modelScript(script), ...pageEnvironment, ...options],
+                           { encoding: 'utf8' });
   return JSON.parse(out);
 }
 
@@ -158,6 +177,25 @@ const codePageSamples = fs.readFileSync(path.join(sourceDir, 'tests', 'codepage-
     fs.writeFileSync(doc, text + '\n' + box + '\n');
     return { number, text, box, doc, options: ['--codepage', number, '--title', text.split(':')[0]] };
   });
+
+// Letters of the code pages beyond 437 typed into the fields and searches
+// that fold capitals and small letters (tests/typed-letters.txt, the table
+// the terminal's and the Windows console's typing tests read too): each a
+// case against the model, its document written as typed-cpN.txt.
+const typedLetters = (() => {
+  const documents = {}, typed = [];
+  for (const line of fs.readFileSync(path.join(sourceDir, 'tests', 'typed-letters.txt'), 'utf8').split('\n')) {
+    if (!line || line[0] === '#') continue;
+    const [number, name, rest] = line.split('\t');
+    if (name === 'document') {
+      documents[number] = path.join(work, 'typed-cp' + number + '.txt');
+      fs.writeFileSync(documents[number], rest.split(' | ').join('\n') + '\n');
+    } else {
+      typed.push(['typed letters: cp' + number + ' ' + name, documents[number], rest, ['--codepage', number]]);
+    }
+  }
+  return typed;
+})();
 
 async function openPage(browser, file, hash, viewport = null) {
   const page = await browser.newPage();
@@ -181,9 +219,9 @@ const seenLines = (rows, attrs) => rows.slice(1, 24).map((row, r) => Array.from(
   return (a & 15) === (a >> 4 & 7) ? ' ' : ch;
 }).join('').trimEnd());
 
-async function modelCase(browser, [name, doc, script]) {
-  const expected = simulate(doc, script);
-  const { page, errors } = await openPage(browser, pagePath(doc), '#model');
+async function modelCase(browser, [name, doc, script, options = []]) {
+  const expected = simulate(doc, script, options);
+  const { page, errors } = await openPage(browser, pagePath(doc, options), '#model');
   // A headless browser's print dialog would stop the page: the case counts the prints instead.
   await page.evaluate(() => { window.printed = 0; window.print = () => { ++window.printed; }; });
   const keypadKeys = await typeScript(page, script);
@@ -658,7 +696,7 @@ async function titleCase(browser) {
     }
   };
   try {
-    for (const c of cases) await check(c[0], () => modelCase(browser, c));
+    for (const c of [...cases, ...typedLetters]) await check(c[0], () => modelCase(browser, c));
     await check('a command, while it waits', () => commandCase(browser));
     for (const c of [['picture: first screen', sample('plain.txt'), ''], ['picture: colours and the line drawing', sample('guide.txt'), 'PgDn'],
                      ['picture: the write prompt', sample('plain.txt'), '"t" "NAME"'],
