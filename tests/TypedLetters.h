@@ -23,7 +23,7 @@ struct TypedLettersCase {
     std::string Document;  // UTF-8, a line end after each line
     std::string Keys;      // a key script, its typed text UTF-8
 
-    // The key script's name in a parameterised test: cp866_SmallFindsCapitals.
+    // The case's name in a parameterised test: cp866_SmallFindsCapitals.
     std::string TestName() const { return "cp" + std::to_string(Number) + "_" + Name; }
 };
 

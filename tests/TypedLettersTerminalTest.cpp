@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/CodePageSamples.h"
 #include "tests/TerminalPty.h"
 #include "tests/TestFiles.h"
 #include "tests/TypedLetters.h"
@@ -77,17 +76,15 @@ class TypedLettersOnATerminal : public ::testing::TestWithParam<TypedLettersCase
 TEST_P(TypedLettersOnATerminal, EachKeyShowsWhatTheModelShows) {
     const TypedLettersCase& c = GetParam();
     const ScratchFolder folder;
-    const std::string command = std::string(SELFSHOW_BINARY) + " build " + folder.Write("letters.txt", c.Document) +
-                                " --codepage " + std::to_string(c.Number) + " --target native -o " +
-                                folder.Path("letters");
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const std::string built = folder.Path("letters");
+    const std::string command = std::string(SELFSHOW_BINARY) + " build " + folder.Write("letters.txt", c.Document) +
+                                " --codepage " + std::to_string(c.Number) + " --target native -o " + built;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const CodePage page = ModelOf(built, "")->Document.Page;
     ASSERT_EQ(page.Number, c.Number);
     const std::vector<TerminalStep> steps = TerminalSteps(c.Keys);
     for (const std::vector<std::string>& program :
-         {std::vector<std::string>{folder.Path("letters")},
-          std::vector<std::string>{SELFSHOW_BINARY, "view", folder.Path("letters")}}) {
+         {std::vector<std::string>{built}, std::vector<std::string>{SELFSHOW_BINARY, "view", built}}) {
         SCOPED_TRACE(program.size() == 1 ? "the native file" : "selfshow view");
         const std::string written = folder.Path("written");
         std::filesystem::remove_all(written);
