@@ -7,6 +7,7 @@
 
 #include <thread>
 
+#include "backends/screen/PcColours.h"
 #include "tests/TestFiles.h"
 #include "tests/ViewerHarness.h"
 #include "tool/files/PipedText.h"
@@ -124,6 +125,41 @@ TEST(PipedText, AFormatNamedOrABuiltFileIsReadAsItIs) {
     const auto coded = ShownPiped("~1Ecoloured\n", asText);
     EXPECT_EQ(coded->RowUtf8(1), "coloured");
     EXPECT_EQ(coded->Pc.AttrAt(1, 0), 0x1E);
+}
+
+// Bit 7 of piped colours means what it would in ANSI art: a bright
+// background when the text asks (SGR 100 to 107 without SGR 5, ESC [ ?33h) or
+// --bright-backgrounds does, else blinking; the image records which.
+TEST(PipedText, BitSevenMeansWhatTheTextAsks) {
+    const struct {
+        const char* What;
+        std::string Piped;
+        bool Given;
+        uint8_t Colour;
+        bool Bright;
+    } cases[] = {
+        {"SGR 101 alone", "\x1b[101mA\n", false, Base, true},
+        {"SGR 5 alone blinks", "\x1b[5;41mA\n", false, Base, false},
+        {"SGR 5 and 101 both: bit 7 blinks", "\x1b[5;41mA\x1b[0;101mB\n", false, Base, false},
+        {"ESC [ ?33h", "\x1b[?33h\x1b[5;41mA\n", false, Base, true},
+        {"ESC [ ?33h taken back by ?33l", "\x1b[?33h\x1b[?33l\x1b[101mA\n", false, Base, false},
+        {"--bright-backgrounds", "\x1b[5;41mA\n", true, Base, true},
+        {"a document colour with bit 7 asks for nothing", "\x1b[101mA\x1b[0mB\n", false, 0x9F, true},
+        {"nor does it alone", "B\n", false, 0x9F, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        BuildSettings settings;
+        settings.BrightBackgrounds = c.Given;
+        settings.Colour = c.Colour;
+        LoadedDocument loaded;
+        std::string error;
+        ASSERT_TRUE(LoadPipedDocument(Bytes(c.Piped), settings, loaded, error)) << error;
+        EXPECT_EQ(loaded.Settings.BrightBackgrounds(), c.Bright);
+        const auto run = Simulate(std::move(loaded), "");
+        EXPECT_EQ(run->Pc.AttrAt(1, 0) & BlinkBit, BlinkBit);  // the cell keeps bit 7 whichever it shows
+        EXPECT_EQ(run->Pc.Blinking, !c.Bright);
+    }
 }
 
 // A pipe held open: the terminal is told it has not ended and how much has

@@ -119,6 +119,9 @@ public:
         Current.Reset();
     }
 
+    // What the text asks bit 7 to mean, as ANSI art asks.
+    const BitSevenRequest& BitSeven() const { return Request; }
+
     void Read() {
         for (size_t i = 0; i < Bytes.size();) {
             const uint8_t b = Bytes[i];
@@ -147,7 +150,10 @@ private:
         return Current.Attribute();
     }
 
-    void Put(uint8_t byte) { Lines.Strike(TextCell{byte, Attribute()}); }
+    void Put(uint8_t byte) {
+        Request.Drawn(Current);
+        Lines.Strike(TextCell{byte, Attribute()});
+    }
 
     // One character at i; returns the byte after it.
     size_t Character(size_t i) {
@@ -171,8 +177,9 @@ private:
         return i;
     }
 
-    // An escape sequence at i: SGR sets the colours, the rest is passed
-    // over, as a pager that shows colours does. Returns the byte after it.
+    // An escape sequence at i: SGR sets the colours and ESC [ ?33h asks for
+    // bright backgrounds, as in art; the rest is passed over, as a pager that
+    // shows colours does. Returns the byte after it.
     size_t Sequence(size_t i) {
         const size_t end = Bytes.size();
         if (i + 1 >= end) return end;
@@ -180,6 +187,7 @@ private:
         if (kind == '[') {
             const ControlSequence read = ReadControlSequence(Bytes, i, end);
             if (read.End == ControlSequence::Ending::Final && read.Final == 'm' && !read.PrivateMode) Select(read.Parameters);
+            else Request.TakeMode(Bytes, i, read);
             return read.Next;
         }
         if (kind == ']') {  // an operating-system command (a window title, a link): up to BEL or ESC backslash
@@ -215,6 +223,7 @@ private:
     PipedLines& Lines;
     Pen Current;
     bool Underline = false;
+    BitSevenRequest Request;
 };
 
 // Bytes that are no text: each a glyph of the code page, lines at LF.
@@ -272,6 +281,7 @@ PipedKind ConvertPipedText(const std::vector<uint8_t>& raw, const BuildSettings&
     } else {
         TextReader reader(bytes, settings, lines);
         reader.Read();
+        out.BrightBackgrounds = reader.BitSeven().AsksForBrightBackgrounds();
     }
     lines.Finish();
     out.Made = true;
@@ -350,7 +360,7 @@ bool LoadPipedDocument(const std::vector<uint8_t>& bytes, const BuildSettings& s
     ConvertedSource converted;
     const PipedKind kind = ConvertPipedText(bytes, settings, converted);
     if (kind.Binary) std::cerr << "selfshow: " << DescribePipedKind(kind, settings.Reading.Page) << "\n";
-    return (ImageFromCodePageText(converted.Text, settings, loaded, error) && Valid(loaded, error)) || Named(error);
+    return (ImageFromCodePageText(converted.Text, ShownAsAsked(settings, converted), loaded, error) && Valid(loaded, error)) || Named(error);
 }
 
 }  // namespace selfshow

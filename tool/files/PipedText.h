@@ -34,7 +34,9 @@ struct PipedKind {
     bool Nul = false;   // that byte is a NUL, else it is not UTF-8
 };
 
-// The bytes as a document text, wrapped at 80 columns, never refused.
+// The bytes as a document text, wrapped at 80 columns, never refused; its
+// BrightBackgrounds as ANSI art would ask for them (ESC [ ?33h, SGR 100 to 107
+// without SGR 5).
 PipedKind ConvertPipedText(const std::vector<uint8_t>& bytes, const BuildSettings& settings, ConvertedSource& out);
 
 // The note for standard error on bytes that are no text; empty for text.

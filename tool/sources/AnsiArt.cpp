@@ -166,12 +166,8 @@ public:
         for (uint8_t& b : bytes) b = Glyphs.InPage(b, offset);
         return bytes;
     }
-    // Whether the art asks for bit 7 to give a bright background: by ESC [ ?33h
-    // (not taken back by ?33l), or by bright backgrounds of SGR 100 to 107
-    // with no blinking of SGR 5 anywhere, which the PC's bit 7 could not give both of.
-    bool AsksForBrightBackgrounds() const { return BrightMode == 1 || (BrightMode < 0 && DrewBright && !DrewBlink); }
-    bool AsksByMode() const { return BrightMode == 1; }
-    bool DrewBlinkingAndBright() const { return DrewBlink && DrewBright; }
+    // What the art asks bit 7 to mean.
+    const BitSevenRequest& BitSeven() const { return Request; }
     void ReportFallbacks() {
         Glyphs.ReportFallbacks([&](size_t offset, const std::string& message) { Report(Severity::Warning, offset, message); });
     }
@@ -186,9 +182,7 @@ private:
     std::vector<LineOrigin> RowOrigins;
     size_t Row = 0, Column = 0, SavedRow = 0, SavedColumn = 0;
     Pen Current;
-    // Cells drawn with bit 7 by SGR 5 (blinking) and by SGR 100 to 107 alone (a bright background).
-    bool DrewBlink = false, DrewBright = false;
-    int BrightMode = -1;  // the last ESC [ ?33h (1) or ?33l (0); -1 for none
+    BitSevenRequest Request;
     bool TooDeep = false;
     size_t At = 0;  // the byte being drawn
 
@@ -228,9 +222,8 @@ void Canvas::PutInPage(uint8_t byte) {
     }
     CellRow& row = Cells[Row];
     if (row.size() <= Column) row.resize(Column + 1, TextCell{' ', CanvasColour});
-    const uint8_t attr = Current.Attribute();
-    if (attr & BlinkBit) (Current.Blink ? DrewBlink : DrewBright) = true;
-    row[Column] = TextCell{byte, attr};
+    Request.Drawn(Current);
+    row[Column] = TextCell{byte, Current.Attribute()};
     ++Column;  // at 80 the next character wraps to the next row
 }
 
@@ -275,11 +268,8 @@ size_t Canvas::Sequence(size_t start, size_t end) {
     const uint8_t final = read.Final;
     const auto count = [&](size_t n) { return n < parameters.size() && parameters[n] > 0 ? parameters[n] : 1L; };
     const long row = static_cast<long>(Row), column = static_cast<long>(std::min<size_t>(Column, ScreenColumns - 1));
-    const bool brightMode = privateMode && Art[start + 2] == '?' && parameters.size() == 1 && parameters[0] == 33 &&
-                            (final == 'h' || final == 'l');
-    if (brightMode) {
+    if (Request.TakeMode(Art, start, read)) {
         // The mode of terminals made for art: bright backgrounds in place of blinking.
-        BrightMode = final == 'h';
         Report(Severity::Info, start,
                "byte " + std::to_string(start) + (final == 'h' ? ": ESC [ ?33h asks for bright backgrounds in place of blinking"
                                                                : ": ESC [ ?33l asks for blinking, not bright backgrounds"));
@@ -366,7 +356,7 @@ void TellBitSeven(const Sauce& sauce, const Canvas& canvas, bool given, Converte
     if (out.BrightBackgrounds || given) {
         const char* why = given                 ? "--bright-backgrounds"
                           : sauce.IceColours    ? "the SAUCE record's iCE colours flag"
-                          : canvas.AsksByMode() ? "its ESC [ ?33h"
+                          : canvas.BitSeven().AsksByMode() ? "its ESC [ ?33h"
                                                 : "its SGR 100 to 107, with no SGR 5 to blink";
         message = "the document shows bit 7 of a colour as a bright background, not blinking (" + std::string(why) +
                   " asks for it): the viewer switches the PC's blinking off while it shows";
@@ -374,7 +364,7 @@ void TellBitSeven(const Sauce& sauce, const Canvas& canvas, bool given, Converte
     } else if (cells) {
         message = counted + " bit 7 set (SGR 5 or 100 to 107), which the viewer shows blinking on the dark "
                   "background, as the PC's bit 7 does; --bright-backgrounds shows them on bright ones";
-        if (canvas.DrewBlinkingAndBright())
+        if (canvas.BitSeven().DrewBlinkingAndBright())
             message += " (the art asks for both, blinking by SGR 5 and bright backgrounds by SGR 100 to 107, "
                        "and bit 7 gives only one)";
     }
@@ -414,7 +404,7 @@ void ConvertAnsiArt(const std::vector<uint8_t>& art, const BuildSettings& settin
     // What art is made of (cells in their background's colour, colour codes on
     // every cell) is no fault; what its bit 7 shows, blinking or a bright
     // background, is told once.
-    out.BrightBackgrounds = sauce.IceColours || canvas.AsksForBrightBackgrounds();
+    out.BrightBackgrounds = sauce.IceColours || canvas.BitSeven().AsksForBrightBackgrounds();
     TellBitSeven(sauce, canvas, settings.BrightBackgrounds, out);
     for (size_t r = 0; r < canvas.Rows().size(); ++r) {
         CellRow row = canvas.Rows()[r];

@@ -59,4 +59,11 @@ ControlSequence ReadControlSequence(const std::vector<uint8_t>& bytes, size_t st
     return sequence;
 }
 
+bool BitSevenRequest::TakeMode(const std::vector<uint8_t>& bytes, size_t start, const ControlSequence& read) {
+    const bool mode = read.End == ControlSequence::Ending::Final && read.PrivateMode && bytes[start + 2] == '?' &&
+                      read.Parameters.size() == 1 && read.Parameters[0] == 33 && (read.Final == 'h' || read.Final == 'l');
+    if (mode) Mode = read.Final == 'h';
+    return mode;
+}
+
 }  // namespace selfshow

@@ -52,4 +52,28 @@ struct ControlSequence {
 // The sequence whose ESC [ is at start, read up to end.
 ControlSequence ReadControlSequence(const std::vector<uint8_t>& bytes, size_t start, size_t end);
 
+// What the cells drawn with bit 7 ask it to mean: a bright background by
+// ESC [ ?33h (not taken back by ?33l), or by bright backgrounds of SGR 100 to
+// 107 with no blinking of SGR 5 anywhere, since the PC's bit 7 cannot give
+// both. SGR 5 alone keeps its blink. Art and piped text both ask through here.
+class BitSevenRequest {
+public:
+    // A cell drawn with the pen; only its SGR 5 or 100 to 107 count, not the colour it starts in.
+    void Drawn(const Pen& pen) {
+        DrewBlink = DrewBlink || pen.Blink;
+        DrewBright = DrewBright || (pen.BrightBackground && !pen.Blink);
+    }
+    // Whether the sequence read at start is ESC [ ?33h or ?33l, the mode of
+    // terminals made for art; if so it is taken.
+    bool TakeMode(const std::vector<uint8_t>& bytes, size_t start, const ControlSequence& read);
+
+    bool AsksForBrightBackgrounds() const { return Mode == 1 || (Mode < 0 && DrewBright && !DrewBlink); }
+    bool AsksByMode() const { return Mode == 1; }
+    bool DrewBlinkingAndBright() const { return DrewBlink && DrewBright; }
+
+private:
+    bool DrewBlink = false, DrewBright = false;
+    int Mode = -1;  // the last ESC [ ?33h (1) or ?33l (0); -1 for none
+};
+
 }  // namespace selfshow
