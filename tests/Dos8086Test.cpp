@@ -534,7 +534,7 @@ const std::string Cyrillic = "Это ПРИВЕТ мир\n" + Numbered(40);
 const ExitCase ExitCases[] = {
     {"SameCodePage", Cyrillic, 866, "866", "5.00", "Esc", 0},
     {"OtherCodePage", Cyrillic, 866, "437", "5.00", "PgDn Esc", 437},
-    {"CodePage437OnAPcOf850", Numbered(30), 437, "850", "5.00", "Esc", 850},
+    {"CodePage437OnAPcOf850EndsAsBefore", Numbered(30), 437, "850", "5.00", "Esc", 0},
     {"DirectVideoLeavesTheCursorElsewhere", Cyrillic, 866, "437", "5.00", "\"s\" PgDn Esc", 437},
     {"Dos330", Cyrillic, 866, "737", "3.30", "Esc", 737},
     {"DosBefore330", Cyrillic, 866, "437", "3.20", "Esc", 0},

@@ -812,7 +812,8 @@ TEST(DosCodePageTable, EverySampleShowsTheBytesOfItsCodePage) {
 
 // A PC switched to another code page with DOSBox's keyboard driver, which
 // loads its font: a document of that code page ends as the model does, one
-// of any other says which to load, a document of 437 included.
+// of any other says which to load, but a document of 437, which ends as
+// before on every PC.
 struct SwitchedPcCase {
     uint16_t Document;
     const char* Keyb;  // the command that switches DOSBox's PC

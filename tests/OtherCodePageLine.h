@@ -29,9 +29,10 @@ inline std::string OtherCodePageLine(uint16_t document, uint16_t pc) {
     return line;
 }
 
-// The model's last screen as the DOS viewer leaves it on a PC of code page pc.
+// The model's last screen as the DOS viewer leaves it on a PC of code page pc;
+// a document of 437 ends as files did before they named their code page.
 inline void EndOnAPcOfCodePage(ModelPc& model, uint16_t document, uint16_t pc) {
-    if (pc == document) return;
+    if (pc == document || document == DefaultCodePage) return;
     model.ScrollDown(0, Window{LastTextRow, 0, LastTextRow, ScreenColumns - 1}, ExitStatusAttribute);
     model.SetCursor(LastTextRow, 0);
     const std::string text = OtherCodePageLine(document, pc) + "\r\n$";

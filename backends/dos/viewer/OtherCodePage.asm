@@ -5,7 +5,9 @@
 ; prompt would take anyway, and once the screen is the viewer's no more, so
 ; nothing of the document is covered while it is read and no key is waited
 ; for. DOS before 3.30 has no active code page; it, and a DOS whose call
-; fails, hear nothing.
+; fails, hear nothing. Nor does a document of code page 437, the code page
+; every DOS file was read in before the word was recorded: it ends as such a
+; file always did, on any PC.
 
         section data
 OtherCodePageMessage:   db OtherCodePageMessage.Text
@@ -18,6 +20,8 @@ Code.OtherCodePage:
 ; it clears first, and leaves the cursor on the row below. Changes AX, BX,
 ; CX, DX, SI.
 TellOtherCodePage:
+        cmp     word [RecordedCodePage], DefaultCodePage
+        je      .r
         mov     ah, 30h                 ; GetVersion: AL major, AH minor
         int     21h
         xchg    al, ah
