@@ -113,8 +113,20 @@ int wmain(int argc, wchar_t** argv) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION viewer{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &viewer))
+    // Wine on a loaded machine now and then refuses a program that was just
+    // written; it starts at a later try, so only the deadline is a failure.
+    DWORD startError = 0;
+    const auto started = [&] {
+        if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &viewer))
+            return true;
+        startError = GetLastError();
+        Sleep(50);
+        return false;
+    };
+    if (!WaitFor(started)) {
+        std::fprintf(stderr, "console-driver: error %lu\n", static_cast<unsigned long>(startError));
         Fail("cannot start the viewer", nullptr);
+    }
     const auto ended = [&] { return WaitForSingleObject(viewer.hProcess, 0) == WAIT_OBJECT_0; };
     const auto takenOver = [&] {
         DWORD mode = 0;
