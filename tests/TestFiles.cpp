@@ -12,8 +12,16 @@ namespace selfshow::testing {
 
 ScratchFolder::ScratchFolder() {
     std::string name = (std::filesystem::temp_directory_path() / "selfshow-test.XXXXXX").string();
-    if (mkdtemp(name.data())) Folder = name;
-    else ADD_FAILURE() << "cannot make a folder for the test under " << std::filesystem::temp_directory_path();
+    if (mkdtemp(name.data())) {
+        Folder = name;
+        return;
+    }
+    // Without its folder every path of the test would name a file at the
+    // root (a full disk does this), where a test run must write nothing: the
+    // test process ends here.
+    std::fprintf(stderr, "cannot make a folder for the test under %s\n",
+                 std::filesystem::temp_directory_path().c_str());
+    std::exit(EXIT_FAILURE);
 }
 
 ScratchFolder::~ScratchFolder() {

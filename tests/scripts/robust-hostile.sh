@@ -4,7 +4,7 @@
 # built file that fills its segment loads and pages.
 set -euo pipefail
 selfshow=$1
-work=$(mktemp -d)
+work=$(mktemp -d) || { echo "FAIL: cannot make a work folder (is the disk full?)" >&2; exit 1; }
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 

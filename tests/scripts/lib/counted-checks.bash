@@ -6,7 +6,7 @@
 set -u
 selfshow=$1
 source_dir=${2:-}
-work=$(mktemp -d)
+work=$(mktemp -d) || { echo "FAIL: cannot make a work folder (is the disk full?)" >&2; exit 1; }
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
