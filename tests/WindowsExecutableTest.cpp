@@ -183,6 +183,21 @@ void ExpectRefused(const std::vector<uint8_t>& file, const char* reason, const c
 constexpr const char* OutsideSignature = "in or behind its signature's certificate table";
 const std::string OtherText = testing::NumberedLines(30) + "Another text ~/X{echo run by the graft}\n";
 
+// Each command of the tool that reads a document refuses the file at path,
+// saying why, and shows nothing of the other text.
+void ExpectEveryReaderRefuses(const testing::ScratchFolder& folder, const std::string& path, const std::string& why) {
+    const std::string screenshot = "screenshot -o '" + folder.Path("out.png") + "'";
+    for (const std::string command : {"view", "extract", "check", "simulate", screenshot.c_str()}) {
+        SCOPED_TRACE(command);
+        int status = 0;
+        const std::string out = testing::CommandOutput(
+            std::string(SELFSHOW_BINARY) + " " + command + " '" + path + "' </dev/null 2>&1", status);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << out;
+        EXPECT_NE(out.find(why), std::string::npos) << out;
+        EXPECT_EQ(out.find("Another text"), std::string::npos) << out;
+    }
+}
+
 struct SignedKind {
     const char* Name;
     std::vector<uint8_t> (*Make)(WindowsCpu cpu, const LoadedDocument& document);
@@ -266,16 +281,7 @@ TEST(WindowsExecutable, EveryReaderOfTheToolRefusesAGraftedSignedFile) {
     const std::string path = folder.Path("grafted.exe");
     testing::WriteBytes(path, testing::GraftIntoCertificateTable(
                                   signedFile, testing::AppendedPayload(WindowsFile(WindowsCpu::X86_64, Source(OtherText)))));
-    const std::string screenshot = "screenshot -o '" + folder.Path("out.png") + "'";
-    for (const std::string command : {"view", "extract", "check", "simulate", screenshot.c_str()}) {
-        SCOPED_TRACE(command);
-        int status = 0;
-        const std::string out = testing::CommandOutput(
-            std::string(SELFSHOW_BINARY) + " " + command + " '" + path + "' </dev/null 2>&1", status);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << out;
-        EXPECT_NE(out.find(OutsideSignature), std::string::npos) << out;
-        EXPECT_EQ(out.find("Another text"), std::string::npos) << out;
-    }
+    ExpectEveryReaderRefuses(folder, path, OutsideSignature);
 }
 
 // A dos+windows file carries its document once, in the DOS image. A payload
@@ -294,16 +300,7 @@ TEST(WindowsExecutable, ADosWindowsFileWithTwoDocumentsIsRefused) {
     ExpectRefused(two, "its DOS image and the document behind its Windows viewer differ", "two documents");
     const std::string path = folder.Path("TWO.EXE");
     testing::WriteBytes(path, two);
-    const std::string screenshot = "screenshot -o '" + folder.Path("out.png") + "'";
-    for (const std::string command : {"view", "extract", "check", "simulate", screenshot.c_str()}) {
-        SCOPED_TRACE(command);
-        int status = 0;
-        const std::string out = testing::CommandOutput(
-            std::string(SELFSHOW_BINARY) + " " + command + " '" + path + "' </dev/null 2>&1", status);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << out;
-        EXPECT_NE(out.find("DOS would show one and Windows another"), std::string::npos) << out;
-        EXPECT_EQ(out.find("Another text"), std::string::npos) << out;
-    }
+    ExpectEveryReaderRefuses(folder, path, "DOS would show one and Windows another");
 }
 
 // Every key a script can name reaches the viewer as itself through the console.

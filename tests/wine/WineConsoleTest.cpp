@@ -423,17 +423,24 @@ void ExpectGraftRefusedByViewer(const fs::path& dir, const std::vector<uint8_t>&
     EXPECT_FALSE(fs::exists(dir / "GRAFTED.TXT"));
 }
 
+// The Windows file of another document, whose command would leave
+// GRAFTED.TXT behind: what the graft tests put where it must not be shown.
+void BuildGraftedDocument(std::vector<uint8_t>& file) {
+    const std::string other = testing::NumberedLines(30) + "Grafted ~/X{echo run by the graft>GRAFTED.TXT}\n";
+    LoadedDocument document;
+    std::string error;
+    ASSERT_TRUE(ImageFromSource(std::vector<uint8_t>(other.begin(), other.end()), BuildSettings{}, document, error));
+    ASSERT_TRUE(BuildWindowsExecutable(document, WindowsCpu::X86_64, file, error)) << error;
+}
+
 // A file signed by osslsigncode with a certificate of the test's own shows its
 // document; another document grafted into its certificate table leaves the
 // signature good, and the viewer refuses that file, saying why.
 TEST(WineViewer, ADocumentGraftedIntoTheSignatureIsRefused) {
     const WineCase& c = WineCases[3];
-    const std::string other = testing::NumberedLines(30) + "Grafted ~/X{echo run by the graft>GRAFTED.TXT}\n";
-    LoadedDocument otherDocument;
     std::vector<uint8_t> otherFile;
+    ASSERT_NO_FATAL_FAILURE(BuildGraftedDocument(otherFile));
     std::string error;
-    ASSERT_TRUE(ImageFromSource(std::vector<uint8_t>(other.begin(), other.end()), BuildSettings{}, otherDocument, error));
-    ASSERT_TRUE(BuildWindowsExecutable(otherDocument, WindowsCpu::X86_64, otherFile, error)) << error;
     for (const Kind kind : {Kind::Windows, Kind::DosWindows}) {
         SCOPED_TRACE(KindName(kind));
         CaseFolder folder(std::string("graft-") + KindName(kind));
@@ -461,12 +468,9 @@ TEST(WineViewer, ADocumentGraftedIntoTheSignatureIsRefused) {
 // grafted into its certificate table is refused by both.
 TEST(WineViewer, ALongerOptionalHeaderHidesNoSignature) {
     const WineCase& c = WineCases[3];
-    const std::string other = testing::NumberedLines(30) + "Grafted ~/X{echo run by the graft>GRAFTED.TXT}\n";
-    LoadedDocument otherDocument;
     std::vector<uint8_t> otherFile;
+    ASSERT_NO_FATAL_FAILURE(BuildGraftedDocument(otherFile));
     std::string error;
-    ASSERT_TRUE(ImageFromSource(std::vector<uint8_t>(other.begin(), other.end()), BuildSettings{}, otherDocument, error));
-    ASSERT_TRUE(BuildWindowsExecutable(otherDocument, WindowsCpu::X86_64, otherFile, error)) << error;
     CaseFolder folder("longer-optional-header");
     BuildSettings settings;
     BuildView(folder.Dir, c, Kind::Windows, settings);
@@ -488,12 +492,8 @@ TEST(WineViewer, ALongerOptionalHeaderHidesNoSignature) {
 // DOS shows the DOS image's document, so the Windows viewer refuses a payload
 // behind it that holds another: one file, one document.
 TEST(WineViewer, ADosWindowsFileWithTwoDocumentsIsRefused) {
-    const std::string other = testing::NumberedLines(30) + "Grafted ~/X{echo run by the graft>GRAFTED.TXT}\n";
-    LoadedDocument otherDocument;
     std::vector<uint8_t> otherFile;
-    std::string error;
-    ASSERT_TRUE(ImageFromSource(std::vector<uint8_t>(other.begin(), other.end()), BuildSettings{}, otherDocument, error));
-    ASSERT_TRUE(BuildWindowsExecutable(otherDocument, WindowsCpu::X86_64, otherFile, error)) << error;
+    ASSERT_NO_FATAL_FAILURE(BuildGraftedDocument(otherFile));
     CaseFolder folder("two-documents");
     BuildSettings settings;
     BuildView(folder.Dir, WineCases[3], Kind::DosWindowsX86_64, settings);

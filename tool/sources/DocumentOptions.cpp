@@ -8,17 +8,29 @@
 
 namespace selfshow {
 
+namespace {
+
+// The text of --title or --status in the document's code page, at most
+// limit characters; the option's name begins every error.
+bool DecodeBarText(const char* option, const std::string& text, size_t limit, const char* bar,
+                   const BuildSettings& settings, std::vector<uint8_t>& decoded, std::string& error) {
+    if (!DecodeText(std::vector<uint8_t>(text.begin(), text.end()), settings.Reading.Page, decoded, error)) {
+        error = std::string(option) + ": " + error;
+        return false;
+    }
+    if (decoded.size() > limit) {
+        error = std::string(option) + ": " + std::to_string(decoded.size()) + " characters; the " + bar + " holds " +
+                std::to_string(limit);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool ParseTitle(const std::string& text, BuildSettings& settings, std::string& error) {
     std::vector<uint8_t> title;
-    if (!DecodeText(std::vector<uint8_t>(text.begin(), text.end()), settings.Reading.Page, title, error)) {
-        error = "--title: " + error;
-        return false;
-    }
-    if (title.size() > ScreenColumns) {
-        error = "--title: " + std::to_string(title.size()) + " characters; the title bar holds " +
-                std::to_string(ScreenColumns);
-        return false;
-    }
+    if (!DecodeBarText("--title", text, ScreenColumns, "title bar", settings, title, error)) return false;
     settings.HasTitle = true;
     settings.TitleTyped = text;
     settings.Title = title;
@@ -27,14 +39,7 @@ bool ParseTitle(const std::string& text, BuildSettings& settings, std::string& e
 
 bool ParseStatus(const std::string& text, BuildSettings& settings, std::string& error) {
     std::vector<uint8_t> status;
-    if (!DecodeText(std::vector<uint8_t>(text.begin(), text.end()), settings.Reading.Page, status, error)) {
-        error = "--status: " + error;
-        return false;
-    }
-    if (status.size() > KeySummaryCells) {
-        error = "--status: " + std::to_string(status.size()) + " characters; the key summary holds 63";
-        return false;
-    }
+    if (!DecodeBarText("--status", text, KeySummaryCells, "key summary", settings, status, error)) return false;
     settings.HasStatus = true;
     settings.StatusTyped = text;
     settings.Status = status;
